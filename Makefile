@@ -1,0 +1,37 @@
+# Entry points. Everything else is CMake presets (see CMakePresets.json).
+#   make test   set the machine up, build both builds, run every test (native and under Wine)
+#   make build  both builds, no tests
+.PHONY: all setup build native windows test test-native test-windows clean
+
+JOBS ?= $(shell nproc)
+
+all: build
+
+setup:
+	@scripts/setup.sh
+
+native: setup
+	cmake --preset native >/dev/null
+	cmake --build --preset native -j $(JOBS)
+
+windows: setup
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS)
+
+build: native windows
+
+test-native: native
+	ctest --preset native
+
+test-windows: windows
+	ctest --preset windows
+
+# Both suites run even when the first fails; the target fails when either did.
+test: native windows
+	@status=0; \
+	ctest --preset native || status=1; \
+	ctest --preset windows || status=1; \
+	exit $$status
+
+clean:
+	rm -rf build

@@ -1,0 +1,10 @@
+#include "cli/terminal_text.h"
+
+namespace vorlandix::cli {
+
+// Linux paths are bytes, by convention UTF-8; invalid bytes are escaped by the JSON writer.
+std::string PathToUtf8(const char* path) {
+  return path;
+}
+
+}  // namespace vorlandix::cli

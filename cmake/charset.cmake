@@ -1,0 +1,6 @@
+# Sources are UTF-8. The Windows program holds its texts in code page 932, the system's ANSI
+# code page, because it shows them through the ANSI interfaces; native builds keep UTF-8 for
+# Linux terminals.
+if(WIN32)
+  add_compile_options(-finput-charset=UTF-8 -fexec-charset=CP932)
+endif()

@@ -1,0 +1,89 @@
+// The file layer over POSIX descriptors. POSIX has no binary mode (bytes always pass unchanged)
+// and lets an open file be deleted; everything else matches the Windows layer.
+#include <fcntl.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "support/file_io.h"
+
+namespace vorlandix {
+namespace {
+
+constexpr mode_t kReadWritePermission = 0666;  // narrowed by the umask, like any new file
+
+// With the standard streams closed the kernel may hand out 0, 1 or 2. 0 means "no file" to our
+// callers, and 1 or 2 would receive stray output, so such a descriptor moves to 3 or above.
+int KeepAboveStandardStreams(int fd) {
+  if (fd < 0) {
+    return 0;
+  }
+  if (fd > 2) {
+    return fd;
+  }
+  int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  int saved = errno;
+  close(fd);
+  errno = saved;
+  return moved < 0 ? 0 : moved;
+}
+
+int32_t FoldCount(ssize_t result) {
+  return result < 0 ? 0 : static_cast<int32_t>(result);
+}
+
+// Positions that a signed 32-bit result cannot hold are reported as failures, as the Windows
+// runtime does, rather than wrapped into a wrong position.
+int32_t NarrowPosition(off_t position) {
+  if (position < 0 || position > INT32_MAX) {
+    return -1;
+  }
+  return static_cast<int32_t>(position);
+}
+
+}  // namespace
+
+int FileOpen(const char* path, int readOnly) {
+  int flags = (readOnly != 0 ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+  return KeepAboveStandardStreams(open(path, flags));
+}
+
+int FileCreate(const char* path, int exclusive, int truncate) {
+  int flags = O_RDWR | O_CREAT | O_CLOEXEC;
+  if (exclusive != 0) {
+    flags |= O_EXCL;
+  } else if (truncate != 0) {
+    flags |= O_TRUNC;
+  }
+  return KeepAboveStandardStreams(open(path, flags, kReadWritePermission));
+}
+
+int32_t FileRead(int fd, void* buffer, int32_t count) {
+  if (count <= 0) {
+    return 0;
+  }
+  return FoldCount(read(fd, buffer, static_cast<size_t>(count)));
+}
+
+int32_t FileWrite(int fd, const void* buffer, int32_t count) {
+  if (count <= 0) {
+    return 0;
+  }
+  return FoldCount(write(fd, buffer, static_cast<size_t>(count)));
+}
+
+int32_t FileSeek(int fd, int32_t offset, int origin) {
+  static_assert(SEEK_SET == kSeekSet && SEEK_CUR == kSeekCur && SEEK_END == kSeekEnd, "origins");
+  return NarrowPosition(lseek(fd, offset, origin));
+}
+
+int32_t FileTell(int fd) {
+  return NarrowPosition(lseek(fd, 0, SEEK_CUR));
+}
+
+int FileClose(int fd) {
+  return close(fd) == -1 ? 0 : 1;
+}
+
+}  // namespace vorlandix

@@ -1,0 +1,142 @@
+// The file layer on the real runtime of each build: modes, the 0-means-no-file convention,
+// errno after an exclusive create, and seek and read at the edges of a file.
+#include "support/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "tests/common/temp_dir.h"
+
+namespace vorlandix {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+class FileIoTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  std::string existing_ = dir_.File("existing.bin");
+  std::string missing_ = dir_.File("missing.bin");
+  void SetUp() override { WriteBytes(existing_, {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}); }
+};
+
+TEST_F(FileIoTest, ExclusiveCreateWinsOverTruncateAndSetsEexist) {
+  errno = 0;
+  EXPECT_EQ(FileCreate(existing_.c_str(), 1, 1), 0);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(EEXIST, 17);
+  EXPECT_EQ(ReadBytes(existing_).size(), 8u) << "the existing file must stay as it was";
+}
+
+TEST_F(FileIoTest, ExclusiveCreateMakesAnEmptyWritableFileOnce) {
+  int fd = FileCreate(missing_.c_str(), 1, 0);
+  ASSERT_GT(fd, 0);
+  EXPECT_EQ(FileWrite(fd, "xyz", 3), 3);
+  EXPECT_EQ(FileClose(fd), 1);
+  EXPECT_EQ(ReadBytes(missing_), (std::vector<unsigned char>{'x', 'y', 'z'}));
+
+  errno = 0;
+  EXPECT_EQ(FileCreate(missing_.c_str(), 1, 0), 0);
+  EXPECT_EQ(errno, 17);
+}
+
+TEST_F(FileIoTest, TruncatingCreateEmptiesAndPlainCreateKeepsContents) {
+  int fd = FileCreate(existing_.c_str(), 0, 0);
+  ASSERT_GT(fd, 0);
+  EXPECT_EQ(FileSeek(fd, 0, kSeekEnd), 8);
+  EXPECT_EQ(FileClose(fd), 1);
+  EXPECT_EQ(ReadBytes(existing_).size(), 8u);
+
+  fd = FileCreate(existing_.c_str(), 0, 1);
+  ASSERT_GT(fd, 0);
+  EXPECT_EQ(FileClose(fd), 1);
+  EXPECT_EQ(ReadBytes(existing_).size(), 0u);
+}
+
+TEST_F(FileIoTest, CreateFailureOtherThanExistingNameIsNotEexist) {
+  std::string inMissingFolder = dir_.File("no-such-folder/out.wav");
+  errno = 0;
+  EXPECT_EQ(FileCreate(inMissingFolder.c_str(), 1, 0), 0);
+  EXPECT_NE(errno, 17);
+}
+
+TEST_F(FileIoTest, OpenOfMissingFileOrFolderGivesZero) {
+  EXPECT_EQ(FileOpen(missing_.c_str(), 1), 0);
+  EXPECT_EQ(FileOpen(missing_.c_str(), 0), 0);
+  EXPECT_EQ(FileOpen(dir_.File("no-such-folder/x.wav").c_str(), 1), 0);
+  EXPECT_FALSE(std::filesystem::exists(missing_)) << "an open must not create the file";
+}
+
+TEST_F(FileIoTest, ReadOnlyOpenCannotWrite) {
+  int fd = FileOpen(existing_.c_str(), 1);
+  ASSERT_GT(fd, 0);
+  EXPECT_EQ(FileWrite(fd, "z", 1), 0);
+  EXPECT_EQ(FileClose(fd), 1);
+  EXPECT_EQ(ReadBytes(existing_)[0], 'a');
+}
+
+TEST_F(FileIoTest, ReadWriteOpenWritesInPlace) {
+  int fd = FileOpen(existing_.c_str(), 0);
+  ASSERT_GT(fd, 0);
+  EXPECT_EQ(FileSeek(fd, 2, kSeekSet), 2);
+  EXPECT_EQ(FileWrite(fd, "ZZ", 2), 2);
+  EXPECT_EQ(FileClose(fd), 1);
+  EXPECT_EQ(ReadBytes(existing_),
+            (std::vector<unsigned char>{'a', 'b', 'Z', 'Z', 'e', 'f', 'g', 'h'}));
+}
+
+TEST_F(FileIoTest, BytesPassUnchanged) {
+  // Newlines, carriage returns and the old end-of-file mark 0x1A must survive a round trip.
+  const unsigned char bytes[] = {'\n', '\r', '\n', 0x1A, 0, 0xFF, '\r'};
+  int fd = FileCreate(missing_.c_str(), 1, 0);
+  ASSERT_GT(fd, 0);
+  EXPECT_EQ(FileWrite(fd, bytes, sizeof bytes), 7);
+  EXPECT_EQ(FileClose(fd), 1);
+  fd = FileOpen(missing_.c_str(), 1);
+  ASSERT_GT(fd, 0);
+  unsigned char back[16] = {};
+  EXPECT_EQ(FileRead(fd, back, sizeof back), 7);
+  EXPECT_EQ(std::vector<unsigned char>(back, back + 7),
+            std::vector<unsigned char>(bytes, bytes + 7));
+  EXPECT_EQ(FileClose(fd), 1);
+}
+
+TEST_F(FileIoTest, ReadsAndSeeksAtTheEdges) {
+  int fd = FileOpen(existing_.c_str(), 1);
+  ASSERT_GT(fd, 0);
+  char buffer[16];
+  EXPECT_EQ(FileRead(fd, buffer, 0), 0);
+  EXPECT_EQ(FileSeek(fd, 6, kSeekSet), 6);
+  EXPECT_EQ(FileRead(fd, buffer, 4), 2) << "a read across the end stops there";
+  EXPECT_EQ(FileRead(fd, buffer, 4), 0) << "at the end";
+  EXPECT_EQ(FileSeek(fd, -4, kSeekCur), 4);
+  EXPECT_EQ(FileTell(fd), 4);
+  EXPECT_EQ(FileSeek(fd, 100, kSeekSet), 100) << "past the end is allowed";
+  EXPECT_EQ(FileRead(fd, buffer, 4), 0);
+  EXPECT_EQ(FileSeek(fd, 3, kSeekSet), 3);
+  EXPECT_EQ(FileSeek(fd, -10, kSeekCur), -1) << "before the start fails";
+  EXPECT_EQ(FileTell(fd), 3) << "and leaves the position";
+  EXPECT_EQ(FileSeek(fd, -2, kSeekEnd), 6);
+  EXPECT_EQ(FileClose(fd), 1);
+}
+
+TEST_F(FileIoTest, CloseReportsOneThenZero) {
+  int fd = FileOpen(existing_.c_str(), 1);
+  ASSERT_GT(fd, 0);
+  EXPECT_EQ(FileClose(fd), 1);
+  EXPECT_EQ(FileClose(fd), 0) << "a descriptor that is no longer open";
+}
+
+TEST_F(FileIoTest, DescriptorsStartAboveTheStandardStreams) {
+  int fd = FileOpen(existing_.c_str(), 1);
+  EXPECT_GE(fd, 3);
+  FileClose(fd);
+}
+
+}  // namespace
+}  // namespace vorlandix

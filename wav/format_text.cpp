@@ -1,0 +1,31 @@
+#include "wav/format_text.h"
+
+#include <cstdio>
+
+namespace vorlandix {
+
+const char* ChannelName(uint16_t channels) {
+  switch (channels) {
+    case 1:
+      return "Mono";
+    case 2:
+      return "Stereo";
+    default:
+      return nullptr;
+  }
+}
+
+bool FormatText(const WavInfo& info, std::string* text) {
+  const char* name = ChannelName(info.channels);
+  if (name == nullptr) {
+    return false;
+  }
+  char buffer[64];
+  // The rate shows as a signed 32-bit number, the bit depth as an unsigned 16-bit one.
+  std::snprintf(buffer, sizeof buffer, "%dHz %dBit %s", static_cast<int32_t>(info.sampleRate),
+                static_cast<int>(info.bitsPerSample), name);
+  *text = buffer;
+  return true;
+}
+
+}  // namespace vorlandix

@@ -1,0 +1,15 @@
+#pragma once
+// The format of a WAV file as the user sees it: "44100Hz 16Bit Stereo".
+#include <string>
+
+#include "wav/wav_info.h"
+
+namespace vorlandix {
+
+// The channel name for 1 or 2 channels; nullptr for any other count, which has no name.
+const char* ChannelName(uint16_t channels);
+
+// "%dHz %dBit %s" for mono and stereo files; false (and *text unchanged) for other counts.
+bool FormatText(const WavInfo& info, std::string* text);
+
+}  // namespace vorlandix

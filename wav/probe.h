@@ -1,0 +1,17 @@
+#pragma once
+// The program's only reader of the WAV format. It tells whether a file is a PCM WAV file the
+// program can join and, if so, where its sample data lie and what their format is. It reads the
+// RIFF header and the chunk headers, never the samples.
+#include "wav/byte_source.h"
+#include "wav/wav_info.h"
+
+namespace vorlandix {
+
+// Returns 1 and fills every field of *info when the file is usable; returns 0 and leaves *info
+// exactly as it was otherwise. The file is opened read-only and always closed again.
+int ProbeWav(const char* path, WavInfo* info);
+
+// The same probe over any byte source (the fuzz target and tests feed it from memory).
+int ProbeWavSource(ByteSource& source, WavInfo* info);
+
+}  // namespace vorlandix

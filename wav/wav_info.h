@@ -1,0 +1,27 @@
+#pragma once
+// The probe's result: where a WAV file's sample data lie and what format they have.
+#include <cstdint>
+
+namespace vorlandix {
+
+constexpr uint16_t kWaveFormatPcm = 1;
+// The six format fields: the first 16 bytes of a fmt chunk body.
+constexpr int kFormatBytes = 16;
+
+struct WavInfo {
+  int32_t dataOffset;  // file position of the first sample byte (the data chunk's body)
+  uint32_t dataSize;   // the data chunk's size field, as stored
+  uint16_t formatTag;  // always kWaveFormatPcm in a filled record
+  uint16_t channels;
+  uint32_t sampleRate;
+  uint32_t byteRate;
+  uint16_t blockAlign;
+  uint16_t bitsPerSample;
+  uint16_t extraSize;  // always 0 in a filled record
+};
+
+// The 16 format bytes, little-endian, as a fmt chunk body and the output header hold them.
+void EncodeFormat(const WavInfo& info, uint8_t out[kFormatBytes]);
+void DecodeFormat(const uint8_t in[kFormatBytes], WavInfo* info);
+
+}  // namespace vorlandix
