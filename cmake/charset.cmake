@@ -2,5 +2,6 @@
 # code page, because it shows them through the ANSI interfaces; native builds keep UTF-8 for
 # Linux terminals.
 if(WIN32)
-  add_compile_options(-finput-charset=UTF-8 -fexec-charset=CP932)
+  add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-finput-charset=UTF-8>
+                      $<$<COMPILE_LANGUAGE:C,CXX>:-fexec-charset=CP932>)
 endif()

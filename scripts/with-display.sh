@@ -46,4 +46,9 @@ if command -v jwm >/dev/null 2>&1; then
   wm_pid=$!
 fi
 
+# Wine's desktop process takes its display from the first program of a wineserver: a server
+# started without this display must go first.
+wineserver -k 2>/dev/null
+wineserver -w 2>/dev/null
+
 "$@"
