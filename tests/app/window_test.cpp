@@ -1,9 +1,9 @@
 // The window layer on real windows under Wine: a dialog made from resource 129 is bound to the
 // object its thread queued, every message reaches that object under the dialog result
 // convention, and the centring rule places windows as it promises.
+#include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <stdexcept>
 #include <thread>

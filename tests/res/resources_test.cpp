@@ -1,8 +1,8 @@
 // Dialog 129 and icon 128 as the program's own module holds them: every field of the classic
 // template, in template order, and the two icon images.
+#include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <cwctype>
 #include <string>
