@@ -33,5 +33,9 @@ test: native windows
 	ctest --preset windows || status=1; \
 	exit $$status
 
+# Speed of vorlandix-cli join and scan beside other tools (a native-release build; not a test).
+bench-cli: setup
+	bench/join/join_bench.py && bench/scan/scan_bench.py
+
 clean:
 	rm -rf build

@@ -8,5 +8,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 int RunInfo(int argc, char** argv);
+int RunScan(int argc, char** argv);
+int RunJoin(int argc, char** argv);
 
 }  // namespace vorlandix::cli

@@ -11,9 +11,14 @@ constexpr char kUsage[] =
     "\n"
     "commands:\n"
     "  info [--json] FILE...   show each file's format and where its sample data lie\n"
+    "  scan DIR [--json]       list the usable *.wav files of a folder and their data sizes\n"
+    "  join -o OUT [--force] FILE...\n"
+    "                          join the files, in order, into OUT; they must share rate,\n"
+    "                          channels and bit depth. An existing OUT is replaced only with\n"
+    "                          --force, and only once the join is complete\n"
     "\n"
     "Exit status: 0 on success, 1 when a file is not usable or a command fails, 2 for a\n"
-    "usage error.\n";
+    "usage error. join exits 0 only when the output is complete.\n";
 
 struct Command {
   const char* name;
@@ -22,6 +27,8 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"info", vorlandix::cli::RunInfo},
+    {"scan", vorlandix::cli::RunScan},
+    {"join", vorlandix::cli::RunJoin},
 };
 
 bool IsHelp(const char* arg) {

@@ -1,3 +1,4 @@
+#include <io.h>
 #include <windows.h>
 
 #include <vector>
@@ -21,6 +22,10 @@ std::string PathToUtf8(const char* path) {
   WideCharToMultiByte(CP_UTF8, 0, utf16.data(), -1, utf8.data(), bytes, nullptr, nullptr);
   utf8.pop_back();  // the terminator the conversion wrote
   return utf8;
+}
+
+bool IsTerminal(std::FILE* stream) {
+  return _isatty(_fileno(stream)) != 0;
 }
 
 }  // namespace vorlandix::cli

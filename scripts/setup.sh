@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool jwm x11-utils python3-xlib imagemagick
   locales fonts-ipafont-gothic
   sox ffmpeg python3 zip
+  shntool time
 )
 
 missing=()

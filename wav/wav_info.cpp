@@ -22,4 +22,9 @@ void DecodeFormat(const uint8_t in[kFormatBytes], WavInfo* info) {
   info->bitsPerSample = LoadLe16(in + 14);
 }
 
+bool SameSampleFormat(const WavInfo& a, const WavInfo& b) {
+  return a.sampleRate == b.sampleRate && a.channels == b.channels &&
+         a.bitsPerSample == b.bitsPerSample;
+}
+
 }  // namespace vorlandix

@@ -24,4 +24,8 @@ struct WavInfo {
 void EncodeFormat(const WavInfo& info, uint8_t out[kFormatBytes]);
 void DecodeFormat(const uint8_t in[kFormatBytes], WavInfo* info);
 
+// Whether the samples of two files can stand in one file: the same rate, channel count and bit
+// depth. The other format fields may differ, as they do between writers.
+bool SameSampleFormat(const WavInfo& a, const WavInfo& b);
+
 }  // namespace vorlandix

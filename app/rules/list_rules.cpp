@@ -1,0 +1,106 @@
+#include "app/rules/list_rules.h"
+
+#include <cstdio>
+
+#include "app/rules/folder_scan.h"
+#include "app/rules/texts.h"
+#include "wav/format_text.h"
+#include "wav/probe.h"
+
+namespace vorlandix {
+
+void ListRules::ScanFolder(const std::string& folder) {
+  found_.DeleteAll();
+  ForEachWavName(folder, [&](const char* name) { AppendIfUsable(folder + "/" + name); });
+}
+
+void ListRules::AddDroppedFiles(const std::vector<std::string>& paths) {
+  found_.DeleteAll();
+  for (const std::string& path : paths) {
+    AppendIfUsable(path);
+  }
+}
+
+// The probe reads the file again: nothing from the probe made when it was listed is trusted.
+// The entry keeps its recorded size, so the estimate always adds up what was listed.
+MoveResult ListRules::MoveToJoinList(int index) {
+  if (index < 0 || index >= found_.Count()) {
+    return MoveResult::kIgnored;
+  }
+  std::string path = found_.Path(index);
+  uint32_t recorded = found_.RecordedSize(index);
+  WavInfo fresh{};
+  if (ProbeWav(path.c_str(), &fresh) == 0) {
+    return MoveResult::kIgnored;
+  }
+  if (join_.Count() > 0 && !SameSampleFormat(fresh, referenceFormat_)) {
+    view_.ShowMessage(Text(TextId::kFormatMismatch));
+    return MoveResult::kRejected;
+  }
+  // The append goes first: a list that cannot take the entry leaves everything as it was.
+  if (!join_.Append(path, recorded)) {
+    return MoveResult::kIgnored;
+  }
+  found_.Delete(index);
+  estimatedDataSize_ += recorded;
+  ShowSize();
+  referenceFormat_ = fresh;
+  return MoveResult::kMoved;
+}
+
+// No probe: an entry whose file has gone can still be taken out of the join. The reference
+// format stays, also when the join list becomes empty.
+void ListRules::MoveToFoundList(int index) {
+  if (index < 0 || index >= join_.Count()) {
+    return;
+  }
+  std::string path = join_.Path(index);
+  uint32_t recorded = join_.RecordedSize(index);
+  if (!found_.Append(path, recorded)) {
+    return;
+  }
+  join_.Delete(index);
+  estimatedDataSize_ -= recorded;
+  ShowSize();
+}
+
+void ListRules::ShowFormat(int index) {
+  if (index < 0 || index >= found_.Count()) {
+    return;
+  }
+  WavInfo info{};
+  std::string text;
+  if (ProbeWav(found_.Path(index).c_str(), &info) != 0 && FormatText(info, &text)) {
+    view_.SetFormatText(text);
+  }
+}
+
+void ListRules::ClearJoinList() {
+  join_.DeleteAll();
+  view_.SetFormatText("");
+  view_.SetSizeText("");
+  estimatedDataSize_ = 0;
+}
+
+JoinRequest ListRules::MakeJoinRequest() const {
+  JoinRequest request{{}, referenceFormat_, estimatedDataSize_};
+  for (int i = 0; i < join_.Count(); ++i) {
+    request.entries.push_back({join_.Path(i), join_.RecordedSize(i)});
+  }
+  return request;
+}
+
+void ListRules::AppendIfUsable(const std::string& path) {
+  WavInfo info{};
+  if (path.size() <= kMaxPathBytes && ProbeWav(path.c_str(), &info) != 0) {
+    found_.Append(path, info.dataSize);
+  }
+}
+
+void ListRules::ShowSize() {
+  char text[32];
+  std::snprintf(text, sizeof text, Text(TextId::kSizeText), estimatedDataSize_);
+  view_.SetSizeText(text);
+}
+
+}  // namespace vorlandix

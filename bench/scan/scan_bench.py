@@ -1,0 +1,88 @@
+#!/usr/bin/python3
+"""Time of vorlandix-cli scan on folders of small WAV files beside the least a scan can do.
+
+Makes folders of 1,000, 3,000 and 10,000 small WAV files (44-byte header, 64 data bytes), then
+times, paired and repeated with warm caches: vorlandix-cli scan DIR (its output to /dev/null)
+and open_read_loop DIR, a C loop that lists the folder and opens each file, reads 12 bytes and
+closes it. Prints the medians, their ratio (goal: at most 2) and the time per file at each size
+(goal: about constant, that is linear in the number of files).
+
+usage: bench/scan/scan_bench.py [--rounds N] [--cli PATH] [--dir DIR]
+"""
+import argparse
+import os
+import shutil
+import statistics
+import struct
+import subprocess
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+SIZES = (1000, 3000, 10000)
+
+
+def small_wav(seed):
+    data = bytes((seed + i) & 0xFF for i in range(64))
+    return (b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16) + b"data" +
+            struct.pack("<I", len(data)) + data)
+
+
+def timed(command):
+    start = time.perf_counter()
+    subprocess.run(command, stdout=subprocess.DEVNULL, check=True)
+    return time.perf_counter() - start
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--rounds", type=int, default=15)
+    parser.add_argument("--cli", help="vorlandix-cli to measure (default: a native-release build)")
+    parser.add_argument("--dir", help="where the folders go (default: a new temporary folder)")
+    args = parser.parse_args()
+
+    cli = args.cli
+    if cli is None:
+        for step in (["cmake", "--preset", "native-release"],
+                     ["cmake", "--build", "--preset", "native-release", "--target",
+                      "vorlandix-cli"]):
+            subprocess.run(step, cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+        cli = os.path.join(ROOT, "build", "native-release", "cli", "vorlandix-cli")
+    work = tempfile.mkdtemp(prefix="vorlandix-scan-bench-", dir=args.dir)
+    try:
+        loop = os.path.join(work, "open_read_loop")
+        subprocess.run(["cc", "-O2", "-o", loop, os.path.join(HERE, "open_read_loop.c")],
+                       check=True)
+        folders = {}
+        for count in SIZES:
+            folder = folders[count] = os.path.join(work, f"wav{count}")
+            os.mkdir(folder)
+            for i in range(count):
+                with open(os.path.join(folder, f"take{i:05d}.wav"), "wb") as f:
+                    f.write(small_wav(i))
+            listed = subprocess.run([cli, "scan", folder], capture_output=True, check=True)
+            assert len(listed.stdout.splitlines()) == count, "every file must be listed"
+
+        print(f"{args.rounds} rounds, median of each, warm caches")
+        print(f"{'files':>6} {'scan ms':>9} {'loop ms':>9} {'ratio':>6} "
+              f"{'scan us/file':>13} {'loop us/file':>13}")
+        for count, folder in folders.items():
+            commands = {"scan": [cli, "scan", folder], "loop": [loop, folder]}
+            times = {name: [] for name in commands}
+            for name, command in commands.items():
+                timed(command)  # warm the caches
+            for round_number in range(args.rounds):
+                order = list(commands) if round_number % 2 == 0 else list(commands)[::-1]
+                for name in order:
+                    times[name].append(timed(commands[name]))
+            scan, loop_time = (statistics.median(times[n]) for n in ("scan", "loop"))
+            print(f"{count:6d} {scan * 1e3:9.1f} {loop_time * 1e3:9.1f} {scan / loop_time:6.2f} "
+                  f"{scan / count * 1e6:13.2f} {loop_time / count * 1e6:13.2f}")
+    finally:
+        shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,47 @@
+#pragma once
+// Window services for the join that answer as a test tells them and record what the join did.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "wav/join_services.h"
+
+namespace vorlandix::testing {
+
+class RecordingServices final : public JoinServices {
+ public:
+  // Answers.
+  std::optional<std::string> outputPath;  // nullopt: the user cancels the save dialog
+  bool overwrite = true;
+  std::function<void()> onFirstBlock;  // runs once, at the first block, while the join runs
+
+  // What the join did.
+  int pathQuestions = 0;
+  int overwriteQuestions = 0;
+  std::vector<JoinMessage> messages;
+  std::vector<int> positions;
+  std::vector<uint64_t> blocks;  // the copied count after each block
+
+  bool AskOutputPath(std::string* path) override {
+    ++pathQuestions;
+    if (outputPath) {
+      *path = *outputPath;
+    }
+    return outputPath.has_value();
+  }
+  void ShowMessage(JoinMessage message) override { messages.push_back(message); }
+  bool ConfirmOverwrite() override {
+    ++overwriteQuestions;
+    return overwrite;
+  }
+  void SetProgress(int position) override { positions.push_back(position); }
+  void AfterBlock(uint64_t copied) override {
+    if (blocks.empty() && onFirstBlock) {
+      onFirstBlock();
+    }
+    blocks.push_back(copied);
+  }
+};
+
+}  // namespace vorlandix::testing

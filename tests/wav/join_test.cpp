@@ -1,0 +1,356 @@
+// The join on real files in a temporary folder, with recorded window services: the bytes it
+// writes, the progress it shows, the message of every ending, and that no ending leaves a
+// partial output or harms a file the user had.
+#include "wav/join.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "tests/common/temp_dir.h"
+#include "tests/common/wav_builder.h"
+#include "tests/wav/join_recorder.h"
+#include "wav/probe.h"
+
+namespace vorlandix {
+namespace {
+
+using testing::CanonicalWav;
+using testing::Le32;
+using testing::PcmFormat;
+using testing::ReadBytes;
+using testing::RecordingServices;
+using testing::Samples;
+using testing::TempDir;
+using testing::WavBuilder;
+using testing::WriteBytes;
+using Bytes = std::vector<uint8_t>;
+using Messages = std::vector<JoinMessage>;
+
+const PcmFormat kCd;
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& part : parts) {
+    out.insert(out.end(), part.begin(), part.end());
+  }
+  return out;
+}
+
+Bytes Text(const std::string& s) {
+  return {s.begin(), s.end()};
+}
+
+// The canonical header, field by field.
+Bytes Header(uint32_t riffSize, const Bytes& formatBytes, uint32_t dataSize) {
+  return Concat({Text("RIFF"), Le32(riffSize), Text("WAVE"),  //
+                 Text("fmt "), Le32(16), formatBytes,         //
+                 Text("data"), Le32(dataSize)});
+}
+
+class JoinTest : public ::testing::Test {
+ protected:
+  JoinTest() { services_.outputPath = out_; }
+
+  // Writes a canonical file and lists it: its present data size is the recorded size.
+  JoinEntry List(const std::string& name, const Bytes& samples, const PcmFormat& format = kCd) {
+    std::string path = dir_.File(name);
+    WriteBytes(path, CanonicalWav(format, samples));
+    return {path, static_cast<uint32_t>(samples.size())};
+  }
+
+  // What the list rules hand over: the last entry's format and the sum of the recorded sizes.
+  static JoinRequest Request(std::vector<JoinEntry> entries) {
+    JoinRequest request{std::move(entries), {}, 0};
+    for (const JoinEntry& entry : request.entries) {
+      EXPECT_EQ(ProbeWav(entry.path.c_str(), &request.referenceFormat), 1) << entry.path;
+      request.estimatedDataSize += entry.recordedSize;
+    }
+    return request;
+  }
+
+  bool Run(const JoinRequest& request) {
+    BufferCopier copier(kDialogBlockSize);
+    return JoinWavs(request, services_, copier);
+  }
+
+  std::vector<std::string> FolderNames() const {
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(dir_.path())) {
+      names.push_back(item.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempDir dir_;
+  std::string out_ = dir_.File("out.wav");
+  RecordingServices services_;
+  Bytes a100_ = Samples(100, 1);
+  Bytes b300_ = Samples(300, 2);
+};
+
+Bytes FormatBytes(const PcmFormat& format) {
+  return testing::FmtBody(format);
+}
+
+TEST_F(JoinTest, TwoEntriesOf100And300BytesGiveA444ByteFile) {
+  JoinRequest request = Request({List("a.wav", a100_), List("b.wav", b300_)});
+  EXPECT_TRUE(Run(request));
+  Bytes expected = Concat({Header(436, FormatBytes(kCd), 400), a100_, b300_});
+  EXPECT_EQ(ReadBytes(out_), expected);
+  EXPECT_EQ(services_.messages, Messages{JoinMessage::kCompleted});
+  EXPECT_EQ(services_.positions, (std::vector<int>{16383, 65534, 0}));
+  EXPECT_EQ(services_.blocks, (std::vector<uint64_t>{100, 400}));
+  EXPECT_EQ(services_.overwriteQuestions, 0);
+
+  // The lists are unchanged by a join: joining again asks again and writes the same file.
+  EXPECT_TRUE(Run(request));
+  EXPECT_EQ(services_.pathQuestions, 2);
+  EXPECT_EQ(services_.overwriteQuestions, 1);
+  EXPECT_EQ(ReadBytes(out_), expected);
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.wav", "b.wav", "out.wav"}));
+}
+
+// Blocks of at most 16384 bytes; an empty data chunk copies nothing yet still moves the
+// progress on by its recorded size (1000 here: the file was emptied after it was listed).
+TEST_F(JoinTest, CopiesInBlocksAndMovesProgressByRecordedSizes) {
+  Bytes big = Samples(2 * 16384 + 1, 3);
+  Bytes last = Samples(16384, 4);
+  JoinEntry emptied = List("emptied.wav", {});
+  emptied.recordedSize = 1000;
+  JoinRequest request = Request({List("big.wav", big), emptied, List("last.wav", last)});
+  EXPECT_TRUE(Run(request));
+  EXPECT_EQ(services_.blocks, (std::vector<uint64_t>{16384, 32768, 32769, 49153}));
+  EXPECT_EQ(services_.positions, (std::vector<int>{42819, 44126, 65535, 0}));
+  EXPECT_EQ(ReadBytes(out_), Concat({Header(49153 + 36, FormatBytes(kCd), 49153), big, last}));
+}
+
+TEST_F(JoinTest, EmptyDataChunksGiveTheHeaderAlone) {
+  EXPECT_TRUE(Run(Request({List("a.wav", {}), List("b.wav", {})})));
+  EXPECT_EQ(ReadBytes(out_), Header(36, FormatBytes(kCd), 0));
+  EXPECT_EQ(services_.positions, (std::vector<int>{0, 0, 0}));
+  EXPECT_TRUE(services_.blocks.empty());
+}
+
+// The header carries the reference format's bytes, which may come from a file that has left
+// the join list and differ from the entries' in byte rate and block align.
+TEST_F(JoinTest, HeaderCarriesTheReferenceFormatBytes) {
+  JoinRequest request = Request({List("a.wav", a100_), List("b.wav", b300_)});
+  request.referenceFormat.byteRate = 12345;
+  request.referenceFormat.blockAlign = 6;
+  EXPECT_TRUE(Run(request));
+  Bytes format(kFormatBytes);
+  EncodeFormat(request.referenceFormat, format.data());
+  EXPECT_EQ(ReadBytes(out_), Concat({Header(436, format, 400), a100_, b300_}));
+}
+
+// Files that changed size after they were listed are copied whole at their new size; the
+// header, written first from the recorded sizes, is then corrected to what the file holds.
+TEST_F(JoinTest, HeaderStatesTheCopiedSizesWhenFilesChangedSize) {
+  JoinRequest request = Request({List("a.wav", a100_), List("b.wav", b300_)});
+  Bytes a50 = Samples(50, 5);
+  Bytes b500 = Samples(500, 6);
+  List("a.wav", a50);
+  List("b.wav", b500);
+  EXPECT_TRUE(Run(request));
+  EXPECT_EQ(ReadBytes(out_), Concat({Header(586, FormatBytes(kCd), 550), a50, b500}));
+  EXPECT_EQ(services_.positions, (std::vector<int>{16383, 65534, 0})) << "from recorded sizes";
+}
+
+// Recorded sizes summing to the most a RIFF header can state, while the files hold little:
+// the estimate is exact, every position lies on the bar, and the header is corrected.
+TEST_F(JoinTest, LargestStatableEstimateJoinsWithPositionsOnTheBar) {
+  JoinEntry a = List("a.wav", a100_);
+  JoinEntry b = List("b.wav", b300_);
+  a.recordedSize = 3000000000u;
+  b.recordedSize = static_cast<uint32_t>(kMaxJoinedDataSize - 3000000000u);
+  JoinRequest request = Request({a, b});
+  ASSERT_EQ(request.estimatedDataSize, kMaxJoinedDataSize);
+  EXPECT_TRUE(Run(request));
+  EXPECT_EQ(services_.positions, (std::vector<int>{45775, 65534, 0}));
+  EXPECT_EQ(ReadBytes(out_), Concat({Header(436, FormatBytes(kCd), 400), a100_, b300_}));
+}
+
+TEST_F(JoinTest, ReplacedFileStaysIntactUntilTheJoinIsComplete) {
+  WriteBytes(out_, Text("the user's file"));
+  Bytes duringJoin;
+  std::vector<std::string> namesDuringJoin;
+  services_.onFirstBlock = [&] {
+    duringJoin = ReadBytes(out_);
+    namesDuringJoin = FolderNames();
+  };
+  EXPECT_TRUE(Run(Request({List("a.wav", a100_), List("b.wav", b300_)})));
+  EXPECT_EQ(duringJoin, Text("the user's file"));
+  EXPECT_EQ(namesDuringJoin.size(), 4u) << "the new file is written beside the old one";
+  EXPECT_EQ(ReadBytes(out_), Concat({Header(436, FormatBytes(kCd), 400), a100_, b300_}));
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.wav", "b.wav", "out.wav"}));
+  EXPECT_EQ(services_.messages, Messages{JoinMessage::kCompleted});
+}
+
+TEST_F(JoinTest, ReadOnlyExistingFileIsNotReplaced) {
+  WriteBytes(out_, Text("read-only"));
+  std::filesystem::permissions(out_, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  if (FILE* writable = std::fopen(out_.c_str(), "r+")) {
+    std::fclose(writable);
+    GTEST_SKIP() << "this process may write read-only files";
+  }
+  EXPECT_FALSE(Run(Request({List("a.wav", a100_), List("b.wav", b300_)})));
+  EXPECT_EQ(services_.messages, Messages{JoinMessage::kOutputOpenFailed});
+  EXPECT_EQ(ReadBytes(out_), Text("read-only"));
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.wav", "b.wav", "out.wav"}));
+}
+
+// Endings other than success. Every row starts from a join of a.wav (100 bytes) and b.wav
+// (300 bytes) into out.wav; the row changes files, answers or the request first.
+struct Ending {
+  const char* name;
+  std::function<void(JoinTest&, JoinRequest&, RecordingServices&)> arrange;
+  Messages messages;
+  int pathQuestions;
+  int overwriteQuestions;
+  std::vector<std::string> namesAfter;  // the folder's contents afterwards
+  std::vector<int> positions;
+};
+
+void PrintTo(const Ending& e, std::ostream* os) {
+  *os << e.name;
+}
+
+class JoinEndingTest : public JoinTest, public ::testing::WithParamInterface<Ending> {
+ public:
+  using JoinTest::dir_;
+  using JoinTest::List;
+  using JoinTest::out_;
+};
+
+const std::vector<std::string> kInputsOnly = {"a.wav", "b.wav"};
+const std::vector<std::string> kInputsAndOut = {"a.wav", "b.wav", "out.wav"};
+
+std::vector<Ending> Endings() {
+  auto existingOutput = [](JoinTest& t, JoinRequest&, RecordingServices&) {
+    WriteBytes(static_cast<JoinEndingTest&>(t).out_, Text("old"));
+  };
+  auto outputAt = [](std::function<std::string(JoinEndingTest&)> path) {
+    return [path](JoinTest& t, JoinRequest&, RecordingServices& s) {
+      s.outputPath = path(static_cast<JoinEndingTest&>(t));
+    };
+  };
+  auto rewriteB = [](Bytes bytes) {
+    return [bytes](JoinTest& t, JoinRequest&, RecordingServices&) {
+      WriteBytes(static_cast<JoinEndingTest&>(t).dir_.File("b.wav"), bytes);
+    };
+  };
+  PcmFormat mono = kCd;
+  mono.channels = 1;
+  const std::vector<int> none;
+  const std::vector<int> afterA = {16383, 0};
+  return {
+      {"NoEntries", [](JoinTest&, JoinRequest& r, RecordingServices&) { r.entries.clear(); },
+       Messages{JoinMessage::kFewerThanTwoEntries}, 0, 0, kInputsOnly, none},
+      {"OneEntry", [](JoinTest&, JoinRequest& r, RecordingServices&) { r.entries.pop_back(); },
+       Messages{JoinMessage::kFewerThanTwoEntries}, 0, 0, kInputsOnly, none},
+      {"SaveDialogCancelled",
+       [](JoinTest&, JoinRequest&, RecordingServices& s) { s.outputPath.reset(); },
+       Messages{JoinMessage::kNoOutputPath}, 1, 0, kInputsOnly, none},
+      {"FolderOfTheOutputMissing",
+       outputAt([](JoinEndingTest& t) { return t.dir_.File("missing/out.wav"); }),
+       Messages{JoinMessage::kOutputOpenFailed}, 1, 0, kInputsOnly, none},
+      {"ExistingOutputAnsweredNo",
+       [existingOutput](JoinTest& t, JoinRequest& r, RecordingServices& s) {
+         existingOutput(t, r, s);
+         s.overwrite = false;
+       },
+       Messages{}, 1, 1, kInputsAndOut, none},
+      {"ExistingOutputIsAFolder",
+       [](JoinTest& t, JoinRequest&, RecordingServices&) {
+         std::filesystem::create_directory(static_cast<JoinEndingTest&>(t).out_);
+       },
+       Messages{JoinMessage::kOutputOpenFailed}, 1, 1, kInputsAndOut, none},
+      {"EntryDeletedAfterListing",
+       [](JoinTest& t, JoinRequest&, RecordingServices&) {
+         std::filesystem::remove(static_cast<JoinEndingTest&>(t).dir_.File("b.wav"));
+       },
+       Messages{JoinMessage::kInputChanged},
+       1,
+       0,
+       {"a.wav"},
+       afterA},
+      {"DataSizeBeyondTheFile",
+       rewriteB(WavBuilder().Fmt(kCd).ChunkWithSize("data", 300, Samples(200)).Bytes()),
+       Messages{JoinMessage::kInputDataBroken}, 1, 0, kInputsOnly, afterA},
+      // Samples of another format must not go under this header.
+      {"EntryFormatChangedAfterListing", rewriteB(CanonicalWav(mono, Samples(300))),
+       Messages{JoinMessage::kInputChanged}, 1, 0, kInputsOnly, afterA},
+      // A data size no RIFF header can state, found only by the fresh probe.
+      {"CopiedTotalTooLarge",
+       rewriteB(WavBuilder().Fmt(kCd).ChunkWithSize("data", 0xFFFFFFF0u, Samples(8)).Bytes()),
+       Messages{JoinMessage::kTooLarge}, 1, 0, kInputsOnly, afterA},
+      {"EstimateTooLarge",
+       [](JoinTest&, JoinRequest& r, RecordingServices&) {
+         r.entries[1].recordedSize = 0xFFFFFFFFu;
+         r.estimatedDataSize = 100 + 0xFFFFFFFFull;
+       },
+       Messages{JoinMessage::kTooLarge}, 0, 0, kInputsOnly, none},
+      // Writing over an input would destroy its samples before they are read, under any of
+      // the names that reach it.
+      {"OutputIsAnInput", outputAt([](JoinEndingTest& t) { return t.dir_.File("a.wav"); }),
+       Messages{JoinMessage::kOutputIsAnInput}, 1, 0, kInputsOnly, none},
+      {"OutputIsAnInputSpelledOtherwise",
+       outputAt([](JoinEndingTest& t) {
+         std::filesystem::create_directory(t.dir_.path() / "sub");
+         return (t.dir_.path() / "sub" / ".." / "b.wav").string();
+       }),
+       Messages{JoinMessage::kOutputIsAnInput},
+       1,
+       0,
+       {"a.wav", "b.wav", "sub"},
+       none},
+      {"OutputIsAHardLinkToAnInput", outputAt([](JoinEndingTest& t) {
+         std::filesystem::create_hard_link(t.dir_.File("a.wav"), t.out_);
+         return t.out_;
+       }),
+       Messages{JoinMessage::kOutputIsAnInput}, 1, 0, kInputsAndOut, none},
+      // The user's file survives a join that fails after they agreed to replace it.
+      {"ReplacingJoinFails",
+       [existingOutput](JoinTest& t, JoinRequest& r, RecordingServices& s) {
+         existingOutput(t, r, s);
+         std::filesystem::remove(static_cast<JoinEndingTest&>(t).dir_.File("b.wav"));
+       },
+       Messages{JoinMessage::kInputChanged},
+       1,
+       1,
+       {"a.wav", "out.wav"},
+       afterA},
+  };
+}
+
+TEST_P(JoinEndingTest, EndsWithItsMessageAndLeavesEveryFileAsItWas) {
+  const Ending& ending = GetParam();
+  JoinRequest request = Request({List("a.wav", a100_), List("b.wav", b300_)});
+  Bytes aBefore = ReadBytes(dir_.File("a.wav"));
+  ending.arrange(*this, request, services_);
+  bool outWasAFile = std::filesystem::is_regular_file(out_);
+  Bytes outBefore = outWasAFile ? ReadBytes(out_) : Bytes{};
+
+  EXPECT_FALSE(Run(request));
+  EXPECT_EQ(services_.messages, ending.messages);
+  EXPECT_EQ(services_.pathQuestions, ending.pathQuestions);
+  EXPECT_EQ(services_.overwriteQuestions, ending.overwriteQuestions);
+  EXPECT_EQ(services_.positions, ending.positions);
+  EXPECT_EQ(FolderNames(), ending.namesAfter);
+  EXPECT_EQ(ReadBytes(dir_.File("a.wav")), aBefore);
+  if (outWasAFile) {
+    EXPECT_EQ(ReadBytes(out_), outBefore);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, JoinEndingTest, ::testing::ValuesIn(Endings()),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace vorlandix

@@ -1,0 +1,37 @@
+#pragma once
+// How the join moves sample data from an input to the output, one block at a time. The dialog
+// copies small blocks through a buffer so that it can repaint between them; the command line
+// copies large blocks, or lets the kernel copy, as fast as the machine allows.
+#include <cstdint>
+#include <vector>
+
+namespace vorlandix {
+
+enum class CopyFault { kNone, kRead, kWrite };
+
+struct CopyStep {
+  uint32_t copied;  // bytes now in the output, also when the step failed part way
+  CopyFault fault;  // kNone means copied > 0
+};
+
+class BlockCopier {
+ public:
+  virtual ~BlockCopier() = default;
+  // Copies the next block, at most limit (> 0) bytes, from the input's current position to the
+  // output's. A read that delivers fewer bytes than asked (the input ends early) is a read
+  // fault; a write that takes fewer bytes than offered (a full disk) is a write fault.
+  virtual CopyStep CopyBlock(int input, int output, uint32_t limit) = 0;
+};
+
+// One read and one write of at most blockSize bytes through a buffer of the copier's own, which
+// is allocated once: memory stays flat whatever the size of the files.
+class BufferCopier final : public BlockCopier {
+ public:
+  explicit BufferCopier(int32_t blockSize);
+  CopyStep CopyBlock(int input, int output, uint32_t limit) override;
+
+ private:
+  std::vector<uint8_t> buffer_;
+};
+
+}  // namespace vorlandix

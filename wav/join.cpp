@@ -1,0 +1,283 @@
+#include "wav/join.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "support/file_io.h"
+#include "support/file_names.h"
+#include "wav/byte_order.h"
+#include "wav/probe.h"
+
+namespace vorlandix {
+namespace {
+
+constexpr int kProgressEnd = 65535;
+constexpr int32_t kHeaderBytes = 44;
+constexpr int32_t kRiffSizeOffset = 4;
+constexpr int32_t kDataSizeOffset = 40;
+constexpr uint32_t kRiffSizeOverData = 36;  // what the RIFF size counts besides the data
+constexpr int kNameExists = 17;             // errno after an exclusive create met a name
+constexpr int kTemporaryNameTries = 100;
+
+// The position after each entry is the running total times a single-precision scale,
+// truncated. Formed this way, small totals give the positions the dialog has always shown (a
+// total of 400 ends at 65534, one of 1000 at 65535); 64-bit totals and the clamp keep every
+// position on the bar whatever the sizes.
+class ProgressScale {
+ public:
+  explicit ProgressScale(uint64_t total)
+      : scale_(total == 0 ? 0.0f : static_cast<float>(kProgressEnd / static_cast<double>(total))) {}
+
+  int Position(uint64_t running) const {
+    double position = static_cast<double>(running) * static_cast<double>(scale_);
+    return position >= kProgressEnd ? kProgressEnd : static_cast<int>(position);
+  }
+
+ private:
+  float scale_;
+};
+
+void BuildHeader(const WavInfo& format, uint32_t dataSize, uint8_t header[kHeaderBytes]) {
+  StoreLe32(header + 0, FourCc("RIFF"));
+  StoreLe32(header + kRiffSizeOffset, dataSize + kRiffSizeOverData);
+  StoreLe32(header + 8, FourCc("WAVE"));
+  StoreLe32(header + 12, FourCc("fmt "));
+  StoreLe32(header + 16, kFormatBytes);
+  EncodeFormat(format, header + 20);
+  StoreLe32(header + 36, FourCc("data"));
+  StoreLe32(header + kDataSizeOffset, dataSize);
+}
+
+bool WriteLe32At(int fd, int32_t position, uint32_t value) {
+  uint8_t bytes[4];
+  StoreLe32(bytes, value);
+  return FileSeek(fd, position, kSeekSet) == position && FileWrite(fd, bytes, 4) == 4;
+}
+
+// One join from its start to one of its endings. Each step that fails shows its own message
+// and returns false; Fail() is the one ending for everything after the output was created.
+class Join {
+ public:
+  Join(const JoinRequest& request, JoinServices& services, BlockCopier& copier)
+      : request_(request),
+        services_(services),
+        copier_(copier),
+        progress_(request.estimatedDataSize) {}
+
+  bool Run() {
+    if (request_.entries.size() < 2) {
+      return Stop(JoinMessage::kFewerThanTwoEntries);
+    }
+    // Refused before anything is asked or created: the header could not state such a size.
+    if (request_.estimatedDataSize > kMaxJoinedDataSize) {
+      return Stop(JoinMessage::kTooLarge);
+    }
+    if (!services_.AskOutputPath(&target_)) {
+      return Stop(JoinMessage::kNoOutputPath);
+    }
+    if (!OpenOutput()) {
+      return false;
+    }
+    if (!WriteHeader() || !CopyEntries() || !CorrectSizes()) {
+      return Fail();
+    }
+    return Finish();
+  }
+
+ private:
+  bool Stop(JoinMessage message) {
+    services_.ShowMessage(message);
+    return false;
+  }
+
+  // A new name is created and written directly. An existing one is kept intact until the join
+  // is complete: the join goes into a new file beside it, which replaces it at the end, so a
+  // failing join leaves the user's file as it was.
+  bool OpenOutput() {
+    output_ = FileCreate(target_.c_str(), 1, 0);
+    if (output_ != 0) {
+      written_ = target_;
+      return true;
+    }
+    if (errno != kNameExists) {
+      return Stop(JoinMessage::kOutputOpenFailed);
+    }
+    if (IsAnInput()) {
+      return Stop(JoinMessage::kOutputIsAnInput);
+    }
+    if (!services_.ConfirmOverwrite()) {
+      return false;
+    }
+    // The user may replace only a file they could write: a read-only one stays as it is.
+    int writable = FileOpen(target_.c_str(), 0);
+    if (writable == 0) {
+      return Stop(JoinMessage::kOutputOpenFailed);
+    }
+    FileClose(writable);
+    output_ = CreateBesideTarget();
+    if (output_ == 0) {
+      return Stop(JoinMessage::kOutputOpenFailed);
+    }
+    replacing_ = true;
+    return true;
+  }
+
+  // Whether the existing target is one of the inputs under any of its names: replacing it
+  // would destroy that input's samples before they are read.
+  bool IsAnInput() const {
+    FileIdentity target;
+    if (!GetFileIdentity(target_.c_str(), &target)) {
+      return false;
+    }
+    for (const JoinEntry& entry : request_.entries) {
+      FileIdentity input;
+      if (GetFileIdentity(entry.path.c_str(), &input) && input == target) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Beside the target, so that the replacement stays on one volume and is a single step.
+  int CreateBesideTarget() {
+    for (int n = 0; n < kTemporaryNameTries; ++n) {
+      std::string name = SiblingPath(target_, "~vorlandix" + std::to_string(n) + ".tmp");
+      int fd = FileCreate(name.c_str(), 1, 0);
+      if (fd != 0) {
+        written_ = name;
+        return fd;
+      }
+      if (errno != kNameExists) {
+        return 0;
+      }
+    }
+    return 0;
+  }
+
+  bool WriteHeader() {
+    uint8_t header[kHeaderBytes];
+    BuildHeader(request_.referenceFormat, static_cast<uint32_t>(request_.estimatedDataSize),
+                header);
+    if (FileWrite(output_, header, kHeaderBytes) != kHeaderBytes) {
+      return Stop(JoinMessage::kHeaderWriteFailed);
+    }
+    return true;
+  }
+
+  bool CopyEntries() {
+    uint64_t running = 0;
+    for (const JoinEntry& entry : request_.entries) {
+      running += entry.recordedSize;
+      if (!CopyEntry(entry)) {
+        return false;
+      }
+      services_.SetProgress(progress_.Position(running));
+    }
+    return true;
+  }
+
+  // The entry is probed afresh: the file may have changed since it was listed. A file whose
+  // format no longer matches would put samples of another format under this header.
+  bool CopyEntry(const JoinEntry& entry) {
+    WavInfo fresh{};
+    if (ProbeWav(entry.path.c_str(), &fresh) == 0 ||
+        !SameSampleFormat(fresh, request_.referenceFormat)) {
+      return Stop(JoinMessage::kInputChanged);
+    }
+    if (copied_ + fresh.dataSize > kMaxJoinedDataSize) {
+      return Stop(JoinMessage::kTooLarge);
+    }
+    int input = FileOpen(entry.path.c_str(), 1);
+    if (input == 0) {
+      return Stop(JoinMessage::kInputDataBroken);
+    }
+    FileSeek(input, fresh.dataOffset, kSeekSet);  // a failed seek shows as a short read below
+    bool complete = CopyData(input, fresh.dataSize);
+    FileClose(input);
+    return complete;
+  }
+
+  bool CopyData(int input, uint32_t size) {
+    uint32_t remaining = size;
+    while (remaining > 0) {
+      CopyStep step = copier_.CopyBlock(input, output_, remaining);
+      copied_ += step.copied;
+      if (step.fault == CopyFault::kWrite) {
+        return Stop(JoinMessage::kDataWriteFailed);
+      }
+      if (step.fault == CopyFault::kRead || step.copied == 0) {
+        return Stop(JoinMessage::kInputDataBroken);
+      }
+      remaining -= step.copied;
+      services_.AfterBlock(copied_);
+    }
+    return true;
+  }
+
+  // The header was written from the sizes recorded at listing time; files that changed since
+  // then were copied at their present size, and the header must state what the file holds.
+  bool CorrectSizes() {
+    if (copied_ == request_.estimatedDataSize) {
+      return true;
+    }
+    auto size = static_cast<uint32_t>(copied_);
+    if (!WriteLe32At(output_, kRiffSizeOffset, size + kRiffSizeOverData) ||
+        !WriteLe32At(output_, kDataSizeOffset, size)) {
+      return Stop(JoinMessage::kDataWriteFailed);
+    }
+    return true;
+  }
+
+  bool Finish() {
+    if (!replacing_) {
+      // The output stays open while the user reads the message, as it always has.
+      services_.ShowMessage(JoinMessage::kCompleted);
+      FileClose(output_);
+      services_.SetProgress(0);
+      return true;
+    }
+    // A close can be the first report of a failed write; only a sound file replaces the old.
+    int closed = FileClose(output_);
+    output_ = 0;
+    if (closed == 0) {
+      Stop(JoinMessage::kDataWriteFailed);
+      return Fail();
+    }
+    if (FileReplace(written_.c_str(), target_.c_str()) == 0) {
+      Stop(JoinMessage::kOutputOpenFailed);
+      return Fail();
+    }
+    services_.ShowMessage(JoinMessage::kCompleted);
+    services_.SetProgress(0);
+    return true;
+  }
+
+  // The failure's message has been shown; the partial output is closed, then deleted.
+  bool Fail() {
+    if (output_ != 0) {
+      FileClose(output_);
+      output_ = 0;
+    }
+    std::remove(written_.c_str());
+    services_.SetProgress(0);
+    return false;
+  }
+
+  const JoinRequest& request_;
+  JoinServices& services_;
+  BlockCopier& copier_;
+  ProgressScale progress_;
+  std::string target_;   // the name the user chose
+  std::string written_;  // the file being written: the target, or the new file beside it
+  int output_ = 0;
+  bool replacing_ = false;
+  uint64_t copied_ = 0;  // data bytes in the output so far
+};
+
+}  // namespace
+
+bool JoinWavs(const JoinRequest& request, JoinServices& services, BlockCopier& copier) {
+  return Join(request, services, copier).Run();
+}
+
+}  // namespace vorlandix

@@ -1,0 +1,38 @@
+#pragma once
+// The join writer: one WAV file made of a fresh 44-byte header and the sample data of every
+// entry, in order, byte for byte. It works on plain data, so that the dialog, the command line
+// and tests run the same join.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "wav/block_copier.h"
+#include "wav/join_services.h"
+#include "wav/wav_info.h"
+
+namespace vorlandix {
+
+// The dialog's block: small enough to repaint between blocks.
+constexpr int32_t kDialogBlockSize = 16384;
+// The most data a RIFF file can hold: its size field counts 36 header bytes as well.
+constexpr uint64_t kMaxJoinedDataSize = 0xFFFFFFFFu - 36;
+
+struct JoinEntry {
+  std::string path;
+  uint32_t recordedSize;  // the data size found when the entry was listed
+};
+
+struct JoinRequest {
+  std::vector<JoinEntry> entries;
+  WavInfo referenceFormat;     // its format fields go into the header, and every input must agree
+  uint64_t estimatedDataSize;  // the sum of the recorded sizes
+};
+
+// Runs one join to its end and reports every ending through the services (only a declined
+// overwrite ends without a message). Returns true exactly when every entry was copied and the
+// output is in place. On every other ending after an output was created that output is closed
+// and deleted; an existing file that the user agreed to overwrite is replaced only by a complete
+// join, and no input is ever written.
+bool JoinWavs(const JoinRequest& request, JoinServices& services, BlockCopier& copier);
+
+}  // namespace vorlandix

@@ -1,0 +1,41 @@
+#pragma once
+// What the join needs from the window that started it. The dialog answers with its save dialog,
+// message boxes and progress bar; the command line with its arguments and the terminal; tests
+// with a recorder.
+#include <cstdint>
+#include <string>
+
+namespace vorlandix {
+
+// Every message the join shows. The texts live with the rest of the program's texts.
+enum class JoinMessage {
+  kFewerThanTwoEntries,
+  kNoOutputPath,
+  kOutputOpenFailed,
+  kOutputIsAnInput,
+  kTooLarge,
+  kHeaderWriteFailed,
+  kInputChanged,
+  kInputDataBroken,
+  kDataWriteFailed,
+  kCompleted,
+  kCount  // not a message: the number of messages
+};
+
+class JoinServices {
+ public:
+  virtual ~JoinServices() = default;
+  // Asks for the output's name; false when the user gave none.
+  virtual bool AskOutputPath(std::string* path) = 0;
+  // Shows a message and returns once the user has seen it.
+  virtual void ShowMessage(JoinMessage message) = 0;
+  // The output's name already exists: true to replace that file, false to stop.
+  virtual bool ConfirmOverwrite() = 0;
+  // The progress bar's position, 0 to 65535.
+  virtual void SetProgress(int position) = 0;
+  // Runs after every block that was copied in full; copied counts the data bytes in the output
+  // so far. The dialog repaints and sleeps here.
+  virtual void AfterBlock(uint64_t copied) = 0;
+};
+
+}  // namespace vorlandix
