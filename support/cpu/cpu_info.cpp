@@ -1,0 +1,95 @@
+#include "support/cpu/cpu_info.h"
+
+#include <x86intrin.h>
+
+#include <cstring>
+
+#include "support/cpu/cpu_instructions.h"
+
+namespace vorlandix {
+namespace {
+
+constexpr uint32_t kExtendedBase = 0x80000000u;
+constexpr uint32_t kExtendedFeatures = 0x80000001u;
+
+// EBX, EDX, ECX of leaf 0 in that order spell the vendor text; the fourth word stays zero and
+// terminates it.
+unsigned char vendorBuffer[16];
+
+CpuIdRegisters Cpuid(uint32_t leaf) {
+  return ActiveCpuInstructions().cpuid(leaf);
+}
+
+void StoreWord(unsigned char* at, uint32_t value) {
+  at[0] = static_cast<unsigned char>(value);
+  at[1] = static_cast<unsigned char>(value >> 8);
+  at[2] = static_cast<unsigned char>(value >> 16);
+  at[3] = static_cast<unsigned char>(value >> 24);
+}
+
+}  // namespace
+
+uint32_t CpuIdAvailable() {
+  return ActiveCpuInstructions().idFlagToggles() ? 1 : 0;
+}
+
+uint32_t CpuMaxLeaf() {
+  if (!CpuIdAvailable()) {
+    return 0;
+  }
+  CpuIdRegisters leaf0 = Cpuid(0);
+  StoreWord(vendorBuffer + 0, leaf0.ebx);
+  StoreWord(vendorBuffer + 4, leaf0.edx);
+  StoreWord(vendorBuffer + 8, leaf0.ecx);
+  StoreWord(vendorBuffer + 12, 0);
+  return leaf0.eax;
+}
+
+uint32_t CpuFeatureFlags() {
+  if (!CpuMaxLeaf()) {
+    return 0;
+  }
+  return Cpuid(1).edx;
+}
+
+const char* CpuVendorString() {
+  if (!CpuMaxLeaf()) {
+    return nullptr;
+  }
+  return reinterpret_cast<const char*>(vendorBuffer);
+}
+
+uint32_t CpuHasExtendedLeaves() {
+  if (!CpuMaxLeaf()) {
+    return 0;
+  }
+  return Cpuid(kExtendedBase).eax >= kExtendedFeatures ? 1 : 0;
+}
+
+uint32_t CpuExtendedFeatureFlags() {
+  if (!CpuHasExtendedLeaves()) {
+    return 0;
+  }
+  return Cpuid(kExtendedFeatures).edx;
+}
+
+uint32_t ReadTimeStamp(uint64_t* counter) {
+  uint64_t now = __rdtsc();
+  unsigned char bytes[8];
+  StoreWord(bytes, static_cast<uint32_t>(now));
+  StoreWord(bytes + 4, static_cast<uint32_t>(now >> 32));
+  std::memcpy(counter, bytes, sizeof bytes);
+  return static_cast<uint32_t>(now);
+}
+
+uint32_t RotateLeft(uint32_t value, uint32_t count) {
+  count &= 31;
+  return (value << count) | (value >> ((32 - count) & 31));
+}
+
+uint32_t RotateRight(uint32_t value, uint32_t count) {
+  count &= 31;
+  return (value >> count) | (value << ((32 - count) & 31));
+}
+
+}  // namespace vorlandix

@@ -1,0 +1,220 @@
+// The processor queries: their chain on played processors (no CPUID, highest leaf 0, no
+// extended leaves) through the instruction table, and their answers on the real processor.
+#include "support/cpu/cpu_info.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "support/cpu/cpu_instructions.h"
+
+namespace vorlandix {
+namespace {
+
+// A processor played by the test: what each instruction answers, and a log of what was asked
+// (-1 for the ID-flag test, otherwise the leaf).
+struct PlayedCpu {
+  uint32_t hasCpuid = 1;
+  CpuIdRegisters leaf0{};
+  CpuIdRegisters leaf1{};
+  CpuIdRegisters extBase{};
+  CpuIdRegisters extFeatures{};
+  std::vector<int64_t> asked;
+};
+
+PlayedCpu* played = nullptr;
+
+uint32_t PlayedIdFlag() {
+  played->asked.push_back(-1);
+  return played->hasCpuid;
+}
+
+CpuIdRegisters PlayedCpuid(uint32_t leaf) {
+  played->asked.push_back(leaf);
+  switch (leaf) {
+    case 0:
+      return played->leaf0;
+    case 1:
+      return played->leaf1;
+    case 0x80000000u:
+      return played->extBase;
+    case 0x80000001u:
+      return played->extFeatures;
+    default:
+      return {0xdeadbeef, 0xdeadbeef, 0xdeadbeef, 0xdeadbeef};
+  }
+}
+
+// "GenuineIntel" as the processor returns it: EBX "Genu", EDX "ineI", ECX "ntel".
+constexpr CpuIdRegisters kIntelLeaf0 = {0x16, 0x756e6547, 0x6c65746e, 0x49656e69};
+
+class PlayedCpuTest : public ::testing::Test {
+ protected:
+  PlayedCpu cpu_;
+  CpuInstructions saved_{};
+
+  void SetUp() override {
+    played = &cpu_;
+    saved_ = SetCpuInstructions({PlayedIdFlag, PlayedCpuid});
+    cpu_.leaf0 = kIntelLeaf0;
+    cpu_.leaf1 = {0x906ea, 0x1, 0x2, 0x178bfbff};
+    cpu_.extBase = {0x80000008u, 0, 0, 0};
+    cpu_.extFeatures = {0, 0, 0x121, 0x2c100800};
+  }
+  void TearDown() override {
+    SetCpuInstructions(saved_);
+    played = nullptr;
+  }
+
+  // The vendor buffer's address, learnt from a call that fills it with a marker vendor.
+  const unsigned char* BufferHolding(const char* twelve) {
+    CpuIdRegisters saved = cpu_.leaf0;
+    cpu_.leaf0.eax = 1;
+    std::memcpy(&cpu_.leaf0.ebx, twelve, 4);
+    std::memcpy(&cpu_.leaf0.edx, twelve + 4, 4);
+    std::memcpy(&cpu_.leaf0.ecx, twelve + 8, 4);
+    const char* buffer = CpuVendorString();
+    cpu_.leaf0 = saved;
+    cpu_.asked.clear();
+    return reinterpret_cast<const unsigned char*>(buffer);
+  }
+};
+
+TEST_F(PlayedCpuTest, FullChainAsksInOrderAndReturnsTheRegisters) {
+  EXPECT_EQ(CpuExtendedFeatureFlags(), 0x2c100800u);
+  EXPECT_EQ(cpu_.asked, (std::vector<int64_t>{-1, 0, 0x80000000, 0x80000001}));
+
+  cpu_.asked.clear();
+  EXPECT_EQ(CpuFeatureFlags(), 0x178bfbffu);
+  EXPECT_EQ(cpu_.asked, (std::vector<int64_t>{-1, 0, 1}));
+
+  cpu_.asked.clear();
+  EXPECT_EQ(CpuMaxLeaf(), 0x16u);
+  EXPECT_EQ(CpuHasExtendedLeaves(), 1u);
+  EXPECT_EQ(cpu_.asked, (std::vector<int64_t>{-1, 0, -1, 0, 0x80000000}))
+      << "nothing is cached: every query asks again";
+}
+
+TEST_F(PlayedCpuTest, VendorBufferHoldsEbxEdxEcxAndAZeroWord) {
+  const char* vendor = CpuVendorString();
+  ASSERT_NE(vendor, nullptr);
+  const unsigned char expected[16] = {'G', 'e', 'n', 'u', 'i', 'n', 'e', 'I',
+                                      'n', 't', 'e', 'l', 0,   0,   0,   0};
+  EXPECT_EQ(std::memcmp(vendor, expected, 16), 0);
+  EXPECT_EQ(std::strlen(vendor), 12u);
+
+  cpu_.leaf0.ebx = 0x68747541;  // "AuthenticAMD"
+  cpu_.leaf0.edx = 0x69746e65;
+  cpu_.leaf0.ecx = 0x444d4163;
+  EXPECT_EQ(CpuMaxLeaf(), 0x16u);
+  EXPECT_STREQ(vendor, "AuthenticAMD") << "every query reaching leaf 0 rewrites the buffer";
+}
+
+TEST_F(PlayedCpuTest, WithoutCpuidEverythingIsZeroAndTheBufferIsLeftAlone) {
+  const unsigned char* buffer = BufferHolding("MarkerVendor");
+  cpu_.hasCpuid = 0;
+
+  EXPECT_EQ(CpuIdAvailable(), 0u);
+  EXPECT_EQ(CpuMaxLeaf(), 0u);
+  EXPECT_EQ(CpuFeatureFlags(), 0u);
+  EXPECT_EQ(CpuVendorString(), nullptr);
+  EXPECT_EQ(CpuHasExtendedLeaves(), 0u);
+  EXPECT_EQ(CpuExtendedFeatureFlags(), 0u);
+  for (int64_t asked : cpu_.asked) {
+    EXPECT_EQ(asked, -1) << "CPUID executed on a processor without it";
+  }
+  EXPECT_EQ(std::memcmp(buffer, "MarkerVendor\0\0\0", 16), 0);
+}
+
+TEST_F(PlayedCpuTest, HighestLeafZeroFillsTheBufferButCountsAsNoCpuid) {
+  const unsigned char* buffer = BufferHolding("MarkerVendor");
+  cpu_.leaf0.eax = 0;
+
+  EXPECT_EQ(CpuIdAvailable(), 1u);
+  EXPECT_EQ(CpuMaxLeaf(), 0u);
+  EXPECT_EQ(std::memcmp(buffer, "GenuineIntel\0\0\0", 16), 0) << "leaf 0 was still read";
+  EXPECT_EQ(CpuVendorString(), nullptr);
+  EXPECT_EQ(CpuHasExtendedLeaves(), 0u);
+  EXPECT_EQ(CpuExtendedFeatureFlags(), 0u);
+
+  cpu_.asked.clear();
+  EXPECT_EQ(CpuFeatureFlags(), 0u);
+  EXPECT_EQ(cpu_.asked, (std::vector<int64_t>{-1, 0})) << "leaf 1 must not be asked";
+}
+
+TEST_F(PlayedCpuTest, ExtendedLeavesNeedAtLeast80000001) {
+  struct Case {
+    uint32_t highest;
+    uint32_t has;
+  };
+  for (Case c : {Case{0x80000000u, 0}, Case{0x7fffffffu, 0}, Case{0, 0}, Case{0x16, 0},
+                 Case{0x80000001u, 1}, Case{0xffffffffu, 1}}) {
+    cpu_.extBase.eax = c.highest;
+    cpu_.asked.clear();
+    EXPECT_EQ(CpuHasExtendedLeaves(), c.has) << std::hex << c.highest;
+    EXPECT_EQ(CpuExtendedFeatureFlags(), c.has ? 0x2c100800u : 0u) << std::hex << c.highest;
+    if (!c.has) {
+      EXPECT_EQ(cpu_.asked.back(), 0x80000000) << "leaf 0x80000001 must not be asked";
+    }
+  }
+}
+
+// The processor running the tests is a 64-bit x86 one (the 32-bit build runs on it under
+// Wine), so it has CPUID, MMX, SSE2 (bit 26) and long mode (extended bit 29).
+TEST(RealCpuTest, AnswersOfA64BitProcessor) {
+  EXPECT_EQ(CpuIdAvailable(), 1u);
+  EXPECT_GE(CpuMaxLeaf(), 1u);
+  EXPECT_NE(CpuFeatureFlags() & kCpuFeatureMmx, 0u);
+  EXPECT_NE(CpuFeatureFlags() & (1u << 26), 0u);
+  EXPECT_EQ(CpuHasExtendedLeaves(), 1u);
+  EXPECT_NE(CpuExtendedFeatureFlags() & (1u << 29), 0u);
+
+  const char* vendor = CpuVendorString();
+  ASSERT_NE(vendor, nullptr);
+  ASSERT_EQ(std::strlen(vendor), 12u);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_TRUE(vendor[i] >= 0x20 && vendor[i] < 0x7f) << "vendor byte " << i;
+  }
+  EXPECT_EQ(std::memcmp(vendor + 12, "\0\0\0", 4), 0);
+}
+
+TEST(RealCpuTest, TimeStampStoresAllSixtyFourBitsAndAdvances) {
+  uint64_t first = 0;
+  uint64_t second = 0;
+  uint32_t low = ReadTimeStamp(&first);
+  EXPECT_EQ(static_cast<uint32_t>(first), low);
+  EXPECT_NE(first >> 32, 0u) << "a running machine's counter is far beyond 32 bits";
+  for (volatile int i = 0; i < 10000; i = i + 1) {
+  }
+  low = ReadTimeStamp(&second);
+  EXPECT_EQ(static_cast<uint32_t>(second), low);
+  EXPECT_GT(second, first);
+}
+
+TEST(RotateTest, RotatesByCountModulo32) {
+  struct Case {
+    uint32_t value;
+    uint32_t count;
+    uint32_t left;
+    uint32_t right;
+  };
+  const Case cases[] = {
+      {0x80000001u, 1, 0x00000003u, 0xc0000000u},
+      {0x00000003u, 1, 0x00000006u, 0x80000001u},
+      {0x12345678u, 0, 0x12345678u, 0x12345678u},
+      {0x12345678u, 32, 0x12345678u, 0x12345678u},
+      {0x12345678u, 64, 0x12345678u, 0x12345678u},
+      {0x80000001u, 33, 0x00000003u, 0xc0000000u},
+      {0x12345678u, 4, 0x23456781u, 0x81234567u},
+      {0x12345678u, 31, 0x091a2b3cu, 0x2468acf0u},
+      {0x12345678u, 0xffffffffu, 0x091a2b3cu, 0x2468acf0u},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RotateLeft(c.value, c.count), c.left) << std::hex << c.value << " " << c.count;
+    EXPECT_EQ(RotateRight(c.value, c.count), c.right) << std::hex << c.value << " " << c.count;
+  }
+}
+
+}  // namespace
+}  // namespace vorlandix
