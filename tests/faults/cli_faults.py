@@ -115,4 +115,5 @@ if __name__ == "__main__":
     parser.add_argument("--exe", required=True)
     parser.add_argument("--runner", default="")
     ARGS, rest = parser.parse_known_args()
+    ARGS.exe = os.path.abspath(ARGS.exe)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=1)
