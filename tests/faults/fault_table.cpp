@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 
 #include "tests/common/wav_builder.h"
@@ -85,28 +86,44 @@ std::vector<uint8_t> FaultFolder::Joined() const {
   return CanonicalWav({}, samples);
 }
 
+void FaultFolder::WriteOldOutput() const {
+  WriteBytes(out, {'o', 'l', 'd'});
+}
+
+void FaultFolder::MoveOutputToSubfolder() {
+  std::filesystem::create_directory(dir_.path() / "sub");
+  out = dir_.File("sub/out.wav");
+}
+
 std::optional<uint64_t> Checksum(const std::string& path) {
   if (!std::filesystem::is_regular_file(path)) {
     return std::nullopt;
   }
+  std::ifstream in(path, std::ios::binary);
   uint64_t hash = 14695981039346656037ull;
-  for (uint8_t byte : ReadBytes(path)) {
-    hash = (hash ^ byte) * 1099511628211ull;
+  char block[8192];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    for (std::streamsize i = 0; i < in.gcount(); ++i) {
+      hash = (hash ^ static_cast<uint8_t>(block[i])) * 1099511628211ull;
+    }
   }
   return hash;
 }
 
-void ExpectFaultEnding(const Fault& fault) {
-  if (fault.diskLimit != 0 && !LimitFileSize(fault.diskLimit)) {
-    GTEST_SKIP() << "this system cannot limit a file's size (the full disk of the Windows build "
-                    "is checked through vorlandix-cli in cli_faults)";
-  }
+bool CanMake(const Fault& fault) {
+  bool limits = fault.diskLimit == 0 || LimitFileSize(fault.diskLimit);
   LiftFileSizeLimit();
-  if (fault.asOrdinaryUser && !ActAsOrdinaryUser()) {
-    GTEST_SKIP() << "no user here is bound by file permissions (Wine run as root writes "
-                    "read-only files)";
-  }
+  bool ordinary = !fault.asOrdinaryUser || ActAsOrdinaryUser();
   ActAsSelf();
+  return limits && ordinary;
+}
+
+void ExpectFaultEnding(const Fault& fault) {
+  if (!CanMake(fault)) {
+    GTEST_SKIP() << "this system cannot limit a file's size (the full disk of the Windows build "
+                    "is checked through vorlandix-cli in cli_faults), or has no user whom file "
+                    "permissions bind (Wine run as root writes read-only files)";
+  }
 
   FaultFolder folder;
   if (fault.before) {
@@ -115,6 +132,9 @@ void ExpectFaultEnding(const Fault& fault) {
   folder.Record();
   RecordingServices services;
   services.outputPath = folder.out;
+  if (fault.answers) {
+    fault.answers(services);
+  }
   services.onEveryBlock = [&](uint64_t copied) {
     if (fault.during) {
       fault.during(folder, copied);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/common/temp_dir.h"
+#include "tests/wav/join_recorder.h"
 #include "wav/join.h"
 
 namespace vorlandix::testing {
@@ -45,6 +46,10 @@ class FaultFolder {
   const std::vector<std::optional<uint64_t>>& recorded() const { return recorded_; }
   // The complete join of the inputs as they were written.
   std::vector<uint8_t> Joined() const;
+  // An old file of the output's name, which the user agrees to replace.
+  void WriteOldOutput() const;
+  // The output goes into a new folder "sub".
+  void MoveOutputToSubfolder();
 
   JoinRequest request;
   std::string out;
@@ -60,6 +65,7 @@ std::optional<uint64_t> Checksum(const std::string& path);
 struct Fault {
   using FolderStep = std::function<void(FaultFolder&)>;
   using BlockStep = std::function<void(FaultFolder&, uint64_t copied)>;
+  using AnswerStep = std::function<void(RecordingServices&)>;
 
   Fault(const char* rowName, Messages endMessages, std::vector<std::string> names)
       : name(rowName), messages(std::move(endMessages)), namesAfter(std::move(names)) {}
@@ -67,6 +73,8 @@ struct Fault {
   Fault& Before(FolderStep step) { return Set(&before, std::move(step)); }
   // After every block the join copied.
   Fault& During(BlockStep step) { return Set(&during, std::move(step)); }
+  // How the user answers the join's questions (by default: the output's name, and Yes).
+  Fault& Answers(AnswerStep step) { return Set(&answers, std::move(step)); }
   // Once the join has ended, before the checks.
   Fault& After(FolderStep step) { return Set(&after, std::move(step)); }
   // From this block on, the first input's reads fail in the system.
@@ -81,6 +89,7 @@ struct Fault {
   std::vector<std::string> namesAfter;
   FolderStep before;
   BlockStep during;
+  AnswerStep answers;
   FolderStep after;
   int failingReadBlock = 0;
   uint64_t diskLimit = 0;
@@ -98,8 +107,11 @@ inline void PrintTo(const Fault& fault, std::ostream* os) {
   *os << fault.name;
 }
 
-// Runs the row's join and checks its ending; skips the row where the platform cannot make
-// its fault.
+// Whether this platform can make the row's fault (a file-size limit, an ordinary user).
+bool CanMake(const Fault& fault);
+
+// Runs the row's join and checks its ending; skips the test where the platform cannot make
+// the row's fault.
 void ExpectFaultEnding(const Fault& fault);
 
 }  // namespace vorlandix::testing
