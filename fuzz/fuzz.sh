@@ -4,8 +4,9 @@
 #   fuzz.sh BUILD_DIR TARGET SECONDS   replay TARGET's corpus, then fuzz it for SECONDS
 # A run replays, in this order, what earlier runs found (BUILD_DIR/corpus/TARGET/found, where
 # this run adds what it finds), the seeds and the committed regression inputs
-# (fuzz/regressions/TARGET), then mutates them. It fails on any finding, which libFuzzer leaves
-# in BUILD_DIR/corpus/TARGET/findings, and prints the number of executions.
+# (fuzz/regressions/TARGET: one file per finding, named after what it caught), then mutates
+# them. It fails on any finding, which libFuzzer leaves in BUILD_DIR/corpus/TARGET/findings,
+# and prints the number of executions.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "$1" && pwd)"
@@ -28,11 +29,15 @@ log="$corpus/last-run.log"
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
   export TMPDIR=/dev/shm
 fi
+corpora=("$corpus/found" "$corpus/seeds")
+if [ -d "$here/regressions/$target" ]; then
+  corpora+=("$here/regressions/$target")
+fi
 status=0
 "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
   -rss_limit_mb=2048 -use_value_profile=1 -print_final_stats=1 -dict="$here/wav.dict" \
   -artifact_prefix="$corpus/findings/" \
-  "$corpus/found" "$corpus/seeds" "$here/regressions/$target" >"$log" 2>&1 || status=$?
+  "${corpora[@]}" >"$log" 2>&1 || status=$?
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
 if [ $status -ne 0 ]; then
   tail -n 60 "$log"
