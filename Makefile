@@ -3,7 +3,8 @@
 #               the fuzz targets' short runs)
 #   make build  both builds, no tests
 #   make fuzz   fuzz each target for FUZZ_SECONDS (a clang build of its own, build/fuzz)
-.PHONY: all setup build native windows fuzz-build test test-native test-windows test-fuzz fuzz clean
+.PHONY: all setup build native windows fuzz-build test test-native test-windows test-fuzz fuzz \
+        bench-cli bench-load clean
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
@@ -58,6 +59,12 @@ fuzz: fuzz-build
 # Speed of vorlandix-cli join and scan beside other tools (a native-release build; not a test).
 bench-cli: setup
 	bench/join/join_bench.py && bench/scan/scan_bench.py
+
+# Scale (benchmarks, not tests): scans of up to 30,000 WAV files among other files, and joins
+# of 1,000 entries and of 3 GiB, whose outputs are checked and whose peak memory is shown.
+bench-load: setup
+	bench/scan/scan_bench.py --others 3 --sizes 1000,3000,10000,30000 --rounds 7 && \
+	bench/join/join_load.py
 
 clean:
 	rm -rf build
