@@ -69,7 +69,8 @@ def check_output(path, data_bytes, expected):
 
 def join(command, out, inputs, plain, rounds):
     """Best wall seconds and highest peak RSS (MiB) of the rounds of one join (the caller checks
-    the last output); the file list goes in as arguments."""
+    the last output). The files go in as arguments, named relative to their folder: a Windows
+    command line holds no more than 32767 characters."""
     best, highest = float("inf"), 0.0
     for _ in range(rounds):
         if os.path.exists(out):
@@ -78,9 +79,12 @@ def join(command, out, inputs, plain, rounds):
         report = tempfile.NamedTemporaryFile(prefix="vorlandix-load-rss-")
         env = dict(os.environ, VORLANDIX_PLAIN_COPY=plain)
         start = time.perf_counter()
-        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name, *command, "join", "-o",
-                        out, *inputs], env=env, check=True, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name, *command, "join",
+                               "-o", os.path.basename(out), *map(os.path.basename, inputs)],
+                              cwd=os.path.dirname(out), env=env, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        if done.returncode != 0:
+            sys.exit(f"join of {len(inputs)} files failed: {done.stderr.decode(errors='replace')}")
         best = min(best, time.perf_counter() - start)
         with open(report.name) as f:
             highest = max(highest, int(f.read().split()[-1]) / 1024)
@@ -101,7 +105,7 @@ def main():
     parser.add_argument("--dir", help="where the files go (default: a new temporary folder)")
     args = parser.parse_args()
 
-    cli = args.cli or build_cli()
+    cli = os.path.abspath(args.cli) if args.cli else build_cli()
     command = ([args.runner] if args.runner else []) + [cli]
     modes = ["0"] if args.runner else ["0", "1"]  # the Windows build copies through a buffer
     work = tempfile.mkdtemp(prefix="vorlandix-join-load-", dir=args.dir)

@@ -149,15 +149,23 @@ void ExpectFaultEnding(const Fault& fault) {
     copier = std::make_unique<BufferCopier>(kDialogBlockSize);
   }
 
-  if (fault.asOrdinaryUser) {
-    ASSERT_TRUE(ActAsOrdinaryUser());
+  bool completed = false;
+  {
+    // The disk and the user return to normal however the join ends.
+    struct Restore {
+      ~Restore() {
+        LiftFileSizeLimit();
+        ActAsSelf();
+      }
+    } restore;
+    if (fault.asOrdinaryUser) {
+      ASSERT_TRUE(ActAsOrdinaryUser());
+    }
+    if (fault.diskLimit != 0) {
+      ASSERT_TRUE(LimitFileSize(fault.diskLimit));
+    }
+    completed = JoinWavs(folder.request, services, *copier);
   }
-  if (fault.diskLimit != 0) {
-    ASSERT_TRUE(LimitFileSize(fault.diskLimit));
-  }
-  bool completed = JoinWavs(folder.request, services, *copier);
-  LiftFileSizeLimit();
-  ActAsSelf();
   if (fault.after) {
     fault.after(folder);
   }
