@@ -1,7 +1,9 @@
 # Entry points. Everything else is CMake presets (see CMakePresets.json).
 #   make test   set the machine up, build both builds, run every test (native and under Wine)
 #   make build  both builds, no tests
-.PHONY: all setup build native windows test test-native test-windows clean
+#   make run    build and start the program under Wine (without a display: a screenshot)
+#   make dist   a zip for Windows users in dist/
+.PHONY: all setup build native windows test test-native test-windows run dist clean
 
 JOBS ?= $(shell nproc)
 
@@ -36,6 +38,16 @@ test: native windows
 # Speed of vorlandix-cli join and scan beside other tools (a native-release build; not a test).
 bench-cli: setup
 	bench/join/join_bench.py && bench/scan/scan_bench.py
+
+run: windows
+	scripts/run.sh
+
+dist: windows
+	rm -rf dist && mkdir -p dist/vorlandix
+	cp build/windows/app/vorlandix.exe build/windows/cli/vorlandix-cli.exe dist-files/README.txt \
+	   dist/vorlandix/
+	cd dist && zip -q -r vorlandix.zip vorlandix && rm -rf vorlandix
+	@echo "dist/vorlandix.zip"
 
 clean:
 	rm -rf build
