@@ -17,10 +17,11 @@
 //   - 32-bit MMX: add as plain; subtract is the true max(d - s, 0) per byte; alpha gives
 //     (d * (256 - alpha) + s * alpha) >> 8 per byte, top byte included, for alpha 1 to 255,
 //     0 everywhere at alpha 0, and (s - d) mod 256 per byte at alpha 256.
-// The plain routines walk a row from its first pixel, do nothing for an empty rectangle and
-// leave the record unchanged. The MMX routines walk a row from its last pixel, first store
-// width * 4 (the row length in bytes) into the record's width field and leave it there, run
-// only on processors with MMX, and leave the floating-point state usable.
+// The plain routines walk a row from its first pixel, the MMX routines from its last (which
+// shows only where a source row overlaps its destination row in part). The plain routines
+// leave the record unchanged. The MMX routines first store width * 4 (the row length in bytes)
+// into the record's width field and leave it there, run only on processors with MMX, and
+// leave the floating-point state usable. No routine touches a pixel of an empty rectangle.
 // Nothing is checked: pointers, strides and sizes are trusted. Copy rows must not overlap.
 #include <cstdint>
 

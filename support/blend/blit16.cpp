@@ -10,6 +10,7 @@ namespace {
 
 using blend::BlendRows;
 using blend::BlendRowsKeyed;
+using blend::Key16;
 
 constexpr uint32_t kColour = 0x7fff;
 constexpr uint32_t kTopBit = 0x8000;
@@ -34,22 +35,22 @@ inline uint16_t Pixel16(uint32_t value) {
   return static_cast<uint16_t>(value);
 }
 
-inline uint16_t Key16(uint32_t colorKey) {
-  return Pixel16(((colorKey >> 9) & 0x7c00) | ((colorKey >> 6) & 0x3e0) | ((colorKey >> 3) & 0x1f));
-}
-
 // min(d + s, 31) per component; the top bits are combined with exclusive or.
-inline uint16_t Add16(uint16_t d, uint16_t s) {
-  const FieldSum r = AddFields(d & kColour, s & kColour);
-  return Pixel16((r.sum | r.carried) | ((d ^ s) & kTopBit));
-}
+struct Add16 {
+  uint16_t operator()(uint16_t d, uint16_t s) const {
+    const FieldSum r = AddFields(d & kColour, s & kColour);
+    return Pixel16((r.sum | r.carried) | ((d ^ s) & kTopBit));
+  }
+};
 
 // d + ~s carries out of a field exactly when d > s, leaving d - s - 1; other fields become 0,
 // and so does the top bit.
-inline uint16_t Sub16(uint16_t d, uint16_t s) {
-  const FieldSum r = AddFields(d & kColour, ~s & kColour);
-  return Pixel16(r.sum & r.carried);
-}
+struct Sub16 {
+  uint16_t operator()(uint16_t d, uint16_t s) const {
+    const FieldSum r = AddFields(d & kColour, ~s & kColour);
+    return Pixel16(r.sum & r.carried);
+  }
+};
 
 // Red with blue and green with the top bit each share one product: a weighted field needs 10
 // bits, and the fields within each pair are at least that far apart.
@@ -63,17 +64,10 @@ struct Alpha16 {
   }
 };
 
-inline uint16_t Source16(uint16_t, uint16_t s) {
-  return s;
-}
-
 }  // namespace
 
 void Blit16Copy(BlitParams* p) {
   blend::CopyRows<uint16_t>(*p);
-}
-void Blit16CopyKeyed(BlitParams* p) {
-  BlendRowsKeyed<uint16_t>(*p, Key16(p->colorKey), Source16);
 }
 void Blit16Alpha(BlitParams* p) {
   BlendRows<uint16_t>(*p, Alpha16(p->alpha));
@@ -82,16 +76,16 @@ void Blit16AlphaKeyed(BlitParams* p) {
   BlendRowsKeyed<uint16_t>(*p, Key16(p->colorKey), Alpha16(p->alpha));
 }
 void Blit16Add(BlitParams* p) {
-  BlendRows<uint16_t>(*p, Add16);
+  BlendRows<uint16_t>(*p, Add16{});
 }
 void Blit16AddKeyed(BlitParams* p) {
-  BlendRowsKeyed<uint16_t>(*p, Key16(p->colorKey), Add16);
+  BlendRowsKeyed<uint16_t>(*p, Key16(p->colorKey), Add16{});
 }
 void Blit16Sub(BlitParams* p) {
-  BlendRows<uint16_t>(*p, Sub16);
+  BlendRows<uint16_t>(*p, Sub16{});
 }
 void Blit16SubKeyed(BlitParams* p) {
-  BlendRowsKeyed<uint16_t>(*p, Key16(p->colorKey), Sub16);
+  BlendRowsKeyed<uint16_t>(*p, Key16(p->colorKey), Sub16{});
 }
 
 }  // namespace vorlandix

@@ -22,23 +22,27 @@ inline uint32_t CarriedBytes(uint32_t sum) {
 }
 
 // min(d + s, 255) in all four bytes.
-inline uint32_t Add32(uint32_t d, uint32_t s) {
-  uint32_t even = (d & kEven) + (s & kEven);
-  uint32_t odd = ((d >> 8) & kEven) + ((s >> 8) & kEven);
-  even |= CarriedBytes(even);
-  odd |= CarriedBytes(odd);
-  return (even & kEven) | ((odd & kEven) << 8);
-}
+struct Add32 {
+  uint32_t operator()(uint32_t d, uint32_t s) const {
+    uint32_t even = (d & kEven) + (s & kEven);
+    uint32_t odd = ((d >> 8) & kEven) + ((s >> 8) & kEven);
+    even |= CarriedBytes(even);
+    odd |= CarriedBytes(odd);
+    return (even & kEven) | ((odd & kEven) << 8);
+  }
+};
 
 // d + ~s carries out of a byte exactly when d > s, leaving d - s - 1; other bytes become 0.
-inline uint32_t Sub32(uint32_t d, uint32_t s) {
-  const uint32_t notS = ~s;
-  uint32_t even = (d & kEven) + (notS & kEven);
-  uint32_t odd = ((d >> 8) & kEven) + ((notS >> 8) & kEven);
-  even &= CarriedBytes(even);
-  odd &= CarriedBytes(odd);
-  return (even & kEven) | ((odd & kEven) << 8);
-}
+struct Sub32 {
+  uint32_t operator()(uint32_t d, uint32_t s) const {
+    const uint32_t notS = ~s;
+    uint32_t even = (d & kEven) + (notS & kEven);
+    uint32_t odd = ((d >> 8) & kEven) + ((notS >> 8) & kEven);
+    even &= CarriedBytes(even);
+    odd &= CarriedBytes(odd);
+    return (even & kEven) | ((odd & kEven) << 8);
+  }
+};
 
 // Each weighted colour byte needs 16 bits: red and blue share one product, green has its own,
 // the top byte is dropped.
@@ -52,17 +56,10 @@ struct Alpha32 {
   }
 };
 
-inline uint32_t Source32(uint32_t, uint32_t s) {
-  return s;
-}
-
 }  // namespace
 
 void Blit32Copy(BlitParams* p) {
   blend::CopyRows<uint32_t>(*p);
-}
-void Blit32CopyKeyed(BlitParams* p) {
-  BlendRowsKeyed<uint32_t>(*p, p->colorKey, Source32);
 }
 void Blit32Alpha(BlitParams* p) {
   BlendRows<uint32_t>(*p, Alpha32(p->alpha));
@@ -71,16 +68,16 @@ void Blit32AlphaKeyed(BlitParams* p) {
   BlendRowsKeyed<uint32_t>(*p, p->colorKey, Alpha32(p->alpha));
 }
 void Blit32Add(BlitParams* p) {
-  BlendRows<uint32_t>(*p, Add32);
+  BlendRows<uint32_t>(*p, Add32{});
 }
 void Blit32AddKeyed(BlitParams* p) {
-  BlendRowsKeyed<uint32_t>(*p, p->colorKey, Add32);
+  BlendRowsKeyed<uint32_t>(*p, p->colorKey, Add32{});
 }
 void Blit32Sub(BlitParams* p) {
-  BlendRows<uint32_t>(*p, Sub32);
+  BlendRows<uint32_t>(*p, Sub32{});
 }
 void Blit32SubKeyed(BlitParams* p) {
-  BlendRowsKeyed<uint32_t>(*p, p->colorKey, Sub32);
+  BlendRowsKeyed<uint32_t>(*p, p->colorKey, Sub32{});
 }
 
 }  // namespace vorlandix

@@ -32,12 +32,12 @@ void WalkBackward(BlitParams* p, Op op) {
   _mm_empty();
 }
 
-inline __m64 AddBytes(__m64 d, __m64 s) {
-  return _mm_adds_pu8(d, s);
-}
-inline __m64 SubBytes(__m64 d, __m64 s) {
-  return _mm_subs_pu8(d, s);
-}
+struct AddBytes {
+  __m64 operator()(__m64 d, __m64 s) const { return _mm_adds_pu8(d, s); }
+};
+struct SubBytes {
+  __m64 operator()(__m64 d, __m64 s) const { return _mm_subs_pu8(d, s); }
+};
 
 // Each byte widened to a 16-bit lane, weighted, summed with wrap-around, shifted down by 8
 // and packed back with unsigned saturation. The destination weight is 0 - alpha byte by byte:
@@ -65,16 +65,16 @@ void Blit32AlphaKeyedMmx(BlitParams* p) {
   WalkBackward<true>(p, AlphaBytes(p->alpha));
 }
 void Blit32AddMmx(BlitParams* p) {
-  WalkBackward<false>(p, AddBytes);
+  WalkBackward<false>(p, AddBytes{});
 }
 void Blit32AddKeyedMmx(BlitParams* p) {
-  WalkBackward<true>(p, AddBytes);
+  WalkBackward<true>(p, AddBytes{});
 }
 void Blit32SubMmx(BlitParams* p) {
-  WalkBackward<false>(p, SubBytes);
+  WalkBackward<false>(p, SubBytes{});
 }
 void Blit32SubKeyedMmx(BlitParams* p) {
-  WalkBackward<true>(p, SubBytes);
+  WalkBackward<true>(p, SubBytes{});
 }
 
 }  // namespace vorlandix

@@ -1,17 +1,18 @@
 // The MMX-row routines of the 64-bit build, in SSE2 (which every 64-bit processor has) with
-// results identical to the MMX ones: the same byte operations, four pixels per register, each
-// row still walked from its last pixel.
+// results identical to the MMX ones: the same byte operations, four pixels per register.
 #include <emmintrin.h>
 
 #include <cstdint>
 
 #include "support/blend/blend.h"
 #include "support/blend/mmx_rows.h"
+#include "support/blend/pixel_rows.h"
 
 namespace vorlandix {
 namespace {
 
 constexpr int32_t kVectorBytes = 16;
+constexpr int32_t kBlockBytes = 64;
 
 inline __m128i LoadOne(const unsigned char* at) {
   return _mm_loadu_si32(at);
@@ -37,34 +38,42 @@ inline __m128i Combine(__m128i d, __m128i s, __m128i key, Op op) {
   return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, result));
 }
 
-// Pixel by pixel from the end, a source that starts 1 to 15 bytes after the destination reads
-// pixels already rewritten; a vector would read them unwritten, so such rows go one pixel at a
-// time. Every other overlap gives the same result either way.
+// A row whose order of walking cannot show in its result (see RowsIndependent) goes forward,
+// 64 bytes at a time, as the prefetchers like best. A row whose source overlaps its
+// destination in part goes pixel by pixel from its end, exactly as the MMX walk does.
 template <bool kKeyed, typename Op>
-void WalkBackward(BlitParams* p, Op op) {
+void WalkRows(BlitParams* p, Op op) {
   const __m128i key = _mm_set1_epi32(static_cast<int32_t>(p->colorKey));
   blend::ForEachMmxRow(p, [key, op](unsigned char* d, const unsigned char* s, int32_t rowBytes) {
-    int32_t left = rowBytes;
-    const uintptr_t ahead = reinterpret_cast<uintptr_t>(s) - reinterpret_cast<uintptr_t>(d);
-    if (ahead == 0 || ahead >= kVectorBytes) {
-      while (left >= kVectorBytes) {
-        left -= kVectorBytes;
-        StoreFour(d + left, Combine<kKeyed>(LoadFour(d + left), LoadFour(s + left), key, op));
+    if (!blend::RowsIndependent(d, s, static_cast<size_t>(rowBytes))) {
+      for (int32_t at = rowBytes - 4; at >= 0; at -= 4) {
+        StoreOne(d + at, Combine<kKeyed>(LoadOne(d + at), LoadOne(s + at), key, op));
+      }
+      return;
+    }
+    int32_t at = 0;
+    for (; at + kBlockBytes <= rowBytes; at += kBlockBytes) {
+      __m128i v[kBlockBytes / kVectorBytes];
+      for (int32_t i = 0; i < kBlockBytes / kVectorBytes; ++i) {
+        const int32_t x = at + i * kVectorBytes;
+        v[i] = Combine<kKeyed>(LoadFour(d + x), LoadFour(s + x), key, op);
+      }
+      for (int32_t i = 0; i < kBlockBytes / kVectorBytes; ++i) {
+        StoreFour(d + at + i * kVectorBytes, v[i]);
       }
     }
-    while (left > 0) {
-      left -= 4;
-      StoreOne(d + left, Combine<kKeyed>(LoadOne(d + left), LoadOne(s + left), key, op));
+    for (; at < rowBytes; at += 4) {
+      StoreOne(d + at, Combine<kKeyed>(LoadOne(d + at), LoadOne(s + at), key, op));
     }
   });
 }
 
-inline __m128i AddBytes(__m128i d, __m128i s) {
-  return _mm_adds_epu8(d, s);
-}
-inline __m128i SubBytes(__m128i d, __m128i s) {
-  return _mm_subs_epu8(d, s);
-}
+struct AddBytes {
+  __m128i operator()(__m128i d, __m128i s) const { return _mm_adds_epu8(d, s); }
+};
+struct SubBytes {
+  __m128i operator()(__m128i d, __m128i s) const { return _mm_subs_epu8(d, s); }
+};
 
 // As the MMX blend: 16-bit lanes, low halves of the products, wrap-around sum, shift by 8,
 // unsigned saturating pack; the destination weight is 0 - alpha byte by byte.
@@ -90,22 +99,22 @@ struct AlphaBytes {
 }  // namespace
 
 void Blit32AlphaMmx(BlitParams* p) {
-  WalkBackward<false>(p, AlphaBytes(p->alpha));
+  WalkRows<false>(p, AlphaBytes(p->alpha));
 }
 void Blit32AlphaKeyedMmx(BlitParams* p) {
-  WalkBackward<true>(p, AlphaBytes(p->alpha));
+  WalkRows<true>(p, AlphaBytes(p->alpha));
 }
 void Blit32AddMmx(BlitParams* p) {
-  WalkBackward<false>(p, AddBytes);
+  WalkRows<false>(p, AddBytes{});
 }
 void Blit32AddKeyedMmx(BlitParams* p) {
-  WalkBackward<true>(p, AddBytes);
+  WalkRows<true>(p, AddBytes{});
 }
 void Blit32SubMmx(BlitParams* p) {
-  WalkBackward<false>(p, SubBytes);
+  WalkRows<false>(p, SubBytes{});
 }
 void Blit32SubKeyedMmx(BlitParams* p) {
-  WalkBackward<true>(p, SubBytes);
+  WalkRows<true>(p, SubBytes{});
 }
 
 }  // namespace vorlandix

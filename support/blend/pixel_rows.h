@@ -45,16 +45,39 @@ struct Rows {
   const unsigned char* SrcRow(int32_t row) const { return src + row * srcStride; }
 };
 
-// Each row copied as one block of width pixels.
+// The 5-5-5 value of a 0x??RRGGBB key: the top five bits of each component, top bit 0.
+inline uint16_t Key16(uint32_t colorKey) {
+  return static_cast<uint16_t>(((colorKey >> 9) & 0x7c00) | ((colorKey >> 6) & 0x3e0) |
+                               ((colorKey >> 3) & 0x1f));
+}
+
+// True when no pixel of a row reads bytes that another pixel of the same row writes: the
+// source and destination rows lie apart or are the very same row. The order in which such a
+// row is walked cannot show in its result.
+inline bool RowsIndependent(const unsigned char* d, const unsigned char* s, size_t rowBytes) {
+  const uintptr_t dAt = reinterpret_cast<uintptr_t>(d);
+  const uintptr_t sAt = reinterpret_cast<uintptr_t>(s);
+  return dAt == sAt || dAt + rowBytes <= sAt || sAt + rowBytes <= dAt;
+}
+
+// Each row copied as one block of width pixels. Rows that follow each other without a gap in
+// both rectangles, in the same direction, are one block and are copied as such.
 template <typename Pixel>
 void CopyRows(const BlitParams& p) {
   Rows rows(p);
-  if (rows.width <= 0) {
+  if (rows.width <= 0 || rows.height <= 0) {
     return;
   }
-  const size_t bytes = static_cast<size_t>(rows.width) * sizeof(Pixel);
+  const ptrdiff_t rowBytes = ptrdiff_t{rows.width} * ptrdiff_t{sizeof(Pixel)};
+  if (rows.dstStride == rows.srcStride &&
+      (rows.dstStride == rowBytes || rows.dstStride == -rowBytes)) {
+    const ptrdiff_t lastRow = (rows.height - 1) * rows.dstStride;
+    const ptrdiff_t lowest = lastRow < 0 ? lastRow : 0;
+    std::memcpy(rows.dst + lowest, rows.src + lowest, static_cast<size_t>(rowBytes * rows.height));
+    return;
+  }
   for (int32_t row = 0; row < rows.height; ++row) {
-    std::memcpy(rows.DstRow(row), rows.SrcRow(row), bytes);
+    std::memcpy(rows.DstRow(row), rows.SrcRow(row), static_cast<size_t>(rowBytes));
   }
 }
 

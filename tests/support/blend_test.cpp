@@ -90,17 +90,27 @@ class Scenario {
   int32_t width_, height_;
 
  private:
-  // A quarter of the source pixels equal the key and some only nearly: the 16-bit key with
-  // the top bit set, the 32-bit key with another top byte.
+  // Source pixels equal to the key, in one of four patterns so that whole runs of keyed and
+  // unkeyed pixels occur as well as scattered ones: none, all, a quarter at random, or runs
+  // of 1 to 40 pixels. Scattered among them are pixels that only nearly match: the 16-bit key
+  // with the top bit set, the 32-bit key with another top byte.
   void PlantKeys(const BlendRoutineInfo& info) {
     const int bpp = info.bytesPerPixel;
     const uint32_t key = bpp == 2 ? Key555(colorKey_) : colorKey_;
     const uint32_t nearKey = bpp == 2 ? key | 0x8000 : key ^ ((1 + Next() % 255) << 24);
+    const uint32_t pattern = Next() % 4;
+    bool inRun = false;
+    int32_t runLeft = 0;
     for (int32_t row = 0; row < height_; ++row) {
       for (int32_t i = 0; i < width_; ++i) {
+        if (runLeft-- <= 0) {
+          inRun = !inRun;
+          runLeft = static_cast<int32_t>(Next() % 40);
+        }
         const uint32_t pick = Next() % 8;
-        if (pick < 3) {
-          const uint32_t v = pick < 2 ? key : nearKey;
+        const bool keyed = pattern == 1 || (pattern == 2 && pick < 2) || (pattern == 3 && inRun);
+        if (keyed || pick == 7) {
+          const uint32_t v = keyed ? key : nearKey;
           std::memcpy(&arena_[static_cast<size_t>(srcFirst_ + row * srcStride_ + i * bpp)], &v,
                       static_cast<size_t>(bpp));
         }
@@ -131,7 +141,9 @@ std::string CompareRecords(const BlitParams& a, const BlitParams& b) {
 
 }  // namespace
 namespace testing {
-void PrintTo(const BlendRoutineInfo& info, std::ostream* os) { *os << info.name; }
+void PrintTo(const BlendRoutineInfo& info, std::ostream* os) {
+  *os << info.name;
+}
 }  // namespace testing
 namespace {
 
@@ -260,7 +272,9 @@ const EdgeCase kEdgeCases[] = {
      0x12345678},
 };
 
-void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class BlendEdgeTest : public ::testing::TestWithParam<EdgeCase> {};
 
