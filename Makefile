@@ -1,7 +1,8 @@
 # Entry points. Everything else is CMake presets (see CMakePresets.json).
 #   make test   set the machine up, build both builds, run every test (native and under Wine)
 #   make build  both builds, no tests
-.PHONY: all setup build native windows test test-native test-windows clean
+#   make bench  the blend benchmark on an optimised native build (not a test)
+.PHONY: all setup build native windows test test-native test-windows bench clean
 
 JOBS ?= $(shell nproc)
 
@@ -32,6 +33,13 @@ test: native windows
 	ctest --preset native || status=1; \
 	ctest --preset windows || status=1; \
 	exit $$status
+
+# Repetitions in random order, reported by their median, steady the figures on a busy machine.
+bench: setup
+	cmake --preset native-release >/dev/null
+	cmake --build --preset native-release -j $(JOBS) --target blend_bench
+	build/native-release/bench/blend_bench --benchmark_repetitions=5 \
+	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 
 clean:
 	rm -rf build

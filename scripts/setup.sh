@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool jwm x11-utils python3-xlib imagemagick
   locales fonts-ipafont-gothic
   sox python3 zip
+  libbenchmark-dev libpixman-1-dev
 )
 
 missing=()
