@@ -3,7 +3,8 @@
 #   make build  both builds, no tests
 #   make run    build and start the program under Wine (without a display: a screenshot)
 #   make dist   a zip for Windows users in dist/
-.PHONY: all setup build native windows test test-native test-windows run dist clean
+#   make bench  the blend benchmark on an optimised native build (not a test)
+.PHONY: all setup build native windows test test-native test-windows run dist bench bench-cli clean
 
 JOBS ?= $(shell nproc)
 
@@ -48,6 +49,13 @@ dist: windows
 	   dist/vorlandix/
 	cd dist && zip -q -r vorlandix.zip vorlandix && rm -rf vorlandix
 	@echo "dist/vorlandix.zip"
+
+# Repetitions in random order, reported by their median, steady the figures on a busy machine.
+bench: setup
+	cmake --preset native-release >/dev/null
+	cmake --build --preset native-release -j $(JOBS) --target blend_bench
+	build/native-release/bench/blend_bench --benchmark_repetitions=5 \
+	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 
 clean:
 	rm -rf build

@@ -11,6 +11,7 @@ packages=(
   locales fonts-ipafont-gothic
   sox ffmpeg python3 zip
   shntool time
+  libbenchmark-dev libpixman-1-dev
 )
 
 missing=()
