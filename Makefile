@@ -3,8 +3,10 @@
 #   make build  both builds, no tests
 #   make run    build and start the program under Wine (without a display: a screenshot)
 #   make dist   a zip for Windows users in dist/
+#   make screenshot  the README's picture of the program at work, docs/vorlandix.png
 #   make bench  the blend benchmark on an optimised native build (not a test)
-.PHONY: all setup build native windows test test-native test-windows run dist bench bench-cli clean
+.PHONY: all setup build native windows test test-native test-windows run screenshot dist bench \
+        bench-cli clean
 
 JOBS ?= $(shell nproc)
 
@@ -42,6 +44,9 @@ bench-cli: setup
 
 run: windows
 	scripts/run.sh
+
+screenshot: windows
+	/usr/bin/python3 scripts/snapshot.py build/windows docs/vorlandix.png --demo
 
 dist: windows
 	rm -rf dist && mkdir -p dist/vorlandix
