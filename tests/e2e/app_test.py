@@ -312,11 +312,10 @@ class Joining(AppTestCase):
         self.prepare(["a.wav", "b.wav"])
         self.join_as("X:\\b.wav")
         box = s.wait_box()
-        if box["title"] == OVERWRITE_TITLE:
-            s.answer(box, IDYES)
-            box = s.wait_box()
-        self.assertEqual(box["text"], OUTPUT_IS_INPUT)
+        self.assertEqual(box["text"], OUTPUT_IS_INPUT, "refused before the overwrite question")
         s.answer(box, IDOK)
+        time.sleep(0.5)
+        self.assertEqual(s.boxes(), [])
 
     def test_input_during_a_long_join_is_lost_and_the_window_repaints(self):
         s = self.session
