@@ -337,6 +337,53 @@ class Joining(AppTestCase):
         self.assertEqual(self.read_output("out.wav")[2], b"".join(datas))
 
 
+class Endurance(AppTestCase):
+    def test_a_session_of_joins_and_failures_leaves_no_handle_behind(self):
+        s = self.session
+        self.make_wav("a.wav")
+        self.make_wav("b.wav")
+        s.launch()
+        self.fill_found_list(["a.wav", "b.wav"])
+        s.wait_until(lambda: len(s.state()["found"]) == 2)
+        self.move_to_join_list(0)
+        self.move_to_join_list(0)
+        # One of each ending first, so that whatever the system keeps once is already there.
+        self.join_as("X:\\out.wav")
+        s.answer(s.wait_box(), IDOK)
+        before = int(s.driver("handles", s.dialog))
+        for round_ in range(5):
+            self.join_as(f"X:\\out{round_}.wav")            # completes
+            s.answer(s.wait_box(), IDOK)
+            self.join_as("X:\\a.wav")                       # the output is an input
+            s.answer(s.wait_box(), IDOK)
+            self.join_as("X:\\out.wav")                     # overwrite question, No
+            s.answer(s.wait_box(), IDNO)
+            self.join_as("-")                                 # no output name
+            s.answer(s.wait_box(), IDOK)
+        after = int(s.driver("handles", s.dialog))
+        self.assertLessEqual(after, before, f"{before} handles before, {after} after")
+
+    def test_ten_thousand_found_entries_stay_usable(self):
+        s = self.session
+        os.mkdir(s.path("many"))
+        for i in range(10_000):
+            write_wav(s.path(f"many/{i:05d}.wav"), frames=1 + i % 7)
+        s.launch()
+        s.press(FOLDER)
+        s.driver("browse", s.dialog, "X:\\many")
+        s.wait_until(lambda: s.counts()["found"] == 10_000, timeout=300, what="the scan")
+        # The keyboard takes the selection to the end of the list, scrolling it there, and the
+        # format text follows.
+        s.click_item(FOUND, 0)
+        s.key("End")
+        s.wait_until(lambda: s.counts()["foundSelection"] == 9_999, what="End")
+        s.wait_until(lambda: s.counts()["format"] == "44100Hz 16Bit Stereo",
+                     what="the format text")
+        s.click_item(FOUND, 9_999, double=True)
+        s.wait_until(lambda: s.counts()["join"] == 1, what="the move of the last entry")
+        self.assertEqual(s.counts()["found"], 9_999)
+
+
 def main():
     global BUILD_DIR
     BUILD_DIR = os.path.abspath(sys.argv[1])

@@ -6,11 +6,12 @@
 //   driver state DIALOG                     lists, texts, progress, focus, placement (JSON)
 //   driver boxes DIALOG                     visible message boxes owned by it (JSON)
 //   driver press WINDOW ID                  post a click on button ID of WINDOW
-//   driver command WINDOW ID CODE           post WM_COMMAND (ID, CODE) to WINDOW
 //   driver item DIALOG LIST INDEX           screen point of a list item's centre
 //   driver save DIALOG PATH|-               fill in and confirm the save dialog (- cancels)
 //   driver browse DIALOG PATH|-             choose a folder in the folder picker (- cancels)
 //   driver alive DIALOG                     1 while the window exists, else 0
+//   driver handles DIALOG                   the kernel handle count of the dialog's process
+//   driver counts DIALOG                    the lists' lengths, the selection, the format text
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
@@ -278,6 +279,31 @@ std::vector<std::string> Arguments() {
   return args;
 }
 
+// Cheap enough for lists of thousands of entries, which state would read item by item.
+int Counts(HWND dialog) {
+  auto count = [&](int id) {
+    return static_cast<long>(SendMessageW(GetDlgItem(dialog, id), LB_GETCOUNT, 0, 0));
+  };
+  std::printf("{\"found\":%ld,\"join\":%ld,\"foundSelection\":%ld,\"format\":%s}\n",
+              count(kFoundList), count(kJoinList),
+              static_cast<long>(SendMessageW(GetDlgItem(dialog, kFoundList), LB_GETCURSEL, 0, 0)),
+              Json(Utf8(WindowText(GetDlgItem(dialog, kFormatText)))).c_str());
+  return 0;
+}
+
+int Handles(HWND dialog) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(dialog, &process);
+  HANDLE target = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, process);
+  DWORD count = 0;
+  if (target == nullptr || !GetProcessHandleCount(target, &count)) {
+    return 1;
+  }
+  CloseHandle(target);
+  std::printf("%lu\n", static_cast<unsigned long>(count));
+  return 0;
+}
+
 int main() {
   std::vector<std::string> args = Arguments();
   std::vector<char*> pointers;
@@ -291,28 +317,31 @@ int main() {
     return 2;
   }
   std::string command = argv[1];
-  if (command == "find")
+  if (command == "find") {
     return Find(std::atoi(argv[2]));
+  }
   HWND window = Handle(argv[2]);
-  if (command == "alive")
+  const char* extra = argc > 3 ? argv[3] : "";
+  int number = std::atoi(extra);
+  if (command == "alive") {
     return std::printf("%d\n", IsWindow(window) ? 1 : 0) < 0;
+  }
   if (command == "state")
     return State(window);
+  if (command == "counts")
+    return Counts(window);
   if (command == "boxes")
     return Boxes(window);
+  if (command == "handles")
+    return Handles(window);
   if (command == "press" && argc == 4)
-    return Press(window, std::atoi(argv[3]));
-  if (command == "command" && argc == 5) {
-    return PostMessageW(window, WM_COMMAND, MAKEWPARAM(std::atoi(argv[3]), std::atoi(argv[4])), 0)
-               ? 0
-               : 1;
-  }
+    return Press(window, number);
   if (command == "item" && argc == 5)
-    return Item(window, std::atoi(argv[3]), std::atoi(argv[4]));
+    return Item(window, number, std::atoi(argv[4]));
   if (command == "save" && argc == 4)
-    return Save(window, argv[3]);
+    return Save(window, extra);
   if (command == "browse" && argc == 4)
-    return Browse(window, argv[3]);
+    return Browse(window, extra);
   std::fputs("driver: unknown command\n", stderr);
   return 2;
 }

@@ -122,6 +122,10 @@ class Session:
     def state(self):
         return json.loads(self.driver("state", self.dialog))
 
+    def counts(self):
+        """The lists' lengths and the found list's selection, cheap for long lists."""
+        return json.loads(self.driver("counts", self.dialog))
+
     def boxes(self):
         return json.loads(self.driver("boxes", self.dialog))
 
