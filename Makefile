@@ -3,8 +3,12 @@
 #               the fuzz targets' short runs)
 #   make build  both builds, no tests
 #   make fuzz   fuzz each target for FUZZ_SECONDS (a clang build of its own, build/fuzz)
+#   make run    build and start the program under Wine (without a display: a screenshot)
+#   make dist   a zip for Windows users in dist/
+#   make screenshot  the README's picture of the program at work, docs/vorlandix.png
+#   make bench  the blend benchmark on an optimised native build (not a test)
 .PHONY: all setup build native windows fuzz-build test test-native test-windows test-fuzz fuzz \
-        bench-cli bench-load clean
+        run screenshot dist bench bench-cli bench-load clean
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
@@ -65,6 +69,26 @@ bench-cli: setup
 bench-load: setup
 	bench/scan/scan_bench.py --others 3 --sizes 1000,3000,10000,30000 --rounds 7 && \
 	bench/join/join_load.py
+
+run: windows
+	scripts/run.sh
+
+screenshot: windows
+	/usr/bin/python3 scripts/snapshot.py build/windows docs/vorlandix.png --demo
+
+dist: windows
+	rm -rf dist && mkdir -p dist/vorlandix
+	cp build/windows/app/vorlandix.exe build/windows/cli/vorlandix-cli.exe dist-files/README.txt \
+	   dist/vorlandix/
+	cd dist && zip -q -r vorlandix.zip vorlandix && rm -rf vorlandix
+	@echo "dist/vorlandix.zip"
+
+# Repetitions in random order, reported by their median, steady the figures on a busy machine.
+bench: setup
+	cmake --preset native-release >/dev/null
+	cmake --build --preset native-release -j $(JOBS) --target blend_bench
+	build/native-release/bench/blend_bench --benchmark_repetitions=5 \
+	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 
 clean:
 	rm -rf build

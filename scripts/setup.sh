@@ -12,6 +12,7 @@ packages=(
   sox ffmpeg python3 zip
   shntool time
   clang-14 libclang-rt-14-dev
+  libbenchmark-dev libpixman-1-dev
 )
 
 missing=()

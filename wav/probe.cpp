@@ -104,13 +104,15 @@ bool StartsWithPrintableTag(BlockReader& reader, int64_t position) {
 }
 
 // Where the chunk after this one begins, or -1 when that lies beyond the file. RIFF pads an odd
-// body to an even size, but files in the wild omit the pad byte: when the padded position does
-// not start with a tag and the unpadded one does, the writer left the pad out.
+// body to an even size with a zero byte, but files in the wild omit the pad byte. A zero pad
+// byte cannot begin a chunk tag, so when the position right behind an odd body begins with four
+// printable bytes, the writer left the pad out and the next chunk starts there. (Looking only
+// for a tag at the padded position is not enough: behind a missing pad it reads the next tag's
+// last three letters and the first byte of its size, which is often printable too.)
 int64_t NextChunk(BlockReader& reader, const ChunkHeader& chunk) {
   int64_t unpadded = chunk.body + chunk.size;
   int64_t next = unpadded + (chunk.size & 1);
-  if ((chunk.size & 1) != 0 && !StartsWithPrintableTag(reader, next) &&
-      StartsWithPrintableTag(reader, unpadded)) {
+  if ((chunk.size & 1) != 0 && StartsWithPrintableTag(reader, unpadded)) {
     next = unpadded;
   }
   return next > reader.length() ? -1 : next;

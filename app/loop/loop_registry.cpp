@@ -71,4 +71,21 @@ int32_t LoopRegistry::IndexOf(uint32_t threadId) const {
   return -1;
 }
 
+namespace {
+LoopRegistry* processRegistry = nullptr;
+}  // namespace
+
+LoopRegistry* ProcessRegistry() {
+  return processRegistry;
+}
+
+void CreateProcessRegistry() {
+  processRegistry = new LoopRegistry();
+}
+
+void DestroyProcessRegistry() {
+  delete processRegistry;
+  processRegistry = nullptr;
+}
+
 }  // namespace vorlandix

@@ -36,4 +36,10 @@ class LoopRegistry {
   MessagePump** pumps_ = nullptr;
 };
 
+// The process's one registry, through which a window finds its thread's pump. The program's
+// entry creates it before the main dialog runs and destroys it afterwards; null outside.
+LoopRegistry* ProcessRegistry();
+void CreateProcessRegistry();
+void DestroyProcessRegistry();
+
 }  // namespace vorlandix

@@ -93,6 +93,14 @@ std::vector<ProbeCase> Cases() {
       {"OddChunkWithoutPad",
        WavBuilder().Fmt(cd).Chunk("LIST", Text("INFOabc"), false).Data(Samples(2)).Bytes(), true,
        36 + 15 + 8, 2},
+      // Behind a missing pad the padded position reads "ata" and the size's low byte, 'A' here:
+      // printable, yet not a chunk.
+      {"OddChunkWithoutPadBeforeAPrintableSize",
+       WavBuilder().Fmt(cd).Chunk("LIST", Text("INFOabc"), false).Data(Samples(65)).Bytes(), true,
+       36 + 15 + 8, 65},
+      {"OddChunkWithZeroPadBeforeAPrintableSize",
+       WavBuilder().Fmt(cd).Chunk("LIST", Text("INFOabc")).Data(Samples(65)).Bytes(), true,
+       36 + 16 + 8, 65},
       {"OddDataBeforeFmtWithoutPad",
        WavBuilder().Data(Samples(3), false).Fmt(cd).Data(Samples(2)).Bytes(), true,
        12 + 11 + 24 + 8, 2},

@@ -1,0 +1,284 @@
+// Speed of the blend routines in Mpixels/s on a 1024 x 1024 and a 64 x 64 rectangle, beside
+// memcpy of the same bytes, pixman's nearest operations and per-component loops, with the
+// speed goals worked out from the same run at the end.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/per_component.h"
+#include "support/blend/blend.h"
+
+namespace vorlandix {
+namespace bench {
+namespace {
+
+constexpr int kSizes[] = {1024, 64};
+constexpr uint32_t kAlpha = 128;
+constexpr uint32_t kKey = 0x00ff00ff;
+
+// A surface of random pixels on a 64-byte boundary. As a sprite source it is a disc: the
+// pixels outside the inscribed circle (about a fifth) equal the key, in runs as in real
+// sprites, so that the keyed routines skip some of every row.
+struct Surface {
+  Surface(int size, int bytesPerPixel, uint32_t seed, bool sprite = false)
+      : side(size), stride(size * bytesPerPixel) {
+    data = static_cast<unsigned char*>(std::aligned_alloc(64, Bytes()));
+    std::mt19937 rng(seed);
+    const uint32_t key = bytesPerPixel == 2 ? 0x7c1f : kKey;
+    const double centre = (size - 1) / 2.0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const double dx = x - centre;
+        const double dy = y - centre;
+        uint32_t v = static_cast<uint32_t>(rng());
+        if (sprite && dx * dx + dy * dy > centre * centre) {
+          v = key;
+        }
+        std::memcpy(data + y * stride + x * bytesPerPixel, &v, static_cast<size_t>(bytesPerPixel));
+      }
+    }
+  }
+  ~Surface() { std::free(data); }
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+  size_t Bytes() const { return static_cast<size_t>(stride) * static_cast<size_t>(side); }
+
+  int side;
+  int stride;
+  unsigned char* data;
+};
+
+void RunRoutine(benchmark::State& state, BlitRoutine routine, int bytesPerPixel) {
+  const int size = static_cast<int>(state.range(0));
+  Surface dst(size, bytesPerPixel, 1);
+  Surface src(size, bytesPerPixel, 2, true);
+  const BlitParams params{dst.data, src.data, dst.stride, src.stride, size, size, kKey, kAlpha};
+  for (auto _ : state) {
+    BlitParams p = params;  // the MMX routines rewrite the width
+    routine(&p);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * size * size);
+}
+
+void RunMemcpy(benchmark::State& state, int bytesPerPixel) {
+  const int size = static_cast<int>(state.range(0));
+  Surface dst(size, bytesPerPixel, 1);
+  Surface src(size, bytesPerPixel, 2);
+  for (auto _ : state) {
+    std::memcpy(dst.data, src.data, dst.Bytes());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * size * size);
+}
+
+// pixman_image_composite32 with a source, an optional solid mask of half alpha (the nearest to
+// a constant-alpha blend) and a destination of one format.
+void RunPixman(benchmark::State& state, pixman_op_t op, pixman_format_code_t format, bool mask) {
+  const int size = static_cast<int>(state.range(0));
+  const int bytesPerPixel = PIXMAN_FORMAT_BPP(format) / 8;
+  Surface dst(size, bytesPerPixel, 1);
+  Surface src(size, bytesPerPixel, 2);
+  pixman_image_t* dstImage = pixman_image_create_bits(
+      format, size, size, reinterpret_cast<uint32_t*>(dst.data), dst.stride);
+  pixman_image_t* srcImage = pixman_image_create_bits(
+      format, size, size, reinterpret_cast<uint32_t*>(src.data), src.stride);
+  pixman_color_t half = {0, 0, 0, 0x8000};
+  pixman_image_t* maskImage = mask ? pixman_image_create_solid_fill(&half) : nullptr;
+  for (auto _ : state) {
+    pixman_image_composite32(op, srcImage, maskImage, dstImage, 0, 0, 0, 0, 0, 0, size, size);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * size * size);
+  if (maskImage) {
+    pixman_image_unref(maskImage);
+  }
+  pixman_image_unref(srcImage);
+  pixman_image_unref(dstImage);
+}
+
+struct Routine {
+  const char* name;
+  BlitRoutine routine;
+  int bytesPerPixel;
+};
+
+const Routine kRoutines[] = {
+    {"Blit16Copy", Blit16Copy, 2},
+    {"Blit16CopyKeyed", Blit16CopyKeyed, 2},
+    {"Blit16Alpha", Blit16Alpha, 2},
+    {"Blit16AlphaKeyed", Blit16AlphaKeyed, 2},
+    {"Blit16Add", Blit16Add, 2},
+    {"Blit16AddKeyed", Blit16AddKeyed, 2},
+    {"Blit16Sub", Blit16Sub, 2},
+    {"Blit16SubKeyed", Blit16SubKeyed, 2},
+    {"Blit32Copy", Blit32Copy, 4},
+    {"Blit32CopyKeyed", Blit32CopyKeyed, 4},
+    {"Blit32Alpha", Blit32Alpha, 4},
+    {"Blit32AlphaKeyed", Blit32AlphaKeyed, 4},
+    {"Blit32Add", Blit32Add, 4},
+    {"Blit32AddKeyed", Blit32AddKeyed, 4},
+    {"Blit32Sub", Blit32Sub, 4},
+    {"Blit32SubKeyed", Blit32SubKeyed, 4},
+    {"Blit32AlphaMmx", Blit32AlphaMmx, 4},
+    {"Blit32AlphaKeyedMmx", Blit32AlphaKeyedMmx, 4},
+    {"Blit32AddMmx", Blit32AddMmx, 4},
+    {"Blit32AddKeyedMmx", Blit32AddKeyedMmx, 4},
+    {"Blit32SubMmx", Blit32SubMmx, 4},
+    {"Blit32SubKeyedMmx", Blit32SubKeyedMmx, 4},
+    {"PerComponentAdd16", PerComponentAdd16, 2},
+    {"PerComponentSub16", PerComponentSub16, 2},
+    {"PerComponentAlpha16", PerComponentAlpha16, 2},
+    {"PerComponentAdd32", PerComponentAdd32, 4},
+    {"PerComponentSub32", PerComponentSub32, 4},
+    {"PerComponentAlpha32", PerComponentAlpha32, 4},
+};
+
+struct PixmanCase {
+  const char* name;
+  pixman_op_t op;
+  pixman_format_code_t format;
+  bool mask;
+};
+
+const PixmanCase kPixman[] = {
+    {"PixmanSrc8888", PIXMAN_OP_SRC, PIXMAN_a8r8g8b8, false},
+    {"PixmanAdd8888", PIXMAN_OP_ADD, PIXMAN_a8r8g8b8, false},
+    {"PixmanOverSolidMask8888", PIXMAN_OP_OVER, PIXMAN_a8r8g8b8, true},
+    {"PixmanSrc1555", PIXMAN_OP_SRC, PIXMAN_x1r5g5b5, false},
+    {"PixmanAdd1555", PIXMAN_OP_ADD, PIXMAN_x1r5g5b5, false},
+    {"PixmanOverSolidMask1555", PIXMAN_OP_OVER, PIXMAN_x1r5g5b5, true},
+};
+
+// The per-component baselines must give the routines' results, or the comparison is unfair.
+bool BaselinesAgree() {
+  const std::pair<BlitRoutine, BlitRoutine> pairs[] = {
+      {PerComponentAdd16, Blit16Add},     {PerComponentSub16, Blit16Sub},
+      {PerComponentAlpha16, Blit16Alpha}, {PerComponentAdd32, Blit32Add},
+      {PerComponentSub32, Blit32Sub},     {PerComponentAlpha32, Blit32Alpha},
+  };
+  for (const auto& [baseline, routine] : pairs) {
+    const int bpp = routine == Blit16Add || routine == Blit16Sub || routine == Blit16Alpha ? 2 : 4;
+    Surface a(64, bpp, 3);
+    Surface b(64, bpp, 3);
+    Surface src(64, bpp, 4);
+    BlitParams pa{a.data, src.data, a.stride, src.stride, 64, 64, 0, kAlpha};
+    BlitParams pb{b.data, src.data, b.stride, src.stride, 64, 64, 0, kAlpha};
+    baseline(&pa);
+    routine(&pb);
+    if (std::memcmp(a.data, b.data, a.Bytes()) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Keeps every run's rate and prints the goal table after the ordinary console output.
+class GoalReporter : public benchmark::ConsoleReporter {
+ public:
+  // With repetitions the median stands for a benchmark, otherwise its one run.
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      auto it = run.counters.find("items_per_second");
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (it == run.counters.end() || (run.run_type == Run::RT_Aggregate && !median)) {
+        continue;
+      }
+      const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+      if (median || !fromMedian_.count(name)) {
+        rates_[name] = it->second.value / 1e6;
+      }
+      if (median) {
+        fromMedian_.insert(name);
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-26s %14s %14s\n", "Mpixels/s", "1024x1024", "64x64");
+    for (const std::string& name : names_) {
+      std::printf("%-26s %14.0f %14.0f\n", name.c_str(), Rate(name, 1024), Rate(name, 64));
+    }
+    std::printf("\n%-44s %8s %10s %10s\n", "goal", "needed", "1024x1024", "64x64");
+    Goal("Blit32Copy / memcpy", "Blit32Copy", "Memcpy32", 0.9);
+    Goal("Blit32CopyKeyed / memcpy", "Blit32CopyKeyed", "Memcpy32", 0.7);
+    Goal("Blit32AddMmx / pixman ADD", "Blit32AddMmx", "PixmanAdd8888", 1.0);
+    Goal("Blit32SubMmx / pixman ADD", "Blit32SubMmx", "PixmanAdd8888", 1.0);
+    Goal("Blit32AlphaMmx / pixman OVER solid mask", "Blit32AlphaMmx", "PixmanOverSolidMask8888",
+         1.5);
+    for (const char* op : {"Add", "Sub", "Alpha"}) {
+      for (const char* depth : {"16", "32"}) {
+        const std::string routine = std::string("Blit") + depth + op;
+        const std::string baseline = std::string("PerComponent") + op + depth;
+        Goal(routine + " / per-component loop", routine, baseline, 1.5);
+      }
+    }
+    Goal("Blit16Add / pixman ADD x1r5g5b5", "Blit16Add", "PixmanAdd1555", 2.0);
+    Goal("Blit16Alpha / pixman OVER solid x1r5g5b5", "Blit16Alpha", "PixmanOverSolidMask1555", 2.0);
+  }
+
+  void Name(const std::string& name) { names_.push_back(name); }
+
+ private:
+  double Rate(const std::string& name, int size) const {
+    auto it = rates_.find(name + "/" + std::to_string(size));
+    return it == rates_.end() ? 0.0 : it->second;
+  }
+
+  void Goal(const std::string& what, const std::string& a, const std::string& b, double needed) {
+    std::printf("%-44s %8.2f", what.c_str(), needed);
+    for (int size : kSizes) {
+      const double ratio = Rate(b, size) > 0 ? Rate(a, size) / Rate(b, size) : 0.0;
+      std::printf(" %6.2f %-3s", ratio, ratio >= needed ? "ok" : "NO");
+    }
+    std::printf("\n");
+  }
+
+  std::map<std::string, double> rates_;
+  std::set<std::string> fromMedian_;
+  std::vector<std::string> names_;
+};
+
+void Register(GoalReporter& reporter, const std::string& name,
+              std::function<void(benchmark::State&)> run) {
+  reporter.Name(name);
+  benchmark::RegisterBenchmark(name.c_str(), run)->Arg(1024)->Arg(64);
+}
+
+}  // namespace
+}  // namespace bench
+}  // namespace vorlandix
+
+int main(int argc, char** argv) {
+  using namespace vorlandix::bench;
+  if (!BaselinesAgree()) {
+    std::fprintf(stderr, "a per-component baseline disagrees with its routine\n");
+    return 1;
+  }
+  GoalReporter reporter;
+  Register(reporter, "Memcpy16", [](benchmark::State& s) { RunMemcpy(s, 2); });
+  Register(reporter, "Memcpy32", [](benchmark::State& s) { RunMemcpy(s, 4); });
+  for (const Routine& r : kRoutines) {
+    Register(reporter, r.name,
+             [r](benchmark::State& s) { RunRoutine(s, r.routine, r.bytesPerPixel); });
+  }
+  for (const PixmanCase& c : kPixman) {
+    Register(reporter, c.name, [c](benchmark::State& s) { RunPixman(s, c.op, c.format, c.mask); });
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

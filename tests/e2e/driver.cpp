@@ -1,0 +1,347 @@
+// A small program that drives Vorlandix from outside, in the same Wine prefix: it finds the
+// dialog and the windows it owns, reads their state and presses their buttons, as a person's
+// clicks and keys would, and prints what it saw as UTF-8 (JSON for anything structured).
+//
+//   driver find TIMEOUT_MS                  wait for the visible main dialog; print its handle
+//   driver state DIALOG                     lists, texts, progress, focus, placement (JSON)
+//   driver boxes DIALOG                     visible message boxes owned by it (JSON)
+//   driver press WINDOW ID                  post a click on button ID of WINDOW
+//   driver item DIALOG LIST INDEX           screen point of a list item's centre
+//   driver save DIALOG PATH|-               fill in and confirm the save dialog (- cancels)
+//   driver browse DIALOG PATH|-             choose a folder in the folder picker (- cancels)
+//   driver alive DIALOG                     1 while the window exists, else 0
+//   driver handles DIALOG                   the kernel handle count of the dialog's process
+//   driver counts DIALOG                    the lists' lengths, the selection, the format text
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFoundList = 1001;
+constexpr int kJoinList = 1003;
+constexpr int kFormatText = 1005;
+constexpr int kSizeText = 1007;
+constexpr int kProgress = 1008;
+constexpr int kFileNameEdit = 0x47C;
+constexpr UINT kSetSelectionW = WM_USER + 103;  // BFFM_SETSELECTIONW
+
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty())
+    return "";
+  int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &out[0], n, nullptr, nullptr);
+  out.pop_back();
+  return out;
+}
+
+std::wstring Wide(const char* utf8) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &out[0], n);
+  out.pop_back();
+  return out;
+}
+
+std::string Json(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+      out += buffer;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+HWND Handle(const char* text) {
+  return reinterpret_cast<HWND>(std::strtoull(text, nullptr, 0));
+}
+
+// Cross-process texts are read through the wide messages: Wine marshals those correctly.
+std::wstring WindowText(HWND window) {
+  LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
+  text.resize(wcslen(text.c_str()));
+  return text;
+}
+
+std::string ListItems(HWND list) {
+  std::string out = "[";
+  LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    LRESULT length = SendMessageW(list, LB_GETTEXTLEN, i, 0);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(wcslen(text.c_str()));
+    LRESULT size = SendMessageW(list, LB_GETITEMDATA, i, 0);
+    char item[64];
+    std::snprintf(item, sizeof item, ",\"size\":%lu}", static_cast<unsigned long>(size));
+    out += (i ? "," : "") + std::string("{\"path\":") + Json(Utf8(text)) + item;
+  }
+  return out + "]";
+}
+
+std::string RectJson(const RECT& r) {
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "[%ld,%ld,%ld,%ld]", r.left, r.top, r.right, r.bottom);
+  return buffer;
+}
+
+int FocusId(HWND dialog) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
+  if (!GetGUIThreadInfo(thread, &info) || info.hwndFocus == nullptr)
+    return 0;
+  return GetDlgCtrlID(info.hwndFocus);
+}
+
+int Find(int timeoutMs) {
+  for (int waited = 0; waited <= timeoutMs; waited += 50) {
+    HWND dialog = FindWindowW(L"#32770", L"Vorlandix");
+    if (dialog != nullptr && IsWindowVisible(dialog)) {
+      std::printf("%lu\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(dialog)));
+      return 0;
+    }
+    Sleep(50);
+  }
+  return 1;
+}
+
+int State(HWND dialog) {
+  RECT window, work;
+  GetWindowRect(dialog, &window);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  LRESULT progress = SendMessageW(GetDlgItem(dialog, kProgress), PBM_GETPOS, 0, 0);
+  std::printf(
+      "{\"found\":%s,\"join\":%s,\"format\":%s,\"size\":%s,\"progress\":%ld,\"focus\":%d,"
+      "\"foundSelection\":%ld,\"rect\":%s,\"workArea\":%s,\"visible\":%d,\"iconic\":%d}\n",
+      ListItems(GetDlgItem(dialog, kFoundList)).c_str(),
+      ListItems(GetDlgItem(dialog, kJoinList)).c_str(),
+      Json(Utf8(WindowText(GetDlgItem(dialog, kFormatText)))).c_str(),
+      Json(Utf8(WindowText(GetDlgItem(dialog, kSizeText)))).c_str(), static_cast<long>(progress),
+      FocusId(dialog),
+      static_cast<long>(SendMessageW(GetDlgItem(dialog, kFoundList), LB_GETCURSEL, 0, 0)),
+      RectJson(window).c_str(), RectJson(work).c_str(), IsWindowVisible(dialog) ? 1 : 0,
+      IsIconic(dialog) ? 1 : 0);
+  return 0;
+}
+
+struct OwnedSearch {
+  HWND owner;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectOwned(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<OwnedSearch*>(param);
+  wchar_t cls[32] = {};
+  GetClassNameW(window, cls, 32);
+  if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == search->owner &&
+      wcscmp(cls, L"#32770") == 0) {
+    search->found.push_back(window);
+  }
+  return TRUE;
+}
+
+std::vector<HWND> OwnedDialogs(HWND owner) {
+  OwnedSearch search{owner, {}};
+  EnumWindows(CollectOwned, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A message box's text is its static control 0xFFFF; its buttons are the standard ids.
+int Boxes(HWND dialog) {
+  std::string out = "[";
+  bool first = true;
+  for (HWND box : OwnedDialogs(dialog)) {
+    HWND text = GetDlgItem(box, 0xFFFF);
+    std::string buttons = "[";
+    for (int id : {IDOK, IDCANCEL, IDYES, IDNO}) {
+      if (GetDlgItem(box, id) != nullptr) {
+        buttons += (buttons.size() > 1 ? "," : "") + std::to_string(id);
+      }
+    }
+    out += std::string(first ? "" : ",") +
+           "{\"handle\":" + std::to_string(reinterpret_cast<uintptr_t>(box)) +
+           ",\"title\":" + Json(Utf8(WindowText(box))) +
+           ",\"text\":" + Json(text ? Utf8(WindowText(text)) : std::string()) +
+           ",\"buttons\":" + buttons + "]}";
+    first = false;
+  }
+  std::printf("%s]\n", out.c_str());
+  return 0;
+}
+
+// Posted, not sent: a button that opens a modal loop would otherwise hold the driver.
+int Press(HWND window, int id) {
+  HWND button = GetDlgItem(window, id);
+  if (button == nullptr) {
+    return PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0) ? 0 : 1;
+  }
+  return PostMessageW(button, BM_CLICK, 0, 0) ? 0 : 1;
+}
+
+int Item(HWND dialog, int listId, int index) {
+  HWND list = GetDlgItem(dialog, listId);
+  RECT r{};
+  if (SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r)) == LB_ERR)
+    return 1;
+  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(list, &centre);
+  std::printf("%ld %ld\n", centre.x, centre.y);
+  return 0;
+}
+
+HWND WaitOwnedDialog(HWND owner, const wchar_t* title, int timeoutMs) {
+  for (int waited = 0; waited <= timeoutMs; waited += 50) {
+    for (HWND window : OwnedDialogs(owner)) {
+      if (WindowText(window) == title)
+        return window;
+    }
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+int Save(HWND dialog, const char* path) {
+  HWND save = WaitOwnedDialog(dialog, L"名前を付けて保存", 10000);
+  if (save == nullptr)
+    return 1;
+  if (std::strcmp(path, "-") == 0) {
+    return PostMessageW(save, WM_COMMAND, IDCANCEL, 0) ? 0 : 1;
+  }
+  std::wstring wide = Wide(path);
+  SendMessageW(GetDlgItem(save, kFileNameEdit), WM_SETTEXT, 0,
+               reinterpret_cast<LPARAM>(wide.c_str()));
+  return PostMessageW(save, WM_COMMAND, IDOK, 0) ? 0 : 1;
+}
+
+// The picker expands and selects a folder given as a path; the path must live in its process.
+bool SelectFolder(HWND picker, const std::wstring& path) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(picker, &process);
+  HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process);
+  if (target == nullptr)
+    return false;
+  size_t bytes = (path.size() + 1) * sizeof(wchar_t);
+  void* remote = VirtualAllocEx(target, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
+  bool ok = remote != nullptr && WriteProcessMemory(target, remote, path.c_str(), bytes, nullptr);
+  if (ok) {
+    SendMessageW(picker, kSetSelectionW, TRUE, reinterpret_cast<LPARAM>(remote));
+  }
+  CloseHandle(target);  // the few bytes stay in the picker's process until it ends
+  return ok;
+}
+
+int Browse(HWND dialog, const char* path) {
+  HWND picker = WaitOwnedDialog(dialog, L"フォルダーの参照", 10000);
+  if (picker == nullptr)
+    return 1;
+  if (std::strcmp(path, "-") == 0) {
+    return PostMessageW(picker, WM_COMMAND, IDCANCEL, 0) ? 0 : 1;
+  }
+  // The first attempt can fail while the tree is still reading a folder: try again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (!SelectFolder(picker, Wide(path)))
+      return 1;
+    Sleep(300);
+  }
+  return PostMessageW(picker, WM_COMMAND, IDOK, 0) ? 0 : 1;
+}
+
+}  // namespace
+
+// Arguments are taken in UTF-16 and turned into UTF-8, so that paths with characters beyond the
+// ANSI code page arrive intact.
+std::vector<std::string> Arguments() {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> args;
+  for (int i = 0; i < count; ++i) {
+    args.push_back(Utf8(wide[i]));
+  }
+  LocalFree(wide);
+  return args;
+}
+
+// Cheap enough for lists of thousands of entries, which state would read item by item.
+int Counts(HWND dialog) {
+  auto count = [&](int id) {
+    return static_cast<long>(SendMessageW(GetDlgItem(dialog, id), LB_GETCOUNT, 0, 0));
+  };
+  std::printf("{\"found\":%ld,\"join\":%ld,\"foundSelection\":%ld,\"format\":%s}\n",
+              count(kFoundList), count(kJoinList),
+              static_cast<long>(SendMessageW(GetDlgItem(dialog, kFoundList), LB_GETCURSEL, 0, 0)),
+              Json(Utf8(WindowText(GetDlgItem(dialog, kFormatText)))).c_str());
+  return 0;
+}
+
+int Handles(HWND dialog) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(dialog, &process);
+  HANDLE target = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, process);
+  DWORD count = 0;
+  if (target == nullptr || !GetProcessHandleCount(target, &count)) {
+    return 1;
+  }
+  CloseHandle(target);
+  std::printf("%lu\n", static_cast<unsigned long>(count));
+  return 0;
+}
+
+int main() {
+  std::vector<std::string> args = Arguments();
+  std::vector<char*> pointers;
+  for (std::string& arg : args) {
+    pointers.push_back(&arg[0]);
+  }
+  int argc = static_cast<int>(pointers.size());
+  char** argv = pointers.data();
+  if (argc < 3) {
+    std::fputs("usage: driver COMMAND ARGS (see the source)\n", stderr);
+    return 2;
+  }
+  std::string command = argv[1];
+  if (command == "find") {
+    return Find(std::atoi(argv[2]));
+  }
+  HWND window = Handle(argv[2]);
+  const char* extra = argc > 3 ? argv[3] : "";
+  int number = std::atoi(extra);
+  if (command == "alive") {
+    return std::printf("%d\n", IsWindow(window) ? 1 : 0) < 0;
+  }
+  if (command == "state")
+    return State(window);
+  if (command == "counts")
+    return Counts(window);
+  if (command == "boxes")
+    return Boxes(window);
+  if (command == "handles")
+    return Handles(window);
+  if (command == "press" && argc == 4)
+    return Press(window, number);
+  if (command == "item" && argc == 5)
+    return Item(window, number, std::atoi(argv[4]));
+  if (command == "save" && argc == 4)
+    return Save(window, extra);
+  if (command == "browse" && argc == 4)
+    return Browse(window, extra);
+  std::fputs("driver: unknown command\n", stderr);
+  return 2;
+}

@@ -1,0 +1,376 @@
+// The blend routines against a per-component model on seeded random surfaces, the stated edge
+// cases, empty rectangles, the table, the fills and the floating-point state after MMX code.
+// A failing random case names its seed; VORLANDIX_BLEND_SEED=<seed> replays just that one.
+#include "support/blend/blend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/support/blend_reference.h"
+
+namespace vorlandix {
+namespace {
+
+using testing::BlendOp;
+using testing::BlendRoutineInfo;
+using testing::kBlendRoutines;
+using testing::Key555;
+using testing::Pixel555;
+using testing::ReferenceBlit;
+
+const BlendRoutineInfo& Routine(const std::string& name) {
+  for (const BlendRoutineInfo& info : kBlendRoutines) {
+    if (name == info.name) {
+      return info;
+    }
+  }
+  ADD_FAILURE() << "no routine " << name;
+  return kBlendRoutines[0];
+}
+
+// Seeds cover every width 1..33, height 1..3 and stride sign pair twice, with fresh pixels.
+constexpr uint32_t kSeeds = 33 * 3 * 4 * 2;
+
+// One random case: an arena of random bytes holding a destination and a source rectangle with
+// gaps between rows and guard bytes around them, sometimes overlapping each other (never for
+// the plain copy, whose rows must not overlap). The record is built against any copy of the
+// arena.
+class Scenario {
+ public:
+  Scenario(const BlendRoutineInfo& info, uint32_t seed) : rng_(seed) {
+    const int bpp = info.bytesPerPixel;
+    width_ = static_cast<int32_t>(1 + seed % 33);
+    height_ = static_cast<int32_t>(1 + seed / 33 % 3);
+    const uint32_t signs = seed / 99 % 4;
+    const int32_t stride = (width_ + static_cast<int32_t>(Next() % 3)) * bpp;
+    const int32_t regionBytes = (height_ - 1) * stride + width_ * bpp;
+    dstStride_ = signs & 1 ? -stride : stride;
+    srcStride_ = signs & 2 ? -stride : stride;
+
+    const bool plainCopy = info.op == BlendOp::kCopy && !info.keyed;
+    const int32_t guard = 32;
+    int32_t dstRegion = guard;
+    int32_t srcRegion = dstRegion + regionBytes + guard;
+    if (!plainCopy && Next() % 4 == 0) {
+      srcStride_ = dstStride_;
+      shift_ = static_cast<int32_t>(Next() % 9) - 3;  // -3 to 5 pixels
+      dstRegion = guard + 3 * bpp;
+      srcRegion = dstRegion + shift_ * bpp;
+    }
+    arena_.resize(static_cast<size_t>(std::max(dstRegion, srcRegion) + regionBytes + guard));
+    for (unsigned char& b : arena_) {
+      b = static_cast<unsigned char>(Next());
+    }
+    dstFirst_ = dstRegion + (dstStride_ < 0 ? (height_ - 1) * stride : 0);
+    srcFirst_ = srcRegion + (srcStride_ < 0 ? (height_ - 1) * stride : 0);
+
+    const uint32_t alphas[] = {0, 1, 7, 8, 128, 255, 256, Next() % 257};
+    alpha_ = alphas[Next() % 8];
+    colorKey_ = Next();
+    PlantKeys(info);
+  }
+
+  BlitParams ParamsFor(std::vector<unsigned char>& arena) const {
+    return {arena.data() + dstFirst_,
+            arena.data() + srcFirst_,
+            dstStride_,
+            srcStride_,
+            width_,
+            height_,
+            colorKey_,
+            alpha_};
+  }
+  std::vector<unsigned char> arena_;
+  int32_t shift_ = 0;
+  int32_t width_, height_;
+
+ private:
+  // Source pixels equal to the key, in one of four patterns so that whole runs of keyed and
+  // unkeyed pixels occur as well as scattered ones: none, all, a quarter at random, or runs
+  // of 1 to 40 pixels. Scattered among them are pixels that only nearly match: the 16-bit key
+  // with the top bit set, the 32-bit key with another top byte.
+  void PlantKeys(const BlendRoutineInfo& info) {
+    const int bpp = info.bytesPerPixel;
+    const uint32_t key = bpp == 2 ? Key555(colorKey_) : colorKey_;
+    const uint32_t nearKey = bpp == 2 ? key | 0x8000 : key ^ ((1 + Next() % 255) << 24);
+    const uint32_t pattern = Next() % 4;
+    bool inRun = false;
+    int32_t runLeft = 0;
+    for (int32_t row = 0; row < height_; ++row) {
+      for (int32_t i = 0; i < width_; ++i) {
+        if (runLeft-- <= 0) {
+          inRun = !inRun;
+          runLeft = static_cast<int32_t>(Next() % 40);
+        }
+        const uint32_t pick = Next() % 8;
+        const bool keyed = pattern == 1 || (pattern == 2 && pick < 2) || (pattern == 3 && inRun);
+        if (keyed || pick == 7) {
+          const uint32_t v = keyed ? key : nearKey;
+          std::memcpy(&arena_[static_cast<size_t>(srcFirst_ + row * srcStride_ + i * bpp)], &v,
+                      static_cast<size_t>(bpp));
+        }
+      }
+    }
+  }
+
+  uint32_t Next() { return static_cast<uint32_t>(rng_()); }
+
+  std::mt19937 rng_;
+  int32_t dstStride_, srcStride_;
+  int32_t dstFirst_ = 0, srcFirst_ = 0;
+  uint32_t alpha_ = 0, colorKey_ = 0;
+};
+
+std::string CompareRecords(const BlitParams& a, const BlitParams& b) {
+  std::string diff;
+  if (a.dstStride != b.dstStride || a.srcStride != b.srcStride)
+    diff += " strides";
+  if (a.width != b.width)
+    diff += " width " + std::to_string(a.width) + "/" + std::to_string(b.width);
+  if (a.height != b.height)
+    diff += " height";
+  if (a.colorKey != b.colorKey || a.alpha != b.alpha)
+    diff += " key/alpha";
+  return diff;
+}
+
+}  // namespace
+namespace testing {
+void PrintTo(const BlendRoutineInfo& info, std::ostream* os) {
+  *os << info.name;
+}
+}  // namespace testing
+namespace {
+
+class BlendRoutineTest : public ::testing::TestWithParam<BlendRoutineInfo> {};
+
+TEST_P(BlendRoutineTest, MatchesTheModelOnSeededRandomSurfaces) {
+  const BlendRoutineInfo& info = GetParam();
+  uint32_t first = 0;
+  uint32_t last = kSeeds;
+  if (const char* replay = std::getenv("VORLANDIX_BLEND_SEED")) {
+    first = static_cast<uint32_t>(std::strtoul(replay, nullptr, 10));
+    last = first + 1;
+  }
+  int failures = 0;
+  for (uint32_t seed = first; seed < last && failures < 5; ++seed) {
+    Scenario scenario(info, seed);
+    std::vector<unsigned char> actual = scenario.arena_;
+    std::vector<unsigned char> expected = scenario.arena_;
+    BlitParams record = scenario.ParamsFor(actual);
+    BlitParams model = scenario.ParamsFor(expected);
+    info.routine(&record);
+    ReferenceBlit(info, &model);
+
+    const std::string what = "seed " + std::to_string(seed) + " (" +
+                             std::to_string(scenario.width_) + "x" +
+                             std::to_string(scenario.height_) + ", overlap shift " +
+                             std::to_string(scenario.shift_) + ")";
+    if (actual != expected) {
+      size_t at = 0;
+      while (actual[at] == expected[at])
+        ++at;
+      ADD_FAILURE() << what << ": first wrong byte at arena offset " << at << ": got "
+                    << int{actual[at]} << ", want " << int{expected[at]};
+      ++failures;
+    }
+    const std::string recordDiff = CompareRecords(record, model);
+    if (!recordDiff.empty() || record.dst != scenario.ParamsFor(actual).dst ||
+        record.src != scenario.ParamsFor(actual).src) {
+      ADD_FAILURE() << what << ": record differs:" << recordDiff;
+      ++failures;
+    }
+  }
+}
+
+// Both shapes are empty; the MMX routines must not run off through memory either, though
+// their record still receives width * 4.
+TEST_P(BlendRoutineTest, EmptyRectangleTouchesNoPixel) {
+  const BlendRoutineInfo& info = GetParam();
+  for (auto [width, height] : {std::pair{0, 2}, std::pair{3, 0}}) {
+    std::vector<unsigned char> dst(64, 0x5a);
+    std::vector<unsigned char> src(64, 0xa5);
+    BlitParams p{dst.data(), src.data(), 16, 16, width, height, 0, 128};
+    info.routine(&p);
+    EXPECT_EQ(dst, std::vector<unsigned char>(64, 0x5a)) << width << "x" << height;
+    EXPECT_EQ(p.width, info.mmx ? width * 4 : width);
+    EXPECT_EQ(p.height, height);
+  }
+}
+
+std::string RoutineName(const ::testing::TestParamInfo<BlendRoutineInfo>& p) {
+  return p.param.name;
+}
+INSTANTIATE_TEST_SUITE_P(All, BlendRoutineTest, ::testing::ValuesIn(kBlendRoutines), RoutineName);
+
+// One pixel through a routine, with its result worked out by hand; the model must agree too.
+struct EdgeCase {
+  const char* what;
+  const char* routine;
+  uint32_t d;
+  uint32_t s;
+  uint32_t colorKey;
+  uint32_t alpha;
+  uint32_t expected;
+};
+
+const uint32_t kTop16 = 0x8000;
+const EdgeCase kEdgeCases[] = {
+    {"sub16_10_10_10_minus_3_10_11", "Blit16Sub", Pixel555(10, 10, 10, 1), Pixel555(3, 10, 11, 1),
+     0, 0, Pixel555(6, 0, 0)},
+    {"sub16_keyed_same_rule", "Blit16SubKeyed", Pixel555(10, 10, 10, 1), Pixel555(3, 10, 11), 0, 0,
+     Pixel555(6, 0, 0)},
+    {"sub16_d_is_s_plus_one_gives_0", "Blit16Sub", Pixel555(31, 1, 0), Pixel555(30, 0, 0), 0, 0, 0},
+    {"sub32_plain_10_minus_3_is_6", "Blit32Sub", 0x0a0a0a0a, 0x03030303, 0, 0, 0x06060606},
+    {"sub32_mmx_10_minus_3_is_7", "Blit32SubMmx", 0x0a0a0a0a, 0x03030303, 0, 0, 0x07070707},
+    {"sub32_mmx_keyed_saturates_at_0", "Blit32SubKeyedMmx", 0x0a0a0a0a, 0x030b0a0b, 1, 0,
+     0x07000000},
+    {"add16_red_20_plus_20_is_31", "Blit16Add", Pixel555(20, 3, 0), Pixel555(20, 4, 31), 0, 0,
+     Pixel555(31, 7, 31)},
+    {"add16_both_top_bits_clear_the_top", "Blit16Add", Pixel555(1, 1, 1, 1), Pixel555(1, 1, 1, 1),
+     0, 0, Pixel555(2, 2, 2)},
+    {"add16_one_top_bit_stays", "Blit16AddKeyed", kTop16, 0, 0x00ffffff, 0, kTop16},
+    {"add32_all_bytes_saturate", "Blit32Add", 0xf0f0f0f0, 0x20202020, 0, 0, 0xffffffff},
+    {"add32_keyed_all_bytes_saturate", "Blit32AddKeyed", 0xf0f0f0f0, 0x20202020, 0, 0, 0xffffffff},
+    {"add32_mmx_all_bytes_saturate", "Blit32AddMmx", 0xf0f0f0f0, 0x20202020, 0, 0, 0xffffffff},
+    {"add32_mmx_keyed_all_bytes_saturate", "Blit32AddKeyedMmx", 0xf0f0f0f0, 0x20202020, 0, 0,
+     0xffffffff},
+    {"alpha32_plain_256_is_source_without_top", "Blit32Alpha", 0x11223344, 0xaabbccdd, 0, 256,
+     0x00bbccdd},
+    {"alpha32_plain_0_is_destination_without_top", "Blit32Alpha", 0x11223344, 0xaabbccdd, 0, 0,
+     0x00223344},
+    {"alpha32_plain_128", "Blit32AlphaKeyed", 0x00000000, 0xffffffff, 0, 128, 0x007f7f7f},
+    {"alpha32_mmx_0_gives_0", "Blit32AlphaMmx", 0x11223344, 0xaabbccdd, 0, 0, 0},
+    {"alpha32_mmx_256_gives_s_minus_d", "Blit32AlphaMmx", 0x10203040, 0x30201000, 0, 256,
+     0x2000e0c0},
+    {"alpha32_mmx_128_blends_the_top_byte", "Blit32AlphaKeyedMmx", 0x00000000, 0xffffffff, 0, 128,
+     0x7f7f7f7f},
+    {"alpha32_mmx_1", "Blit32AlphaMmx", 0x00ff0080, 0xff00ff80, 0, 1, 0x00fe0080},
+    {"alpha16_7_uses_0", "Blit16Alpha", Pixel555(3, 17, 29, 1), Pixel555(31, 0, 12), 0, 7,
+     Pixel555(3, 17, 29, 1)},
+    {"alpha16_256_is_source", "Blit16Alpha", Pixel555(3, 17, 29, 1), Pixel555(31, 0, 12), 0, 256,
+     Pixel555(31, 0, 12)},
+    {"alpha16_128_blends_top_bit", "Blit16AlphaKeyed", Pixel555(0, 0, 0, 1), Pixel555(31, 31, 31),
+     0, 128, Pixel555(15, 15, 15)},
+    {"key16_ff00ff_skips_7c1f", "Blit16CopyKeyed", 0x1234, 0x7c1f, 0x00ff00ff, 0, 0x1234},
+    {"key16_ignores_bits_24_to_31", "Blit16CopyKeyed", 0x1234, 0x7c1f, 0xabff00ff, 0, 0x1234},
+    {"key16_keeps_low_bits_of_key_out", "Blit16AddKeyed", 0x1234, 0x7c1f, 0x00f807f8, 0, 0x1234},
+    {"key16_top_bit_set_never_matches", "Blit16CopyKeyed", 0x1234, 0xfc1f, 0x00ff00ff, 0, 0xfc1f},
+    {"key16_other_colour_is_copied", "Blit16CopyKeyed", 0x1234, 0x7c1e, 0x00ff00ff, 0, 0x7c1e},
+    {"key32_compares_the_top_byte", "Blit32CopyKeyed", 0x12345678, 0xffff00ff, 0x00ff00ff, 0,
+     0xffff00ff},
+    {"key32_skips_equal_pixel", "Blit32CopyKeyed", 0x12345678, 0x00ff00ff, 0x00ff00ff, 0,
+     0x12345678},
+    {"key32_mmx_compares_the_top_byte", "Blit32SubKeyedMmx", 0x12345678, 0xffff00ff, 0x00ff00ff, 0,
+     0x00005600},
+    {"key32_mmx_skips_equal_pixel", "Blit32AlphaKeyedMmx", 0x12345678, 0x00ff00ff, 0x00ff00ff, 0,
+     0x12345678},
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class BlendEdgeTest : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(BlendEdgeTest, GivesTheWorkedResult) {
+  const EdgeCase& c = GetParam();
+  const BlendRoutineInfo& info = Routine(c.routine);
+  const size_t bpp = static_cast<size_t>(info.bytesPerPixel);
+  unsigned char dst[4] = {};
+  unsigned char src[4] = {};
+  std::memcpy(dst, &c.d, bpp);
+  std::memcpy(src, &c.s, bpp);
+  BlitParams p{dst, src, 4, 4, 1, 1, c.colorKey, c.alpha};
+  info.routine(&p);
+  uint32_t got = 0;
+  std::memcpy(&got, dst, bpp);
+  EXPECT_EQ(got, c.expected) << std::hex << "got 0x" << got << ", want 0x" << c.expected;
+
+  const uint32_t model = testing::ReferenceSkips(info, c.s, c.colorKey)
+                             ? c.d
+                             : testing::ReferencePixel(info, c.d, c.s, c.alpha);
+  EXPECT_EQ(model, c.expected) << "the test model disagrees";
+}
+
+INSTANTIATE_TEST_SUITE_P(Worked, BlendEdgeTest, ::testing::ValuesIn(kEdgeCases),
+                         [](const ::testing::TestParamInfo<EdgeCase>& p) {
+                           return std::string(p.param.what);
+                         });
+
+// Left without EMMS, MMX state makes the next x87 load overflow the register stack and the
+// arithmetic below yield NaN instead of its value.
+TEST(BlendMmxTest, LeavesFloatingPointUsable) {
+  for (const BlendRoutineInfo& info : kBlendRoutines) {
+    if (!info.mmx) {
+      continue;
+    }
+    uint32_t dst[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const uint32_t src[8] = {0x01020304, 2, 3, 4, 5, 6, 7, 8};
+    BlitParams p{dst, src, 16, 16, 4, 2, 2, 100};
+    info.routine(&p);
+    volatile long double a = 1.5L;
+    volatile long double b = 2.25L;
+    volatile long double c = 0.125L;
+    const long double result = a * b + c * a - b / c;
+    EXPECT_EQ(result, -14.4375L) << info.name;
+    volatile double e = 3.0;
+    EXPECT_EQ(e * e, 9.0) << info.name;
+  }
+}
+
+TEST(BlendTableTest, RowsHoldTheRoutinesByDepthCapabilityAndOperation) {
+  const BlitRoutine rows16[8] = {Blit16Copy, Blit16CopyKeyed, Blit16Alpha, Blit16AlphaKeyed,
+                                 Blit16Add,  Blit16AddKeyed,  Blit16Sub,   Blit16SubKeyed};
+  const BlitRoutine row32[8] = {Blit32Copy, Blit32CopyKeyed, Blit32Alpha, Blit32AlphaKeyed,
+                                Blit32Add,  Blit32AddKeyed,  Blit32Sub,   Blit32SubKeyed};
+  const BlitRoutine rowMmx[8] = {Blit32Copy,          Blit32CopyKeyed,  Blit32AlphaMmx,
+                                 Blit32AlphaKeyedMmx, Blit32AddMmx,     Blit32AddKeyedMmx,
+                                 Blit32SubMmx,        Blit32SubKeyedMmx};
+  const BlitRoutine* expected[4] = {rows16, rows16, row32, rowMmx};
+  static_assert(sizeof BlendTable == 32 * sizeof(BlitRoutine), "4 rows of 8, nothing else");
+  const BlitRoutine* flat = &BlendTable[0][0];
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 8; ++col) {
+      EXPECT_EQ(flat[row * 8 + col], expected[row][col]) << "row " << row << " column " << col;
+    }
+  }
+}
+
+struct FillCase {
+  uint32_t byteCount;
+  uint32_t words;
+};
+
+TEST(FillTest, StoresWholeWordsOnlyAndReturnsTheValue) {
+  for (FillCase c : {FillCase{0, 0}, FillCase{1, 0}, FillCase{3, 0}, FillCase{4, 1}, FillCase{7, 1},
+                     FillCase{8, 2}, FillCase{13, 3}}) {
+    unsigned char buffer[20];
+    std::memset(buffer, 0xee, sizeof buffer);
+    EXPECT_EQ(Fill32(buffer + 1, 0x89abcdef, c.byteCount), 0x89abcdefu);
+    for (uint32_t i = 0; i < 20; ++i) {
+      const bool written = i >= 1 && i < 1 + 4 * c.words;
+      const unsigned char want = written ? "\xef\xcd\xab\x89"[(i - 1) % 4] : 0xee;
+      EXPECT_EQ(buffer[i], want) << "Fill32 of " << c.byteCount << ", byte " << i;
+    }
+  }
+  for (FillCase c :
+       {FillCase{0, 0}, FillCase{1, 0}, FillCase{2, 1}, FillCase{7, 3}, FillCase{8, 4}}) {
+    unsigned char buffer[12];
+    std::memset(buffer, 0xee, sizeof buffer);
+    EXPECT_EQ(Fill16(buffer + 1, 0x89abcdef, c.byteCount), 0x89abcdefu) << "the whole value";
+    for (uint32_t i = 0; i < 12; ++i) {
+      const bool written = i >= 1 && i < 1 + 2 * c.words;
+      const unsigned char want = written ? "\xef\xcd"[(i - 1) % 2] : 0xee;
+      EXPECT_EQ(buffer[i], want) << "Fill16 of " << c.byteCount << ", byte " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorlandix
