@@ -1,14 +1,17 @@
 # Entry points. Everything else is CMake presets (see CMakePresets.json).
-#   make test   set the machine up, build both builds, run every test (native and under Wine)
+#   make test   set the machine up, build both builds, run every test (native, under Wine, and
+#               the fuzz targets' short runs)
 #   make build  both builds, no tests
+#   make fuzz   fuzz each target for FUZZ_SECONDS (a clang build of its own, build/fuzz)
 #   make run    build and start the program under Wine (without a display: a screenshot)
 #   make dist   a zip for Windows users in dist/
 #   make screenshot  the README's picture of the program at work, docs/vorlandix.png
 #   make bench  the blend benchmark on an optimised native build (not a test)
-.PHONY: all setup build native windows test test-native test-windows run screenshot dist bench \
-        bench-cli clean
+.PHONY: all setup build native windows fuzz-build test test-native test-windows test-fuzz fuzz \
+        run screenshot dist bench bench-cli bench-load clean
 
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 600
 
 all: build
 
@@ -23,6 +26,10 @@ windows: setup
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS)
 
+fuzz-build: setup
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+
 build: native windows
 
 test-native: native
@@ -31,16 +38,37 @@ test-native: native
 test-windows: windows
 	ctest --preset windows
 
-# Both suites run even when the first fails; the target fails when either did.
-test: native windows
+# The corpus replayed, then each target fuzzed for a short, fixed time.
+test-fuzz: fuzz-build
+	ctest --preset fuzz
+
+# Every suite runs even when one fails; the target fails when any did.
+test: native windows fuzz-build
 	@status=0; \
 	ctest --preset native || status=1; \
 	ctest --preset windows || status=1; \
+	ctest --preset fuzz || status=1; \
+	exit $$status
+
+# Both targets at once, each for FUZZ_SECONDS; what they find stays in build/fuzz/corpus.
+fuzz: fuzz-build
+	fuzz/fuzz.sh build/fuzz seeds
+	@status=0; \
+	fuzz/fuzz.sh build/fuzz probe $(FUZZ_SECONDS) & probe=$$!; \
+	fuzz/fuzz.sh build/fuzz join $(FUZZ_SECONDS) & join=$$!; \
+	wait $$probe || status=1; \
+	wait $$join || status=1; \
 	exit $$status
 
 # Speed of vorlandix-cli join and scan beside other tools (a native-release build; not a test).
 bench-cli: setup
 	bench/join/join_bench.py && bench/scan/scan_bench.py
+
+# Scale (benchmarks, not tests): scans of up to 30,000 WAV files among other files, and joins
+# of 1,000 entries and of 3 GiB, whose outputs are checked and whose peak memory is shown.
+bench-load: setup
+	bench/scan/scan_bench.py --others 3 --sizes 1000,3000,10000,30000 --rounds 7 && \
+	bench/join/join_load.py
 
 run: windows
 	scripts/run.sh

@@ -11,6 +11,7 @@ packages=(
   locales fonts-ipafont-gothic
   sox ffmpeg python3 zip
   shntool time
+  clang-14 libclang-rt-14-dev
   libbenchmark-dev libpixman-1-dev
 )
 

@@ -97,6 +97,7 @@ class Join {
     output_ = FileCreate(target_.c_str(), 1, 0);
     if (output_ != 0) {
       written_ = target_;
+      named_ = GetFileIdentity(written_.c_str(), &writtenIdentity_);
       return true;
     }
     if (errno != kNameExists) {
@@ -230,6 +231,10 @@ class Join {
 
   bool Finish() {
     if (!replacing_) {
+      if (!StillNamed()) {
+        Stop(JoinMessage::kOutputOpenFailed);
+        return Fail();
+      }
       // The output stays open while the user reads the message, as it always has.
       services_.ShowMessage(JoinMessage::kCompleted);
       FileClose(output_);
@@ -252,6 +257,14 @@ class Join {
     return true;
   }
 
+  // Where an open file can be deleted (POSIX), another program may have removed the output, or
+  // its folder, while the join wrote it: the data then went to a file that no name reaches, and
+  // the join must not report it complete. The name must still reach the file created.
+  bool StillNamed() const {
+    FileIdentity now;
+    return named_ && GetFileIdentity(target_.c_str(), &now) && now == writtenIdentity_;
+  }
+
   // The failure's message has been shown; the partial output is closed, then deleted.
   bool Fail() {
     if (output_ != 0) {
@@ -271,7 +284,9 @@ class Join {
   std::string written_;  // the file being written: the target, or the new file beside it
   int output_ = 0;
   bool replacing_ = false;
-  uint64_t copied_ = 0;  // data bytes in the output so far
+  bool named_ = false;              // writtenIdentity_ was read when the output was created
+  FileIdentity writtenIdentity_{};  // the file created under the target's name
+  uint64_t copied_ = 0;             // data bytes in the output so far
 };
 
 }  // namespace

@@ -7,7 +7,12 @@ and open_read_loop DIR, a C loop that lists the folder and opens each file, read
 closes it. Prints the medians, their ratio (goal: at most 2) and the time per file at each size
 (goal: about constant, that is linear in the number of files).
 
-usage: bench/scan/scan_bench.py [--rounds N] [--cli PATH] [--dir DIR]
+With --others N every 10 WAV files come with N other entries, in turn: a text file, a broken
+".wav" (text in it), a folder named "*.wav", a usable file named "*.WAV" and a RIFF file that
+is not WAVE; the scan must list exactly the usable files, upper-case names included.
+
+usage: bench/scan/scan_bench.py [--rounds N] [--sizes N,N,...] [--others N] [--cli PATH]
+                                [--dir DIR]
 """
 import argparse
 import os
@@ -30,6 +35,29 @@ def small_wav(seed):
             struct.pack("<I", len(data)) + data)
 
 
+def add_others(folder, count, per_ten):
+    """Other entries beside count WAV files; returns the usable ones among them."""
+    usable = []
+    for i in range(count * per_ten // 10):
+        kind = i % 5
+        if kind == 0:
+            with open(os.path.join(folder, f"notes{i:05d}.txt"), "wb") as f:
+                f.write(small_wav(i))
+        elif kind == 1:
+            with open(os.path.join(folder, f"broken{i:05d}.wav"), "wb") as f:
+                f.write(b"not a wav file")
+        elif kind == 2:
+            os.mkdir(os.path.join(folder, f"folder{i:05d}.wav"))
+        elif kind == 3:
+            usable.append(os.path.join(folder, f"LOUD{i:05d}.WAV"))
+            with open(usable[-1], "wb") as f:
+                f.write(small_wav(i))
+        else:
+            with open(os.path.join(folder, f"avi{i:05d}.wav"), "wb") as f:
+                f.write(small_wav(i).replace(b"WAVE", b"AVI ", 1))
+    return usable
+
+
 def timed(command):
     start = time.perf_counter()
     subprocess.run(command, stdout=subprocess.DEVNULL, check=True)
@@ -39,6 +67,10 @@ def timed(command):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=15)
+    parser.add_argument("--sizes", default=",".join(map(str, SIZES)),
+                        help="WAV files a folder, comma-separated")
+    parser.add_argument("--others", type=int, default=0,
+                        help="other entries for every 10 WAV files")
     parser.add_argument("--cli", help="vorlandix-cli to measure (default: a native-release build)")
     parser.add_argument("--dir", help="where the folders go (default: a new temporary folder)")
     args = parser.parse_args()
@@ -56,16 +88,20 @@ def main():
         subprocess.run(["cc", "-O2", "-o", loop, os.path.join(HERE, "open_read_loop.c")],
                        check=True)
         folders = {}
-        for count in SIZES:
+        for count in map(int, args.sizes.split(",")):
             folder = folders[count] = os.path.join(work, f"wav{count}")
             os.mkdir(folder)
+            usable = add_others(folder, count, args.others)
             for i in range(count):
-                with open(os.path.join(folder, f"take{i:05d}.wav"), "wb") as f:
+                usable.append(os.path.join(folder, f"take{i:05d}.wav"))
+                with open(usable[-1], "wb") as f:
                     f.write(small_wav(i))
             listed = subprocess.run([cli, "scan", folder], capture_output=True, check=True)
-            assert len(listed.stdout.splitlines()) == count, "every file must be listed"
+            paths = [line.rsplit(b"\t", 1)[0].decode() for line in listed.stdout.splitlines()]
+            assert sorted(paths) == sorted(usable), "the scan must list every usable file, only"
 
-        print(f"{args.rounds} rounds, median of each, warm caches")
+        print(f"{args.rounds} rounds, median of each, warm caches, "
+              f"{args.others} other entries for every 10 WAV files")
         print(f"{'files':>6} {'scan ms':>9} {'loop ms':>9} {'ratio':>6} "
               f"{'scan us/file':>13} {'loop us/file':>13}")
         for count, folder in folders.items():

@@ -15,6 +15,7 @@ class RecordingServices final : public JoinServices {
   std::optional<std::string> outputPath;  // nullopt: the user cancels the save dialog
   bool overwrite = true;
   std::function<void()> onFirstBlock;  // runs once, at the first block, while the join runs
+  std::function<void(uint64_t copied)> onEveryBlock;  // runs after every block
 
   // What the join did.
   int pathQuestions = 0;
@@ -41,6 +42,9 @@ class RecordingServices final : public JoinServices {
       onFirstBlock();
     }
     blocks.push_back(copied);
+    if (onEveryBlock) {
+      onEveryBlock(copied);
+    }
   }
 };
 

@@ -1,0 +1,75 @@
+// Arbitrary bytes through the probe, read from memory through the same block reader that reads
+// files. Besides what the sanitizers catch, every result is checked against the bytes: a
+// rejection leaves the caller's record exactly as it was, and an acceptance points at a real
+// data chunk header behind a real PCM fmt chunk whose fields the record holds.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "wav/byte_order.h"
+#include "wav/byte_source.h"
+#include "wav/probe.h"
+
+namespace vorlandix {
+namespace {
+
+constexpr uint8_t kUntouched = 0xA5;
+// The smallest file the probe can accept: RIFF header, a 16-byte fmt chunk, a data chunk header.
+constexpr int32_t kSmallestDataOffset = 12 + 8 + kFormatBytes + 8;
+
+void Require(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "probe_fuzzer: %s\n", what);
+    std::abort();
+  }
+}
+
+// A "fmt " chunk header before `end` whose size admits the 16 format bytes and whose format
+// bytes are those of the record.
+bool HasFormatChunkBefore(const uint8_t* data, size_t end, const WavInfo& info) {
+  uint8_t format[kFormatBytes];
+  EncodeFormat(info, format);
+  for (size_t p = 12; p + 8 + kFormatBytes <= end; ++p) {
+    if (LoadLe32(data + p) == FourCc("fmt ") && LoadLe32(data + p + 4) >= kFormatBytes &&
+        std::memcmp(data + p + 8, format, kFormatBytes) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void CheckAcceptance(const uint8_t* data, size_t size, const WavInfo& info) {
+  Require(info.formatTag == kWaveFormatPcm, "accepted a format tag other than PCM");
+  Require(info.extraSize == 0, "extraSize not 0");
+  Require(info.dataOffset >= kSmallestDataOffset, "dataOffset before the first possible chunk");
+  auto offset = static_cast<size_t>(info.dataOffset);
+  Require(offset <= size, "dataOffset beyond the end");
+  Require(LoadLe32(data + offset - 8) == FourCc("data"), "no data tag before dataOffset");
+  Require(LoadLe32(data + offset - 4) == info.dataSize, "dataSize not the stored size field");
+  Require(HasFormatChunkBefore(data, offset - 8, info), "format fields from no fmt chunk");
+}
+
+}  // namespace
+}  // namespace vorlandix
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace vorlandix;
+  if (size > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+    return -1;  // beyond what a byte source can state; never reached with libFuzzer's lengths
+  }
+  MemorySource source(data, static_cast<int32_t>(size));
+  WavInfo info;
+  std::memset(&info, kUntouched, sizeof info);
+  WavInfo before = info;
+  int usable = ProbeWavSource(source, &info);
+  Require(usable == 0 || usable == 1, "result neither 0 nor 1");
+  if (usable == 0) {
+    Require(std::memcmp(&info, &before, sizeof info) == 0, "rejection changed the record");
+  } else {
+    CheckAcceptance(data, size, info);
+  }
+  return 0;
+}

@@ -1,0 +1,51 @@
+// Faults that POSIX lets other programs make while the join holds its files open: the output,
+// or the folder it is written in, removed under it. A file removed while open lives on unnamed
+// until it is closed, so the join can write all of it and still have written nothing the user
+// can find.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/faults/fault_rows.h"
+
+namespace vorlandix::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+void RemoveSubfolderAtTheFirstBlock(FaultFolder& f, uint64_t copied) {
+  if (copied == kDialogBlockSize) {
+    fs::remove_all(f.path() / "sub");
+    f.RecordOutput();
+  }
+}
+
+const std::vector<std::string> kInputs = {"a.wav", "b.wav"};
+
+}  // namespace
+
+std::vector<Fault> PlatformFaults() {
+  return {
+      Fault("OutputFolderRemovedDuringTheJoin", {JoinMessage::kOutputOpenFailed}, kInputs)
+          .Before([](FaultFolder& f) { f.MoveOutputToSubfolder(); })
+          .During(RemoveSubfolderAtTheFirstBlock),
+      Fault("OutputFolderRemovedWhileReplacing", {JoinMessage::kOutputOpenFailed}, kInputs)
+          .Before([](FaultFolder& f) {
+            f.MoveOutputToSubfolder();
+            f.WriteOldOutput();
+          })
+          .During(RemoveSubfolderAtTheFirstBlock),
+      Fault("OutputRemovedDuringTheJoin", {JoinMessage::kOutputOpenFailed}, kInputs)
+          .During([](FaultFolder& f, uint64_t copied) {
+            if (copied == kDialogBlockSize) {
+              fs::remove(f.out);
+            }
+          }),
+      // Writing through the link would destroy the input's samples before they are read.
+      Fault("OutputIsASymbolicLinkToAnInput", {JoinMessage::kOutputIsAnInput},
+            {"a.wav", "b.wav", "out.wav"})
+          .Before([](FaultFolder& f) { fs::create_symlink("a.wav", f.out); }),
+  };
+}
+
+}  // namespace vorlandix::testing
