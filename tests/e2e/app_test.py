@@ -371,7 +371,9 @@ class Endurance(AppTestCase):
         s.launch()
         s.press(FOLDER)
         s.driver("browse", s.dialog, "X:\\many")
-        s.wait_until(lambda: s.counts()["found"] == 10_000, timeout=300, what="the scan")
+        # The scan runs on the dialog's thread: the driver's question waits until it is done.
+        s.wait_until(lambda: s.counts(timeout=600)["found"] == 10_000, timeout=600,
+                     what="the scan")
         # The keyboard takes the selection to the end of the list, scrolling it there, and the
         # format text follows.
         s.click_item(FOUND, 0)

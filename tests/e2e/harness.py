@@ -111,10 +111,12 @@ class Session:
         code = self.program.wait(timeout=timeout)
         return code - 256 if code > 127 else code
 
-    def driver(self, *args, check=True):
+    def driver(self, *args, check=True, timeout=60):
+        """Runs the driver. Its messages wait while the program's thread is busy (a long scan
+        or join), so a caller that expects that gives a longer timeout."""
         done = subprocess.run([WINE_RUN, self.driver_exe, *args], env=self.env,
                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, timeout=60)
+                              stderr=subprocess.PIPE, timeout=timeout)
         if check and done.returncode != 0:
             raise RuntimeError(f"driver {args} failed: {done.stderr.decode(errors='replace')}")
         return done.stdout.decode("utf-8")
@@ -122,9 +124,9 @@ class Session:
     def state(self):
         return json.loads(self.driver("state", self.dialog))
 
-    def counts(self):
-        """The lists' lengths and the found list's selection, cheap for long lists."""
-        return json.loads(self.driver("counts", self.dialog))
+    def counts(self, timeout=60):
+        """The lists' lengths, the selection and the format text, cheap for long lists."""
+        return json.loads(self.driver("counts", self.dialog, timeout=timeout))
 
     def boxes(self):
         return json.loads(self.driver("boxes", self.dialog))
