@@ -338,29 +338,40 @@ class Joining(AppTestCase):
 
 
 class Endurance(AppTestCase):
-    def test_a_session_of_joins_and_failures_leaves_no_handle_behind(self):
+    # Wine's own save dialog keeps one handle for every name it hands out (a plain
+    # GetSaveFileNameA loop shows it too), so accepted joins are counted in process by the
+    # fault tests; here the dialog's own paths run many times: drops, moves, rejections,
+    # clearing, and joins that end before or at the save dialog.
+    def test_a_session_of_the_dialog_leaves_no_handle_behind(self):
         s = self.session
         self.make_wav("a.wav")
         self.make_wav("b.wav")
+        self.make_wav("mono.wav", channels=1)
         s.launch()
-        self.fill_found_list(["a.wav", "b.wav"])
-        s.wait_until(lambda: len(s.state()["found"]) == 2)
-        self.move_to_join_list(0)
-        self.move_to_join_list(0)
-        # One of each ending first, so that whatever the system keeps once is already there.
-        self.join_as("X:\\out.wav")
-        s.answer(s.wait_box(), IDOK)
+
+        def session_round():
+            self.fill_found_list(["a.wav", "mono.wav", "b.wav"])
+            s.wait_until(lambda: len(s.state()["found"]) == 3)
+            s.click_item(FOUND, 1)
+            self.move_to_join_list(0)
+            s.click_item(FOUND, 0, double=True)  # mono: rejected
+            s.answer(s.wait_box(), IDOK)
+            s.press(JOIN)  # one entry: fewer than two
+            s.answer(s.wait_box(), IDOK)
+            self.move_to_join_list(1)
+            self.join_as("-")  # no output name
+            s.answer(s.wait_box(), IDOK)
+            s.click_item(JOIN_LIST, 0, double=True)
+            s.wait_until(lambda: len(s.state()["join"]) == 1, what="the move back")
+            s.press(CLEAR)
+            s.wait_until(lambda: s.state()["join"] == [], what="the clear")
+
+        session_round()  # whatever the system keeps once is there after the first round
         before = int(s.driver("handles", s.dialog))
-        for round_ in range(5):
-            self.join_as(f"X:\\out{round_}.wav")            # completes
-            s.answer(s.wait_box(), IDOK)
-            self.join_as("X:\\a.wav")                       # the output is an input
-            s.answer(s.wait_box(), IDOK)
-            self.join_as("X:\\out.wav")                     # overwrite question, No
-            s.answer(s.wait_box(), IDNO)
-            self.join_as("-")                                 # no output name
-            s.answer(s.wait_box(), IDOK)
+        for _ in range(4):
+            session_round()
         after = int(s.driver("handles", s.dialog))
+        self.assertGreater(before, 0, "the count must see the program's own handles")
         self.assertLessEqual(after, before, f"{before} handles before, {after} after")
 
     def test_ten_thousand_found_entries_stay_usable(self):

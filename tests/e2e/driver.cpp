@@ -15,6 +15,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
+#include <winternl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -291,16 +292,27 @@ int Counts(HWND dialog) {
   return 0;
 }
 
+// Counted in the system's handle table: Wine 8's GetProcessHandleCount succeeds but counts 0.
 int Handles(HWND dialog) {
   DWORD process = 0;
   GetWindowThreadProcessId(dialog, &process);
-  HANDLE target = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, process);
-  DWORD count = 0;
-  if (target == nullptr || !GetProcessHandleCount(target, &count)) {
+  constexpr NTSTATUS kBufferTooSmall = static_cast<NTSTATUS>(0xC0000004L);
+  std::vector<unsigned char> buffer(1 << 16);
+  NTSTATUS status;
+  while ((status = NtQuerySystemInformation(SystemHandleInformation, buffer.data(),
+                                            static_cast<ULONG>(buffer.size()), nullptr)) ==
+         kBufferTooSmall) {
+    buffer.resize(buffer.size() * 2);
+  }
+  if (status != 0 || process == 0) {
     return 1;
   }
-  CloseHandle(target);
-  std::printf("%lu\n", static_cast<unsigned long>(count));
+  const auto* table = reinterpret_cast<const SYSTEM_HANDLE_INFORMATION*>(buffer.data());
+  unsigned long count = 0;
+  for (ULONG i = 0; i < table->Count; ++i) {
+    count += table->Handle[i].OwnerPid == process;
+  }
+  std::printf("%lu\n", count);
   return 0;
 }
 
