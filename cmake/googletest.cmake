@@ -26,3 +26,14 @@ function(vorlandix_add_test name)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
   endif()
 endfunction()
+
+# Registers a Python test script as one ctest test, run by the system's Python (which has
+# python3-xlib) with the given arguments; under the Windows preset it shares the suite's
+# wineserver. An empty argument is dropped on the way, so give options as --name=value.
+function(vorlandix_add_script_test name script)
+  add_test(NAME ${name} COMMAND /usr/bin/python3 ${script} ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  if(WIN32)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+  endif()
+endfunction()

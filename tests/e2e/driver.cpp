@@ -15,13 +15,14 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
-#include <winternl.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "tests/common/handle_count_win.h"
 
 namespace {
 
@@ -219,13 +220,23 @@ HWND WaitOwnedDialog(HWND owner, const wchar_t* title, int timeoutMs) {
   return nullptr;
 }
 
-int Save(HWND dialog, const char* path) {
-  HWND save = WaitOwnedDialog(dialog, L"名前を付けて保存", 10000);
-  if (save == nullptr)
-    return 1;
-  if (std::strcmp(path, "-") == 0) {
-    return PostMessageW(save, WM_COMMAND, IDCANCEL, 0) ? 0 : 1;
+// The picker of this title that the dialog opened; "-" as the answer cancels it, and then, as
+// when no picker appears, the result is null and *status what the command returns.
+HWND PickerToAnswer(HWND dialog, const wchar_t* title, const char* answer, int* status) {
+  HWND picker = WaitOwnedDialog(dialog, title, 10000);
+  *status = 1;
+  if (picker != nullptr && std::strcmp(answer, "-") == 0) {
+    *status = PostMessageW(picker, WM_COMMAND, IDCANCEL, 0) ? 0 : 1;
+    return nullptr;
   }
+  return picker;
+}
+
+int Save(HWND dialog, const char* path) {
+  int status;
+  HWND save = PickerToAnswer(dialog, L"名前を付けて保存", path, &status);
+  if (save == nullptr)
+    return status;
   std::wstring wide = Wide(path);
   SendMessageW(GetDlgItem(save, kFileNameEdit), WM_SETTEXT, 0,
                reinterpret_cast<LPARAM>(wide.c_str()));
@@ -250,12 +261,10 @@ bool SelectFolder(HWND picker, const std::wstring& path) {
 }
 
 int Browse(HWND dialog, const char* path) {
-  HWND picker = WaitOwnedDialog(dialog, L"フォルダーの参照", 10000);
+  int status;
+  HWND picker = PickerToAnswer(dialog, L"フォルダーの参照", path, &status);
   if (picker == nullptr)
-    return 1;
-  if (std::strcmp(path, "-") == 0) {
-    return PostMessageW(picker, WM_COMMAND, IDCANCEL, 0) ? 0 : 1;
-  }
+    return status;
   // The first attempt can fail while the tree is still reading a folder: try again.
   for (int attempt = 0; attempt < 3; ++attempt) {
     if (!SelectFolder(picker, Wide(path)))
@@ -292,28 +301,11 @@ int Counts(HWND dialog) {
   return 0;
 }
 
-// Counted in the system's handle table: Wine 8's GetProcessHandleCount succeeds but counts 0.
 int Handles(HWND dialog) {
   DWORD process = 0;
   GetWindowThreadProcessId(dialog, &process);
-  constexpr NTSTATUS kBufferTooSmall = static_cast<NTSTATUS>(0xC0000004L);
-  std::vector<unsigned char> buffer(1 << 16);
-  NTSTATUS status;
-  while ((status = NtQuerySystemInformation(SystemHandleInformation, buffer.data(),
-                                            static_cast<ULONG>(buffer.size()), nullptr)) ==
-         kBufferTooSmall) {
-    buffer.resize(buffer.size() * 2);
-  }
-  if (status != 0 || process == 0) {
-    return 1;
-  }
-  const auto* table = reinterpret_cast<const SYSTEM_HANDLE_INFORMATION*>(buffer.data());
-  unsigned long count = 0;
-  for (ULONG i = 0; i < table->Count; ++i) {
-    count += table->Handle[i].OwnerPid == process;
-  }
-  std::printf("%lu\n", count);
-  return 0;
+  int count = process == 0 ? -1 : vorlandix::testing::HandleCountOf(process);
+  return count < 0 ? 1 : (std::printf("%d\n", count) < 0);
 }
 
 int main() {

@@ -5,7 +5,7 @@
 
 namespace vorlandix::testing {
 
-// The files (POSIX: descriptors in /proc/self/fd) or handles (Windows: GetProcessHandleCount)
+// The files (POSIX: descriptors in /proc/self/fd) or handles (Windows: every kernel handle)
 // the process holds at this moment.
 int OpenHandleCount();
 
