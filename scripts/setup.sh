@@ -13,6 +13,7 @@ packages=(
   shntool time
   clang-14 libclang-rt-14-dev
   libbenchmark-dev libpixman-1-dev
+  libcli11-dev python3-soundfile python3-pytest python3-pytest-xdist
 )
 
 missing=()
