@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
     return -1;  // beyond what a byte source can state; never reached with libFuzzer's lengths
   }
-  MemorySource source(data, static_cast<int32_t>(size));
+  MemorySource source(data, static_cast<int64_t>(size));
   WavInfo info;
   std::memset(&info, kUntouched, sizeof info);
   WavInfo before = info;
