@@ -59,19 +59,4 @@ WavProblem DecodeFormatBody(const uint8_t* body, uint32_t size, WavDescription* 
   return d->kind == SampleKind::kOther ? WavProblem::kUnsupportedFormat : WavProblem::kNone;
 }
 
-bool SameSamples(const WavDescription& a, const WavDescription& b) {
-  bool common = a.formatTag == b.formatTag && a.channels == b.channels &&
-                a.sampleRate == b.sampleRate && a.blockAlign == b.blockAlign &&
-                a.bitsPerSample == b.bitsPerSample;
-  if (!common || a.formatTag != kWaveFormatExtensible) {
-    return common;
-  }
-  return a.validBits == b.validBits && a.channelMask == b.channelMask &&
-         std::memcmp(a.subformat, b.subformat, sizeof a.subformat) == 0;
-}
-
-uint64_t FrameCount(const WavDescription& description, uint64_t bytes) {
-  return description.blockAlign == 0 ? 0 : bytes / description.blockAlign;
-}
-
 }  // namespace vorlandix

@@ -74,6 +74,13 @@ void DescribeWavSource(ByteSource& source, WavDescription* description);
 // bits, channel mask and subformat). The byte rate and the extension size may differ.
 bool SameSamples(const WavDescription& a, const WavDescription& b);
 
+// Whether the command line joins the file: usable samples, or an unfinalized recording when the
+// user asked to ignore its stated length.
+bool JoinableFile(const WavDescription& d, bool ignoreLength);
+// The data bytes such a file contributes: its stated size, or, for an unfinalized recording
+// whose length is ignored, everything behind its data chunk's header in whole frames.
+uint64_t JoinableDataSize(const WavDescription& d, bool ignoreLength);
+
 // Whole frames in `bytes`; 0 when the block align is 0.
 uint64_t FrameCount(const WavDescription& description, uint64_t bytes);
 
