@@ -17,8 +17,8 @@ namespace {
 
 constexpr int32_t kRiffHeaderBytes = 12;
 constexpr int32_t kChunkHeaderBytes = 8;
-// ds64: RIFF size, data size and frame count, 64 bits each, then the table's length.
-constexpr int32_t kDs64Bytes = 28;
+// ds64 begins with the RIFF size, the data size and the frame count, 64 bits each.
+constexpr int32_t kDs64Sizes = 24;
 constexpr uint32_t kUnsetSize = 0xFFFFFFFFu;
 
 struct ChunkHeader {
@@ -144,9 +144,9 @@ class Walk {
   // EBU Tech 3306: ds64 comes first and holds the sizes that do not fit 32 bits.
   bool ReadDs64(int64_t* position) {
     ChunkHeader chunk;
-    uint8_t bytes[kDs64Bytes];
+    uint8_t bytes[kDs64Sizes];
     if (!ReadChunkHeader(reader_, *position, &chunk) || chunk.tag != FourCc("ds64") ||
-        chunk.size < kDs64Bytes - 4 || !reader_.ReadAt(chunk.body, bytes, kDs64Bytes - 4)) {
+        chunk.size < kDs64Sizes || !reader_.ReadAt(chunk.body, bytes, kDs64Sizes)) {
       return false;
     }
     ds64DataSize_ = LoadLe64(bytes + 8);
