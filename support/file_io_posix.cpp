@@ -96,9 +96,8 @@ int FileClose(int fd) {
 namespace vorlandix {
 
 // O_NONBLOCK makes the open of a FIFO return at once instead of waiting for a writer; fstat
-// then turns it away. A regular file ignores the flag, which is cleared all the same so that
-// the descriptor reads as any other.
-int FileOpenRegular(const char* path, OpenFault* fault) {
+// then turns it away. Reads of a regular file ignore the flag (open(2)), so it stays set.
+int FileOpenRegular(const char* path, OpenFault* fault, int64_t* length) {
   int fd = KeepAboveStandardStreams(open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd == 0) {
     *fault = errno == ENOENT || errno == ENOTDIR ? OpenFault::kMissing : OpenFault::kDenied;
@@ -110,8 +109,8 @@ int FileOpenRegular(const char* path, OpenFault* fault) {
     *fault = OpenFault::kNotRegular;
     return 0;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   *fault = OpenFault::kNone;
+  *length = static_cast<int64_t>(status.st_size);
   return fd;
 }
 

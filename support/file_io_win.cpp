@@ -78,7 +78,7 @@ bool IsRegular(unsigned short mode) {
 
 // The runtime refuses to open a folder (EACCES): the name's own entry tells a folder from a
 // file the user may not read. A device name ("CON", "NUL") opens, and fstat turns it away.
-int FileOpenRegular(const char* path, OpenFault* fault) {
+int FileOpenRegular(const char* path, OpenFault* fault, int64_t* length) {
   int fd = FoldFailure(_open(path, kReadOnly, kReadPermission));
   if (fd == 0) {
     struct _stati64 entry;
@@ -95,6 +95,7 @@ int FileOpenRegular(const char* path, OpenFault* fault) {
     return 0;
   }
   *fault = OpenFault::kNone;
+  *length = status.st_size;
   return fd;
 }
 

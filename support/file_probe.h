@@ -10,9 +10,9 @@ namespace vorlandix {
 
 enum class OpenFault { kNone, kMissing, kNotRegular, kDenied };
 
-// Opens an existing regular file read-only; 0 and the fault otherwise. The open never blocks,
-// and nothing but a regular file is ever read.
-int FileOpenRegular(const char* path, OpenFault* fault);
+// Opens an existing regular file read-only and tells its length; 0 and the fault otherwise.
+// The open never blocks, and nothing but a regular file is ever read.
+int FileOpenRegular(const char* path, OpenFault* fault, int64_t* length);
 // The file's length from its directory entry, without moving its position; -1 on failure.
 int64_t FileLength64(int fd);
 // As FileSeek, with 64-bit offsets and positions.

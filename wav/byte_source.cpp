@@ -10,7 +10,7 @@ namespace vorlandix {
 
 int32_t FileSource::Read(void* buffer, int32_t count) {
   int32_t n = FileRead(fd_, buffer, count);
-  position_ = n > 0 && position_ >= 0 ? position_ + n : kUnknownPosition;
+  position_ = n > 0 && position_ >= 0 ? position_ + n : kUnknown;
   return n;
 }
 
@@ -23,7 +23,7 @@ int64_t FileSource::SeekTo(int64_t position) {
 }
 
 int64_t FileSource::Length() {
-  return FileLength64(fd_);
+  return length_ >= 0 ? length_ : FileLength64(fd_);
 }
 
 int32_t MemorySource::Read(void* buffer, int32_t count) {

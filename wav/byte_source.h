@@ -18,12 +18,13 @@ class ByteSource {
 };
 
 // A descriptor opened by the file layer; the caller keeps ownership. The source remembers
-// where the descriptor stands, so that a read where the last one ended costs no seek; a
-// descriptor fresh from its open stands at 0.
+// where the descriptor stands, so that a read where the last one ended costs no seek (a
+// descriptor fresh from its open stands at 0), and takes a length the caller already knows.
 class FileSource final : public ByteSource {
  public:
-  static constexpr int64_t kUnknownPosition = -1;
-  explicit FileSource(int fd, int64_t position = kUnknownPosition) : fd_(fd), position_(position) {}
+  static constexpr int64_t kUnknown = -1;
+  explicit FileSource(int fd, int64_t position = kUnknown, int64_t length = kUnknown)
+      : fd_(fd), position_(position), length_(length) {}
   int32_t Read(void* buffer, int32_t count) override;
   int64_t SeekTo(int64_t position) override;
   int64_t Length() override;
@@ -31,6 +32,7 @@ class FileSource final : public ByteSource {
  private:
   int fd_;
   int64_t position_;
+  int64_t length_;
 };
 
 // Bytes held in memory, which must outlive the source.

@@ -207,7 +207,8 @@ void DescribeWavSource(ByteSource& source, WavDescription* description) {
 
 void DescribeWav(const char* path, WavDescription* description) {
   OpenFault fault = OpenFault::kNone;
-  int fd = FileOpenRegular(path, &fault);
+  int64_t length = 0;
+  int fd = FileOpenRegular(path, &fault, &length);
   if (fd == 0) {
     std::memset(description, 0, sizeof *description);
     description->problem = fault == OpenFault::kMissing      ? WavProblem::kMissing
@@ -215,7 +216,7 @@ void DescribeWav(const char* path, WavDescription* description) {
                                                              : WavProblem::kUnreadable;
     return;
   }
-  FileSource source(fd, 0);
+  FileSource source(fd, 0, length);
   DescribeWavSource(source, description);
   FileClose(fd);
 }
