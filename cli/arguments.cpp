@@ -51,11 +51,37 @@ void AddJoin(CLI::App& app, Options* o) {
   join->callback([o] { o->command = Command::kJoin; });
 }
 
-// CLI11 names what was not expected after a colon.
+// CLI11 names what was not expected after a colon, what is missing before " is required",
+// and exclusive options around " excludes ".
 std::string Offending(const CLI::ExtrasError& e) {
   std::string what = e.what();
   size_t colon = what.find(": ");
   return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+bool Split(const std::string& what, const std::string& word, std::string* before,
+           std::string* after) {
+  size_t at = what.find(word);
+  if (at == std::string::npos || at == 0) {
+    return false;
+  }
+  *before = what.substr(0, at);
+  *after = what.substr(at + word.size());
+  return true;
+}
+
+void ReportParseError(const CLI::ParseError& e, Reporter& reporter) {
+  std::string first;
+  std::string second;
+  if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr &&
+      Split(e.what(), " is required", &first, &second) && second.empty()) {
+    reporter.Error(Msg::kMissingArgument, first.c_str());
+  } else if (dynamic_cast<const CLI::ExcludesError*>(&e) != nullptr &&
+             Split(e.what(), " excludes ", &first, &second)) {
+    reporter.Error(Msg::kExclusiveOptions, first.c_str(), second.c_str());
+  } else {
+    reporter.Error(Msg::kUsageProblem, e.what());
+  }
 }
 
 }  // namespace
@@ -94,7 +120,7 @@ int ParseArguments(const std::vector<std::string>& args, Language language, Opti
     } else if (app.get_subcommands().empty()) {
       reporter.Error(Msg::kNoCommand);
     } else {
-      reporter.Error(Msg::kUsageProblem, e.what());
+      ReportParseError(e, reporter);
     }
     return kExitUsage;
   }

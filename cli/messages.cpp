@@ -12,6 +12,9 @@ struct Texts {
 constexpr Texts kTexts[] = {
     {"unknown argument: %s (see --help)", "不明な引数です: %s（--help を参照）"},
     {"%s (see --help)", "%s（--help を参照）"},
+    {"%s is required (see --help)", "%s を指定してください（--help を参照）"},
+    {"%s and %s exclude each other (see --help)",
+     "%s と %s は同時に指定できません（--help を参照）"},
     {"a command is needed: info, scan or join (see --help)",
      "コマンドを指定してください: info、scan、join（--help を参照）"},
     {"no input files (see --help)", "入力ファイルがありません（--help を参照）"},

@@ -9,8 +9,10 @@ namespace vorlandix::cli {
 
 enum class Msg {
   // usage
-  kUnknownArgument,  // %s: the argument
-  kUsageProblem,     // %s: the parser's own account
+  kUnknownArgument,   // %s: the argument
+  kUsageProblem,      // %s: the parser's own account
+  kMissingArgument,   // %s: the option or operand
+  kExclusiveOptions,  // %s and %s: the two options
   kNoCommand,
   kNoInputs,
   // reasons a file is not usable (%s: the format tag or subformat where it matters)
