@@ -79,6 +79,7 @@ def test_a_join_beyond_4_gib_becomes_rf64_and_holds_every_byte_in_place(tmp_path
     try:
         refused = run(tmp_path, "join", "--no-rf64", "-o", "out.wav", "a.wav", "b.wav")
         assert refused.code == 1 and not (tmp_path / "out.wav").exists(), refused
+        assert refused.err.startswith("vorlandix-cli: ") and "RIFF" in refused.err
         result = run(tmp_path, "join", "-o", "out.wav", "a.wav", "b.wav")
         assert result.code == 0, result
         out = tmp_path / "out.wav"
