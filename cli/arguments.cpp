@@ -89,6 +89,8 @@ void ReportParseError(const CLI::ParseError& e, Reporter& reporter) {
 int ParseArguments(const std::vector<std::string>& args, Language language, Options* options) {
   CLI::App app{"Joins WAV files byte for byte: PCM, float and extensible, RIFF, RF64 and BW64.",
                "vorlandix-cli"};
+  // A name such as "/takes" is a path, also on Windows, where CLI11 would take it for an option.
+  app.allow_windows_style_options(false);
   app.set_version_flag("--version", kVersion);
   app.require_subcommand(1);
   app.fallthrough();

@@ -172,9 +172,10 @@ def test_scan_lists_in_name_order_and_its_paths_feed_a_join(tmp_path):
     expected = b"".join(wf.samples(4 * (names.index(n) + 1), names.index(n))
                         for n in sorted(names))
     assert (tmp_path / "out.wav").read_bytes()[44:] == expected
-    missing = run(tmp_path, "scan", "nowhere")
-    assert (missing.code, missing.out) == (1, "")
-    assert missing.err.startswith(PREFIX + "nowhere: ")
+    for name in ("nowhere", "/nowhere-at-all"):  # a leading slash is a path, never an option
+        missing = run(tmp_path, "scan", name)
+        assert (missing.code, missing.out) == (1, ""), missing
+        assert missing.err.startswith(PREFIX + name + ": ")
 
 
 def test_a_list_of_thousands_with_bom_crlf_and_empty_lines(tmp_path):
