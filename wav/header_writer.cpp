@@ -1,6 +1,7 @@
 #include "wav/header_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "support/file_io.h"
 #include "wav/byte_order.h"
@@ -9,6 +10,8 @@ namespace vorlandix {
 namespace {
 
 constexpr uint32_t kAllOnes = 0xFFFFFFFFu;
+// cbSize of WAVE_FORMAT_EXTENSIBLE: valid bits, channel mask, subformat.
+constexpr uint16_t kExtensibleExtension = 22;
 
 uint64_t SlotValue(const OutputHeader& header, const SizeSlot& slot, uint64_t dataSize) {
   switch (slot.kind) {
@@ -87,6 +90,17 @@ void FormatChunk(HeaderBuilder& b, const uint8_t* body, uint32_t size) {
   }
 }
 
+// A fmt chunk longer than the description keeps: its extension beyond what the format defines
+// is left out, and cbSize says so, so that the chunk stays whole.
+void ShortenedFormatChunk(HeaderBuilder& b, const WavDescription& format) {
+  uint8_t body[kMaxFormatBody];
+  std::memcpy(body, format.formatBody, sizeof body);
+  bool extensible = format.formatTag == kWaveFormatExtensible;
+  uint16_t extension = extensible ? kExtensibleExtension : 0;
+  StoreLe16(body + kFormatBytes, extension);
+  FormatChunk(b, body, kFormatBytes + 2 + extension);
+}
+
 }  // namespace
 
 OutputHeader CanonicalHeader(const WavInfo& format, uint64_t dataSize) {
@@ -112,8 +126,13 @@ OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize,
   HeaderBuilder b(format.blockAlign);
   rf64 ? Rf64Start(b) : RiffStart(b);
   // PCM keeps the 16 bytes of the canonical header; other formats their whole fmt chunk.
-  FormatChunk(b, format.formatBody,
-              pcm ? kFormatBytes : std::min(format.formatSize, kMaxFormatBody));
+  if (pcm) {
+    FormatChunk(b, format.formatBody, kFormatBytes);
+  } else if (format.formatSize <= kMaxFormatBody) {
+    FormatChunk(b, format.formatBody, format.formatSize);
+  } else {
+    ShortenedFormatChunk(b, format);
+  }
   // The WAVE rules ask for the frame count of every format other than PCM.
   if (format.kind != SampleKind::kPcm) {
     b.Tag("fact");

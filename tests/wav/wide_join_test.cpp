@@ -87,6 +87,25 @@ TEST_F(WideJoinTest, FloatInRiffKeepsItsFmtChunkAndCountsFramesInFact) {
   EXPECT_EQ(LoadLe32(&out[52]), 96u);
 }
 
+// Writers may append their own bytes to a fmt chunk; beyond what the description keeps they are
+// left out, and cbSize says so.
+TEST_F(WideJoinTest, AnOverlongFmtChunkIsShortenedToAWholeOne) {
+  const testing::PcmFormat float32{3, 2, 48000, 32};
+  Bytes body = testing::FmtBody(float32);
+  Bytes extension = Samples(100, 3);
+  body.insert(body.end(), {100, 0});
+  body.insert(body.end(), extension.begin(), extension.end());
+  std::string path = dir_.File("long.wav");
+  testing::WriteBytes(path, WavBuilder().Chunk("fmt ", body).Data(Samples(16)).Bytes());
+  ASSERT_TRUE(Run(Request({path, path}, 16, HeaderLayout::kRiff)));
+  Bytes out = testing::ReadBytes(out_);
+  EXPECT_EQ(LoadLe32(&out[16]), 18u);
+  EXPECT_EQ(Bytes(out.begin() + 20, out.begin() + 36), testing::FmtBody(float32));
+  EXPECT_EQ(LoadLe16(&out[36]), 0);
+  EXPECT_EQ(LoadLe32(&out[38]), FourCc("fact"));
+  EXPECT_EQ(out.size(), 12u + 26u + 12u + 8u + 32u);
+}
+
 TEST_F(WideJoinTest, AnInputWhoseSamplesChangedStopsTheJoin) {
   Bytes a = Samples(40, 1);
   JoinRequest request = Request({Write("a.wav", {}, a), Write("b.wav", {1, 2, 48000, 16}, a)}, 40,
