@@ -4,12 +4,13 @@ file, unfinalized recordings and --ignore-length, --list and scan --paths, name 
 names that code page 932 cannot hold (Windows build)."""
 import json
 import os
+import subprocess
 import struct
 
 import pytest
 
 import wav_fixtures as wf
-from cli_process import WINE, run
+from cli_process import EXE, WINE, run
 
 STEREO16 = wf.fmt(wf.PCM, 2, 44100, 16)
 PREFIX = "vorlandix-cli: "
@@ -225,3 +226,27 @@ def test_names_code_page_932_cannot_hold_are_refused_never_approximated(tmp_path
     wf.write(tmp_path / "list.txt", "日本.wav\n日本.wav\n".encode("utf-8"))
     assert run(tmp_path, "join", "-o", "out.wav", "--list", "list.txt").code == 0
     assert (tmp_path / "out.wav").read_bytes()[44:] == wf.samples(40, 3) * 2
+
+
+@pytest.mark.skipif(WINE, reason="strace traces the native build")
+def test_each_input_is_probed_once_and_an_ordinary_file_without_a_seek(tmp_path):
+    names = [f"{i}.wav" for i in range(3)]
+    for name in names:
+        pcm(tmp_path / name, bytes(400))
+
+    def traced(*args):
+        trace = tmp_path / "trace"
+        # LeakSanitizer cannot run under ptrace; the sanitised build runs without it here.
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", LC_ALL="C")
+        subprocess.run(["strace", "-f", "-e", "trace=openat,lseek", "-o", str(trace), EXE, *args],
+                       cwd=tmp_path, env=env, check=True, capture_output=True)
+        calls = trace.read_text().splitlines()
+        trace.unlink()
+        return ({n: sum(f'"{n}"' in c for c in calls) for n in names},
+                sum(" lseek(" in c for c in calls))
+
+    assert traced("info", *names) == ({n: 1 for n in names}, 0)
+    # Listing takes one open per input; the join opens each again for its data, and a probe
+    # seeks at most once besides the seek to the data.
+    opens, seeks = traced("join", "-o", "out.wav", *names)
+    assert all(count <= 3 for count in opens.values()) and seeks <= 2 * len(names), (opens, seeks)
