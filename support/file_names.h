@@ -42,14 +42,15 @@ struct NameFacts {
 // What the name leads to at this moment.
 NameFacts LookUpName(const std::string& path);
 
-// Gives the new file fd what the existing file `like` carries beside its bytes and that a new
-// file must be given explicitly: natively its owner and permission bits. False when the new
-// file cannot take them on (another user's file), so that a rename would change the file.
-bool TakeOnAttributes(int fd, const std::string& like);
+// Gives the new file `written` (open as fd) what the existing file `like` carries beside its
+// bytes: natively its owner and permission bits, on Windows its attributes and security. False
+// when the new file cannot take them on (another user's file), so that putting it in the old
+// file's place would change what the user had.
+bool TakeOnAttributes(int fd, const std::string& written, const std::string& like);
 
-// Puts the closed file `from` in the place of the existing file `to`, in one step, keeping
-// what the platform keeps for a replaced file (Windows: its attributes and security). Both lie
-// in one folder. Returns 1, or 0 when nothing was changed.
+// Puts the closed file `from` in the place of the existing file `to` in one step: a look at
+// `to` at any moment finds the old file or the new one. Both lie in one folder. Returns 1, or 0
+// when nothing was changed.
 int FileReplace(const char* from, const char* to);
 
 // Gives the closed file `from` the name `to` only while nothing has that name: a file that

@@ -79,7 +79,7 @@ NameFacts LookUpName(const std::string& path) {
 }
 
 // The owner first: changing it clears the set-user and set-group bits that the mode restores.
-bool TakeOnAttributes(int fd, const std::string& like) {
+bool TakeOnAttributes(int fd, const std::string&, const std::string& like) {
   struct stat old;
   struct stat fresh;
   if (stat(like.c_str(), &old) != 0 || fstat(fd, &fresh) != 0) {

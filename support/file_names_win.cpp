@@ -1,10 +1,12 @@
 // File identity is the volume serial number and the file index that the file system keeps for
-// every open handle. A replacement goes through ReplaceFileA, which keeps the replaced file's
-// attributes, security and creation time; a new name through MoveFileExA, which refuses a name
-// that exists.
+// every open handle. Names are given with MoveFileExA: one that replaces for a replacement,
+// which then carries the old file's attributes and security, and one that refuses a name that
+// exists for a new name.
 #include <windows.h>
 
 #include <io.h>
+
+#include <vector>
 
 #include "support/file_names.h"
 
@@ -13,6 +15,8 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr size_t kMaxPathBytes = MAX_PATH - 1;  // the ANSI functions' limit, terminator apart
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
   return {info.dwVolumeSerialNumber,
@@ -24,6 +28,13 @@ FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
 HANDLE OpenToLookAt(const char* path) {
   return CreateFileA(path, 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
                      nullptr);
+}
+
+// The path with the current drive and folder filled in; the path itself when that fails.
+std::string FullPath(const char* path) {
+  char full[MAX_PATH * 2];
+  DWORD length = GetFullPathNameA(path, sizeof full, full, nullptr);
+  return length == 0 || length >= sizeof full ? std::string(path) : std::string(full, length);
 }
 
 }  // namespace
@@ -77,21 +88,42 @@ NameFacts LookUpName(const std::string& path) {
   return facts;
 }
 
-// ReplaceFileA carries the attributes and security over when it replaces the file.
-bool TakeOnAttributes(int, const std::string&) {
-  return true;
+// What a rename would not carry over: the attributes a user sets (hidden, system, archive,
+// not indexed) and the access control list. The file's security is read and written whole, so
+// inherited entries stay marked as inherited.
+bool TakeOnAttributes(int fd, const std::string& written, const std::string& like) {
+  DWORD attributes = GetFileAttributesA(like.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return false;
+  }
+  FILE_BASIC_INFO basic{};
+  auto file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (file == INVALID_HANDLE_VALUE ||
+      !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
+    return false;
+  }
+  DWORD kept = attributes & kKeptAttributes;
+  basic.FileAttributes = kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;  // 0 would change nothing
+  if (!SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic)) {
+    return false;
+  }
+  DWORD needed = 0;
+  GetFileSecurityA(like.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+  if (needed == 0) {
+    return false;
+  }
+  std::vector<char> security(needed);
+  return GetFileSecurityA(like.c_str(), DACL_SECURITY_INFORMATION, security.data(), needed,
+                          &needed) &&
+         SetFileSecurityA(written.c_str(), DACL_SECURITY_INFORMATION, security.data());
 }
 
-// A file that another program holds open without sharing its deletion cannot be replaced.
-// That is found first: Wine's ReplaceFileA leaves a file of its own behind in the folder when
-// it meets such a file.
+// A rename that replaces: one step on the volume. (ReplaceFileA would carry the attributes and
+// security itself, but Wine's removes the old file before it moves the new one in, and leaves
+// a file of its own in the folder when it fails.) A file that another program holds open
+// without sharing its deletion is not replaced.
 int FileReplace(const char* from, const char* to) {
-  HANDLE replaced = CreateFileA(to, DELETE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (replaced == INVALID_HANDLE_VALUE) {
-    return 0;
-  }
-  CloseHandle(replaced);
-  return ReplaceFileA(to, from, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) ? 1 : 0;
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) ? 1 : 0;
 }
 
 int FileRenameNew(const char* from, const char* to) {
@@ -106,12 +138,7 @@ std::string SiblingPath(const std::string& path, const std::string& name) {
 
 // The limit binds the full path, so a relative name counts the current folder as well.
 size_t MaxNameBytesBeside(const std::string& path) {
-  char full[MAX_PATH * 2];
-  DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-  if (length == 0 || length >= sizeof full) {
-    return 0;
-  }
-  size_t folder = SiblingPath(std::string(full, length), "").size();
+  size_t folder = SiblingPath(FullPath(path.c_str()), "").size();
   return folder < kMaxPathBytes ? kMaxPathBytes - folder : 0;
 }
 

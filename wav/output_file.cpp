@@ -115,7 +115,7 @@ bool OutputFile::Create() {
   }
   FileClose(writable);
   if (CreateBeside()) {
-    bool keepsIdentity = facts_.links <= 1 && TakeOnAttributes(fd_, facts_.file);
+    bool keepsIdentity = facts_.links <= 1 && TakeOnAttributes(fd_, written_, facts_.file);
     way_ = keepsIdentity ? Way::kRenameOver : Way::kCopyInto;
     return true;
   }
