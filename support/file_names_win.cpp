@@ -37,6 +37,13 @@ std::string FullPath(const char* path) {
   return length == 0 || length >= sizeof full ? std::string(path) : std::string(full, length);
 }
 
+// Whether the open file's volume keeps no access control lists, as far as the system tells.
+bool VolumeKeepsNoSecurity(HANDLE file) {
+  DWORD flags = 0;
+  return GetVolumeInformationByHandleW(file, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+         (flags & FILE_PERSISTENT_ACLS) == 0;
+}
+
 }  // namespace
 
 bool GetFileIdentity(const char* path, FileIdentity* identity) {
@@ -106,6 +113,9 @@ bool TakeOnAttributes(int fd, const std::string& written, const std::string& lik
   basic.FileAttributes = kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;  // 0 would change nothing
   if (!SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic)) {
     return false;
+  }
+  if (VolumeKeepsNoSecurity(file)) {
+    return true;  // FAT and the like: nothing more to carry over
   }
   DWORD needed = 0;
   GetFileSecurityA(like.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);

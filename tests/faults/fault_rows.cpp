@@ -50,6 +50,15 @@ constexpr fs::perms kReadOnlyFile =
 constexpr fs::perms kReadOnlyFolder =
     kReadOnlyFile | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
+// The old file may be written, but its folder takes no new file to join into: the file
+// itself is rewritten, as the user asked.
+void WritableOutputInAReadOnlyFolder(FaultFolder& f) {
+  f.MoveOutputToSubfolder();
+  f.WriteOldOutput();
+  fs::permissions(f.out, fs::perms::all);
+  fs::permissions(f.path() / "sub", kReadOnlyFolder);
+}
+
 }  // namespace
 
 std::vector<Fault> CommonFaults() {
@@ -108,17 +117,25 @@ std::vector<Fault> CommonFaults() {
             fs::permissions(f.out, kReadOnlyFile);
           })
           .AsOrdinaryUser(),
-      // The old file may be written, but its folder takes no new file to join into: the file
-      // itself is rewritten, as the user asked.
       Fault("WritableOutputInAReadOnlyFolder", {JoinMessage::kCompleted},
             {"a.wav", "b.wav", "sub", "sub/out.wav"})
-          .Before([](FaultFolder& f) {
-            f.MoveOutputToSubfolder();
-            f.WriteOldOutput();
-            fs::permissions(f.out, fs::perms::all);
-            fs::permissions(f.path() / "sub", kReadOnlyFolder);
-          })
+          .Before(WritableOutputInAReadOnlyFolder)
           .AsOrdinaryUser(),
+      // The file was emptied when the join began; a failing join leaves it empty, since
+      // the folder lets nothing be deleted: no part of a join claims to be a complete one.
+      Fault("WritableOutputInAReadOnlyFolderJoinFails", {JoinMessage::kInputDataBroken},
+            {"a.wav", "b.wav", "sub", "sub/out.wav"})
+          .Before([](FaultFolder& f) {
+            WritableOutputInAReadOnlyFolder(f);
+            // b.wav claims more data than it holds.
+            WriteBytes(f.File("b.wav"),
+                       WavBuilder().Fmt().ChunkWithSize("data", 300, Samples(200)).Bytes());
+          })
+          .AsOrdinaryUser()
+          .After([](FaultFolder& f) {
+            EXPECT_EQ(fs::file_size(f.out), 0u);
+            f.RecordOutput();
+          }),
       // Another join, or an editor, puts its complete file under the name while this join
       // writes: this join's failure must not delete it, and its success must not replace a
       // file the user never agreed to replace.
