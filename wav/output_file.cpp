@@ -77,8 +77,7 @@ std::string TemporaryNameFor(const std::string& target, uint64_t random) {
   return room >= 2 ? "~" + Token(random, room - 1) : Token(random, 1);
 }
 
-OutputFile::OutputFile(std::string target)
-    : target_(std::move(target)), facts_(LookUpName(target_)) {}
+OutputFile::OutputFile(const std::string& target) : facts_(LookUpName(target)) {}
 
 OutputFile::~OutputFile() {
   Abandon();
@@ -128,7 +127,7 @@ bool OutputFile::Create() {
     return false;
   }
   written_ = facts_.file;
-  GetOpenFileIdentity(fd_, &writtenIdentity_);
+  identityKnown_ = GetOpenFileIdentity(fd_, &writtenIdentity_);
   way_ = Way::kRewriteInPlace;
   return true;
 }
@@ -141,7 +140,7 @@ bool OutputFile::CreateBeside() {
     if (fd != 0) {
       fd_ = fd;
       written_ = name;
-      GetOpenFileIdentity(fd_, &writtenIdentity_);
+      identityKnown_ = GetOpenFileIdentity(fd_, &writtenIdentity_);
       return true;
     }
     if (errno != kNameExists) {
@@ -209,9 +208,14 @@ bool OutputFile::CloseOutput() {
   return closed != 0;
 }
 
+// Where the system could not tell the new file's identity, the name created exclusively is
+// taken at its word.
 bool OutputFile::StillOurs() const {
   FileIdentity now;
-  return GetFileIdentity(written_.c_str(), &now) && now == writtenIdentity_;
+  if (!GetFileIdentity(written_.c_str(), &now)) {
+    return false;
+  }
+  return !identityKnown_ || now == writtenIdentity_;
 }
 
 // The disk's room is taken first, so that a full disk stops the copy before it touches the old

@@ -26,7 +26,7 @@ enum class CommitResult {
 class OutputFile {
  public:
   // Looks at what the name leads to now; the join asks its questions before Create.
-  explicit OutputFile(std::string target);
+  explicit OutputFile(const std::string& target);
   ~OutputFile();  // abandons an output that was created and not committed
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -45,9 +45,6 @@ class OutputFile {
   // Closes the file and deletes what this join created.
   void Abandon();
 
-  // The file written into until the commit (for tests: the temporary file's name).
-  const std::string& written() const { return written_; }
-
  private:
   enum class Way {
     kNone,           // nothing created yet, or the output has ended
@@ -64,10 +61,10 @@ class OutputFile {
   bool CopyIntoTarget();
   void DeleteWritten();
 
-  std::string target_;  // the name the user chose
-  NameFacts facts_;     // what the name led to when the join started
+  NameFacts facts_;  // what the chosen name led to when the join started
   std::string written_;
   FileIdentity writtenIdentity_{};
+  bool identityKnown_ = false;
   int fd_ = 0;
   Way way_ = Way::kNone;
 };
