@@ -142,10 +142,12 @@ void MainDialog::OnFolderButton() {
   if (BrowseForFolder(window(), folder, kPathBuffer) == 0) {
     return;  // cancelled, or no file-system folder: the found list stays as it was
   }
+  ListBoxBatch batch(found_);
   rules_.ScanFolder(folder);
 }
 
 void MainDialog::OnDropFiles(HDROP drop) {
+  ListBoxBatch batch(found_);
   rules_.AddDroppedFiles(DroppedPaths(drop));
   DragFinish(drop);
 }
