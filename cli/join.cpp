@@ -1,128 +1,142 @@
-// vorlandix-cli join -o OUT [--force] FILE...: the dialog's join from a terminal. The files go
-// into the join list one by one under the dialog's acceptance rule, then the dialog's join
-// writes them, copying as fast as the machine allows. Every message goes to stderr.
+// vorlandix-cli join -o OUT [--force] [--rf64 | --no-rf64] [--ignore-length] FILE...: every
+// input is described once, checked against the first one, and the join engine copies them
+// into OUT, as fast as the machine allows. Every message goes to stderr.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/rules/list_rules.h"
-#include "app/rules/texts.h"
 #include "cli/commands.h"
 #include "cli/fast_copier.h"
+#include "cli/file_report.h"
+#include "cli/inputs.h"
 #include "cli/progress_bar.h"
 #include "wav/join.h"
 
 namespace vorlandix::cli {
 namespace {
 
-struct JoinArguments {
-  std::string output;
-  bool force = false;
-  std::vector<std::string> files;
-};
-
-bool ParseArguments(int argc, char** argv, JoinArguments* args) {
-  bool options = true;
-  for (int i = 0; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (options && std::strcmp(arg, "--") == 0) {
-      options = false;
-    } else if (options && std::strcmp(arg, "-o") == 0) {
-      if (++i == argc) {
-        return false;
-      }
-      args->output = argv[i];
-    } else if (options && std::strcmp(arg, "--force") == 0) {
-      args->force = true;
-    } else if (options && arg[0] == '-' && arg[1] != '\0') {
-      return false;
-    } else {
-      args->files.push_back(arg);
-    }
-  }
-  return !args->output.empty() && !args->files.empty();
-}
-
-// Keeps the rules' message for the caller, who names the file it concerns.
-class MessageView final : public ListView {
- public:
-  void SetFormatText(const std::string&) override {}
-  void SetSizeText(const std::string&) override {}
-  void ShowMessage(const char* text) override { message = text; }
-  std::string message;
+struct Input {
+  std::string path;
+  WavDescription description;
 };
 
 class TerminalServices final : public JoinServices {
  public:
-  TerminalServices(const JoinArguments& args, ProgressBar& bar) : args_(args), bar_(bar) {}
+  TerminalServices(const Options& options, Reporter& reporter, ProgressBar& bar, size_t inputs,
+                   HeaderLayout layout)
+      : options_(options), reporter_(reporter), bar_(bar), inputs_(inputs), layout_(layout) {}
 
   bool AskOutputPath(std::string* path) override {
-    *path = args_.output;
+    *path = options_.output;
     return true;
   }
-  void ShowMessage(JoinMessage message) override { Say(JoinText(message)); }
-  // Without --force the answer is No, and the user hears why nothing was written.
-  bool ConfirmOverwrite() override {
-    if (!args_.force) {
-      Say(Text(TextId::kOverwriteTitle));
+  void ShowMessage(JoinMessage message) override {
+    const char* output = options_.output.c_str();
+    if (message == JoinMessage::kCompleted) {
+      reporter_.Note(Msg::kCompleted, inputs_, output,
+                     layout_ == HeaderLayout::kRf64 ? "RF64" : "RIFF");
+      return;
     }
-    return args_.force;
+    reporter_.Error(JoinEndingMessage(message), output);
+  }
+  // Without --force the answer is No, and the user hears how to say yes.
+  bool ConfirmOverwrite() override {
+    if (!options_.force) {
+      reporter_.Error(Msg::kOutputExists, options_.output.c_str());
+    }
+    return options_.force;
   }
   void SetProgress(int) override {}
   void AfterBlock(uint64_t copied) override { bar_.Update(copied); }
 
  private:
-  void Say(const char* text) {
-    bar_.Clear();
-    std::fprintf(stderr, "%s\n", text);
-  }
-
-  const JoinArguments& args_;
+  const Options& options_;
+  Reporter& reporter_;
   ProgressBar& bar_;
+  size_t inputs_;
+  HeaderLayout layout_;
 };
 
-// Fills the join list from the files, in order; false, after saying why, at the first file
-// that is not usable or does not match the others.
-bool ListFiles(const std::vector<std::string>& files, ListRules& rules, MessageView& view) {
-  for (const std::string& file : files) {
-    if (file.size() > kMaxPathBytes) {
-      std::fprintf(stderr, "%s: path longer than %zu bytes\n", file.c_str(), kMaxPathBytes);
-      return false;
+// Describes every input once. False, after naming each unusable file and its reason, and each
+// file whose format differs from the first one's, with both formats.
+bool CheckInputs(const std::vector<std::string>& names, const Options& options, Reporter& reporter,
+                 std::vector<Input>* inputs) {
+  bool usable = true;
+  bool unfinalized = false;
+  for (const std::string& name : names) {
+    if (name.size() > kMaxPathBytes) {
+      reporter.Error(Msg::kPathTooLong, name.c_str(), static_cast<unsigned>(kMaxPathBytes));
+      usable = false;
+      continue;
     }
-    rules.AddDroppedFiles({file});
-    MoveResult moved = rules.MoveToJoinList(0);
-    if (moved == MoveResult::kRejected) {
-      std::fprintf(stderr, "%s: %s\n", file.c_str(), view.message.c_str());
-      return false;
+    Input input{name, {}};
+    DescribeWav(name.c_str(), &input.description);
+    const WavDescription& d = input.description;
+    if (!JoinableFile(d, options.ignoreLength)) {
+      reporter.Error(Msg::kNotUsable, name.c_str(), reporter.Reason(d).c_str());
+      unfinalized = unfinalized || d.problem == WavProblem::kUnfinalized;
+      usable = false;
+      continue;
     }
-    if (moved != MoveResult::kMoved) {
-      std::fprintf(stderr, "%s: not a usable WAV file\n", file.c_str());
-      return false;
+    if (!inputs->empty() && !SameSamples(d, inputs->front().description)) {
+      const Input& first = inputs->front();
+      reporter.Error(Msg::kFormatMismatch, name.c_str(), FormatSummary(d).c_str(),
+                     first.path.c_str(), FormatSummary(first.description).c_str());
+      usable = false;
+      continue;
     }
+    inputs->push_back(input);
   }
-  return true;
+  if (unfinalized) {
+    reporter.Note(Msg::kUnfinalizedHint);
+  }
+  return usable;
+}
+
+JoinRequest MakeRequest(const std::vector<Input>& inputs, const Options& options) {
+  JoinRequest request{};
+  for (const Input& input : inputs) {
+    uint64_t size = JoinableDataSize(input.description, options.ignoreLength);
+    request.entries.push_back({input.path, size});
+    request.estimatedDataSize += size;
+  }
+  if (inputs.empty()) {
+    return request;
+  }
+  const WavDescription& first = inputs.front().description;
+  DecodeFormat(first.formatBody, &request.referenceFormat);
+  request.wide.enabled = true;
+  request.wide.format = first;
+  request.wide.ignoreLength = options.ignoreLength;
+  // Decided before anything is written, from the sizes the inputs state.
+  OutputHeader riff = BuildOutputHeader(first, request.estimatedDataSize, HeaderLayout::kRiff);
+  bool needed = request.estimatedDataSize > MaxRiffData(riff);
+  bool rf64 =
+      options.rf64 == Rf64Choice::kAlways || (options.rf64 == Rf64Choice::kWhenNeeded && needed);
+  request.wide.layout = rf64 ? HeaderLayout::kRf64 : HeaderLayout::kRiff;
+  return request;
 }
 
 }  // namespace
 
-int RunJoin(int argc, char** argv) {
-  JoinArguments args;
-  if (!ParseArguments(argc, argv, &args)) {
-    return kExitUsage;
-  }
-  VectorStore found;
-  VectorStore join;
-  MessageView view;
-  ListRules rules(found, join, view);
-  if (!ListFiles(args.files, rules, view)) {
+int RunJoin(const Options& options, Reporter& reporter) {
+  std::vector<std::string> names;
+  if (!GatherInputs(options, reporter, &names)) {
     return kExitFailure;
   }
-  JoinRequest request = rules.MakeJoinRequest();
+  std::vector<Input> inputs;
+  if (!CheckInputs(names, options, reporter, &inputs)) {
+    return kExitFailure;
+  }
+  JoinRequest request = MakeRequest(inputs, options);
   ProgressBar bar(stderr, request.estimatedDataSize);
-  TerminalServices services(args, bar);
+  reporter.SetProgressBar(&bar);
+  TerminalServices services(options, reporter, bar, inputs.size(), request.wide.layout);
   std::unique_ptr<BlockCopier> copier = MakeFastCopier();
-  return JoinWavs(request, services, *copier) ? kExitOk : kExitFailure;
+  bool joined = JoinWavs(request, services, *copier);
+  reporter.SetProgressBar(nullptr);
+  return joined ? kExitOk : kExitFailure;
 }
 
 }  // namespace vorlandix::cli

@@ -1,53 +1,36 @@
-// vorlandix-cli scan DIR [--json]: the found list that picking the folder gives, one entry a
-// line: the path and its recorded data size.
-#include <cinttypes>
+// vorlandix-cli scan DIR [--json | --paths]: the folder's *.wav files in name order, one a
+// line. Text and JSON show every file, usable or not; --paths prints the joinable files alone,
+// as UTF-8, the encoding --list reads.
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <string>
 
-#include "app/rules/list_rules.h"
+#include "app/rules/folder_scan.h"
 #include "cli/commands.h"
-#include "cli/json.h"
+#include "cli/file_report.h"
+#include "cli/folder.h"
 #include "cli/terminal_text.h"
 
 namespace vorlandix::cli {
-namespace {
 
-// A scan never shows anything: the view is there because the rules need one.
-class NoView final : public ListView {
- public:
-  void SetFormatText(const std::string&) override {}
-  void SetSizeText(const std::string&) override {}
-  void ShowMessage(const char*) override {}
-};
-
-}  // namespace
-
-int RunScan(int argc, char** argv) {
-  bool json = false;
-  const char* folder = nullptr;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--json") == 0) {
-      json = true;
-    } else if (folder == nullptr) {
-      folder = argv[i];
-    } else {
-      return kExitUsage;
-    }
+int RunScan(const Options& options, Reporter& reporter) {
+  if (!IsReadableFolder(options.folder)) {
+    reporter.Error(Msg::kFolderUnreadable, options.folder.c_str());
+    return kExitFailure;
   }
-  if (folder == nullptr) {
-    return kExitUsage;
-  }
-  VectorStore found;
-  VectorStore join;
-  NoView view;
-  ListRules(found, join, view).ScanFolder(folder);
-  for (const VectorStore::Entry& entry : found.entries()) {
-    if (json) {
-      std::printf("{\"path\":%s,\"size\":%" PRIu32 "}\n",
-                  JsonString(PathToUtf8(entry.path.c_str())).c_str(), entry.recordedSize);
+  std::vector<std::string> names;
+  ForEachWavName(options.folder, [&](const char* name) { names.emplace_back(name); });
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    std::string path = options.folder + "/" + name;
+    WavDescription d;
+    DescribeWav(path.c_str(), &d);
+    if (options.paths) {
+      if (d.problem == WavProblem::kNone) {
+        std::printf("%s\n", PathToUtf8(path.c_str()).c_str());
+      }
     } else {
-      std::printf("%s\t%" PRIu32 "\n", entry.path.c_str(), entry.recordedSize);
+      std::string line = options.json ? JsonLine(path, d) : TextLine(path, d, reporter);
+      std::printf("%s\n", line.c_str());
     }
   }
   return kExitOk;

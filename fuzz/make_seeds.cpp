@@ -54,6 +54,21 @@ std::vector<std::pair<std::string, Bytes>> BuilderSeeds() {
       {"fmt14", WavBuilder().Chunk("fmt ", fmt14).Data(Samples(4)).Bytes()},
       {"float", WavBuilder().Fmt({3, 2, 44100, 32}).Data(Samples(16)).Bytes()},
       {"extensible", WavBuilder().Fmt({0xFFFE, 2, 44100, 16}, Le16(22)).Data(Samples(8)).Bytes()},
+      // A whole extensible body (valid bits, mask, the PCM subformat GUID), and RF64 whose
+      // sizes stand in ds64.
+      {"extensible-pcm-guid",
+       WavBuilder()
+           .Fmt({0xFFFE, 2, 44100, 16}, {22, 0, 16,   0, 3,    0, 0, 0,    1, 0,    0,    0,
+                                         0,  0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71})
+           .Data(Samples(8))
+           .Bytes()},
+      {"rf64", WavBuilder()
+                   .Magic("RF64")
+                   .Chunk("ds64", Bytes{60, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0,
+                                        0,  0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
+                   .Fmt(cd)
+                   .ChunkWithSize("data", 0xFFFFFFFFu, Samples(8))
+                   .Bytes()},
       {"list-before-data", WavBuilder().Fmt(cd).Chunk("LIST", listText).Data(Samples(6)).Bytes()},
       {"bext-first",
        WavBuilder().Chunk("bext", Text("fmt data ")).Fmt(cd).Data(Samples(6)).Bytes()},
@@ -116,7 +131,7 @@ int main(int argc, char** argv) {
   for (const auto& item : std::filesystem::directory_iterator(probeDir)) {
     Bytes file = testing::ReadBytes(item.path().string());
     std::string stem = item.path().stem().string();
-    auto options = static_cast<uint8_t>(n % 8);
+    auto options = static_cast<uint8_t>(n % 64);  // every combination of the six option bits
     uint8_t block = blocks[n % 4];
     Write(joinDir / (stem + "-first"), JoinInput(options, block, file, plain));
     Write(joinDir / (stem + "-second"),

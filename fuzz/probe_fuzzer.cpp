@@ -12,6 +12,7 @@
 #include "wav/byte_order.h"
 #include "wav/byte_source.h"
 #include "wav/probe.h"
+#include "wav/wav_description.h"
 
 namespace vorlandix {
 namespace {
@@ -52,6 +53,28 @@ void CheckAcceptance(const uint8_t* data, size_t size, const WavInfo& info) {
   Require(HasFormatChunkBefore(data, offset - 8, info), "format fields from no fmt chunk");
 }
 
+// The full description of the same bytes: its sizes stay inside the file, and the dialog's
+// acceptance is a strict view on it.
+void CheckDescription(const uint8_t* data, size_t size, int usable) {
+  MemorySource source(data, static_cast<int64_t>(size));
+  WavDescription d;
+  DescribeWavSource(source, &d);
+  Require(d.fileLength == static_cast<int64_t>(size), "description of another length");
+  if (d.problem == WavProblem::kNone || d.problem == WavProblem::kUnfinalized) {
+    Require(d.dataOffset >= kSmallestDataOffset && d.dataOffset <= d.fileLength,
+            "description's data outside the file");
+    Require(d.dataPresent <= d.dataSize, "more data present than stated");
+    Require(d.dataPresent <= static_cast<uint64_t>(d.fileLength - d.dataOffset),
+            "more data present than the file holds");
+    Require(d.problem == WavProblem::kUnfinalized || d.dataPresent == d.dataSize,
+            "a finalized file missing data");
+  }
+  if (usable == 1) {
+    Require(d.container == WavContainer::kRiff && d.formatTag == kWaveFormatPcm,
+            "the dialog accepted what its rule refuses");
+  }
+}
+
 }  // namespace
 }  // namespace vorlandix
 
@@ -60,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
     return -1;  // beyond what a byte source can state; never reached with libFuzzer's lengths
   }
-  MemorySource source(data, static_cast<int32_t>(size));
+  MemorySource source(data, static_cast<int64_t>(size));
   WavInfo info;
   std::memset(&info, kUntouched, sizeof info);
   WavInfo before = info;
@@ -71,5 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     CheckAcceptance(data, size, info);
   }
+  CheckDescription(data, size, usable);
   return 0;
 }

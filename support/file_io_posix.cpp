@@ -87,3 +87,41 @@ int FileClose(int fd) {
 }
 
 }  // namespace vorlandix
+
+// The file probe's functions share the descriptor rules above.
+#include <sys/stat.h>
+
+#include "support/file_probe.h"
+
+namespace vorlandix {
+
+// O_NONBLOCK makes the open of a FIFO return at once instead of waiting for a writer; fstat
+// then turns it away. Reads of a regular file ignore the flag (open(2)), so it stays set.
+int FileOpenRegular(const char* path, OpenFault* fault, int64_t* length) {
+  int fd = KeepAboveStandardStreams(open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd == 0) {
+    *fault = errno == ENOENT || errno == ENOTDIR ? OpenFault::kMissing : OpenFault::kDenied;
+    return 0;
+  }
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    *fault = OpenFault::kNotRegular;
+    return 0;
+  }
+  *fault = OpenFault::kNone;
+  *length = static_cast<int64_t>(status.st_size);
+  return fd;
+}
+
+int64_t FileLength64(int fd) {
+  struct stat status;
+  return fstat(fd, &status) == 0 ? static_cast<int64_t>(status.st_size) : -1;
+}
+
+int64_t FileSeek64(int fd, int64_t offset, int origin) {
+  static_assert(sizeof(off_t) == 8, "64-bit file positions");
+  return lseek(fd, static_cast<off_t>(offset), origin);
+}
+
+}  // namespace vorlandix

@@ -63,3 +63,49 @@ int FileClose(int fd) {
 }
 
 }  // namespace vorlandix
+
+// The file probe's functions: the same runtime, its 64-bit calls.
+#include "support/file_probe.h"
+
+namespace vorlandix {
+namespace {
+
+bool IsRegular(unsigned short mode) {
+  return (mode & _S_IFMT) == _S_IFREG;
+}
+
+}  // namespace
+
+// The runtime refuses to open a folder (EACCES): the name's own entry tells a folder from a
+// file the user may not read. A device name ("CON", "NUL") opens, and fstat turns it away.
+int FileOpenRegular(const char* path, OpenFault* fault, int64_t* length) {
+  int fd = FoldFailure(_open(path, kReadOnly, kReadPermission));
+  if (fd == 0) {
+    struct _stati64 entry;
+    bool exists = _stati64(path, &entry) == 0;
+    *fault = !exists                     ? OpenFault::kMissing
+             : !IsRegular(entry.st_mode) ? OpenFault::kNotRegular
+                                         : OpenFault::kDenied;
+    return 0;
+  }
+  struct _stati64 status;
+  if (_fstati64(fd, &status) != 0 || !IsRegular(status.st_mode)) {
+    _close(fd);
+    *fault = OpenFault::kNotRegular;
+    return 0;
+  }
+  *fault = OpenFault::kNone;
+  *length = status.st_size;
+  return fd;
+}
+
+int64_t FileLength64(int fd) {
+  struct _stati64 status;
+  return _fstati64(fd, &status) == 0 ? status.st_size : -1;
+}
+
+int64_t FileSeek64(int fd, int64_t offset, int origin) {
+  return _lseeki64(fd, offset, origin);
+}
+
+}  // namespace vorlandix

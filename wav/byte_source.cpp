@@ -4,37 +4,39 @@
 #include <cstring>
 
 #include "support/file_io.h"
+#include "support/file_probe.h"
 
 namespace vorlandix {
 
 int32_t FileSource::Read(void* buffer, int32_t count) {
-  return FileRead(fd_, buffer, count);
+  int32_t n = FileRead(fd_, buffer, count);
+  position_ = n > 0 && position_ >= 0 ? position_ + n : kUnknown;
+  return n;
 }
 
-int32_t FileSource::SeekTo(int32_t position) {
-  return FileSeek(fd_, position, kSeekSet);
-}
-
-int32_t FileSource::Length() {
-  int32_t here = FileTell(fd_);
-  int32_t end = FileSeek(fd_, 0, kSeekEnd);
-  if (here >= 0) {
-    FileSeek(fd_, here, kSeekSet);
+int64_t FileSource::SeekTo(int64_t position) {
+  if (position >= 0 && position == position_) {
+    return position;
   }
-  return end;
+  position_ = FileSeek64(fd_, position, kSeekSet);
+  return position_;
+}
+
+int64_t FileSource::Length() {
+  return length_ >= 0 ? length_ : FileLength64(fd_);
 }
 
 int32_t MemorySource::Read(void* buffer, int32_t count) {
   if (count <= 0 || position_ >= size_) {
     return 0;
   }
-  int32_t n = std::min(count, size_ - position_);
+  auto n = static_cast<int32_t>(std::min<int64_t>(count, size_ - position_));
   std::memcpy(buffer, data_ + position_, static_cast<size_t>(n));
   position_ += n;
   return n;
 }
 
-int32_t MemorySource::SeekTo(int32_t position) {
+int64_t MemorySource::SeekTo(int64_t position) {
   if (position < 0) {
     return -1;
   }

@@ -1,9 +1,12 @@
 #include "wav/join.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "support/file_io.h"
 #include "support/file_names.h"
+#include "support/file_probe.h"
 #include "wav/byte_order.h"
 #include "wav/output_file.h"
 #include "wav/probe.h"
@@ -12,10 +15,6 @@ namespace vorlandix {
 namespace {
 
 constexpr int kProgressEnd = 65535;
-constexpr int32_t kHeaderBytes = 44;
-constexpr int32_t kRiffSizeOffset = 4;
-constexpr int32_t kDataSizeOffset = 40;
-constexpr uint32_t kRiffSizeOverData = 36;  // what the RIFF size counts besides the data
 
 // The position after each entry is the running total times a single-precision scale,
 // truncated. Formed this way, small totals give the dialog's positions (a total of 400 ends at
@@ -35,22 +34,30 @@ class ProgressScale {
   float scale_;
 };
 
-void BuildHeader(const WavInfo& format, uint32_t dataSize, uint8_t header[kHeaderBytes]) {
-  StoreLe32(header + 0, FourCc("RIFF"));
-  StoreLe32(header + kRiffSizeOffset, dataSize + kRiffSizeOverData);
-  StoreLe32(header + 8, FourCc("WAVE"));
-  StoreLe32(header + 12, FourCc("fmt "));
-  StoreLe32(header + 16, kFormatBytes);
-  EncodeFormat(format, header + 20);
-  StoreLe32(header + 36, FourCc("data"));
-  StoreLe32(header + kDataSizeOffset, dataSize);
+OutputHeader HeaderFor(const JoinRequest& request) {
+  if (request.wide.enabled) {
+    return BuildOutputHeader(request.wide.format, request.estimatedDataSize, request.wide.layout);
+  }
+  return CanonicalHeader(request.referenceFormat, request.estimatedDataSize);
 }
 
-bool WriteLe32At(int fd, int32_t position, uint32_t value) {
-  uint8_t bytes[4];
-  StoreLe32(bytes, value);
-  return FileSeek(fd, position, kSeekSet) == position && FileWrite(fd, bytes, 4) == 4;
+// Offsets a 32-bit seek reaches, every offset of the dialog's inputs among them, go through the
+// file layer's own seek; only the command line's large files need the 64-bit one.
+void SeekInput(int fd, int64_t offset) {
+  if (offset <= std::numeric_limits<int32_t>::max()) {
+    FileSeek(fd, static_cast<int32_t>(offset), kSeekSet);
+  } else {
+    FileSeek64(fd, offset, kSeekSet);
+  }
 }
+
+// The most one copier step is asked for: whole blocks of any copier, far below 4 GiB.
+constexpr uint64_t kStepLimit = 1u << 30;
+
+struct InputData {
+  int64_t offset;
+  uint64_t size;
+};
 
 // One join from its start to one of its endings. Each step that fails shows its own message
 // and returns false; Fail() is the one ending for everything after the output was created.
@@ -60,14 +67,17 @@ class Join {
       : request_(request),
         services_(services),
         copier_(copier),
-        progress_(request.estimatedDataSize) {}
+        progress_(request.estimatedDataSize),
+        header_(HeaderFor(request)),
+        riffLimit_(request.wide.layout == HeaderLayout::kRf64 ? std::numeric_limits<uint64_t>::max()
+                                                              : MaxRiffData(header_)) {}
 
   bool Run() {
     if (request_.entries.size() < 2) {
       return Stop(JoinMessage::kFewerThanTwoEntries);
     }
     // Refused before anything is asked or created: the header could not state such a size.
-    if (request_.estimatedDataSize > kMaxJoinedDataSize) {
+    if (request_.estimatedDataSize > riffLimit_) {
       return Stop(JoinMessage::kTooLarge);
     }
     if (!services_.AskOutputPath(&target_)) {
@@ -130,10 +140,8 @@ class Join {
   }
 
   bool WriteHeader() {
-    uint8_t header[kHeaderBytes];
-    BuildHeader(request_.referenceFormat, static_cast<uint32_t>(request_.estimatedDataSize),
-                header);
-    if (FileWrite(fd_, header, kHeaderBytes) != kHeaderBytes) {
+    auto bytes = static_cast<int32_t>(header_.bytes.size());
+    if (FileWrite(fd_, header_.bytes.data(), bytes) != bytes) {
       return Stop(JoinMessage::kHeaderWriteFailed);
     }
     return true;
@@ -155,32 +163,57 @@ class Join {
   // may have changed since it was listed, and what is copied is what the probe saw. A file
   // whose format no longer matches would put samples of another format under this header.
   bool CopyEntry(const JoinEntry& entry) {
-    int input = FileOpen(entry.path.c_str(), 1);
+    OpenFault fault = OpenFault::kNone;
+    int64_t length = 0;
+    int input = FileOpenRegular(entry.path.c_str(), &fault, &length);
     if (input == 0) {
       return Stop(JoinMessage::kInputChanged);
     }
-    bool complete = CopyInput(input);
+    FileSource source(input, 0, length);
+    bool complete = CopyInput(input, source);
     FileClose(input);
     return complete;
   }
 
-  bool CopyInput(int input) {
-    WavInfo fresh{};
-    FileSource source(input);
-    if (ProbeWavSource(source, &fresh) == 0 || !SameSampleFormat(fresh, request_.referenceFormat)) {
+  bool CopyInput(int input, ByteSource& source) {
+    InputData fresh{};
+    if (!ProbeFresh(source, &fresh)) {
       return Stop(JoinMessage::kInputChanged);
     }
-    if (copied_ + fresh.dataSize > kMaxJoinedDataSize) {
+    if (copied_ + fresh.size > riffLimit_) {
       return Stop(JoinMessage::kTooLarge);
     }
-    FileSeek(input, fresh.dataOffset, kSeekSet);  // a failed seek shows as a short read below
-    return CopyData(input, fresh.dataSize);
+    SeekInput(input, fresh.offset);  // a failed seek shows as a short read below
+    return CopyData(input, fresh.size);
   }
 
-  bool CopyData(int input, uint32_t size) {
-    uint32_t remaining = size;
+  // The dialog's rule: ProbeWav and the same rate, channels and bits. The command line's: the
+  // description, the same samples as the first input, and its sizes.
+  bool ProbeFresh(ByteSource& source, InputData* data) const {
+    const WideJoin& wide = request_.wide;
+    if (!wide.enabled) {
+      WavInfo fresh{};
+      if (ProbeWavSource(source, &fresh) == 0 ||
+          !SameSampleFormat(fresh, request_.referenceFormat)) {
+        return false;
+      }
+      *data = {fresh.dataOffset, fresh.dataSize};
+      return true;
+    }
+    WavDescription fresh;
+    DescribeWavSource(source, &fresh);
+    if (!JoinableFile(fresh, wide.ignoreLength) || !SameSamples(fresh, wide.format)) {
+      return false;
+    }
+    *data = {fresh.dataOffset, JoinableDataSize(fresh, wide.ignoreLength)};
+    return true;
+  }
+
+  bool CopyData(int input, uint64_t size) {
+    uint64_t remaining = size;
     while (remaining > 0) {
-      CopyStep step = copier_.CopyBlock(input, fd_, remaining);
+      auto limit = static_cast<uint32_t>(std::min(remaining, kStepLimit));
+      CopyStep step = copier_.CopyBlock(input, fd_, limit);
       copied_ += step.copied;
       if (step.fault == CopyFault::kWrite) {
         return Stop(JoinMessage::kDataWriteFailed);
@@ -200,9 +233,7 @@ class Join {
     if (copied_ == request_.estimatedDataSize) {
       return true;
     }
-    auto size = static_cast<uint32_t>(copied_);
-    if (!WriteLe32At(fd_, kRiffSizeOffset, size + kRiffSizeOverData) ||
-        !WriteLe32At(fd_, kDataSizeOffset, size)) {
+    if (!RewriteSizes(fd_, header_, copied_)) {
       return Stop(JoinMessage::kDataWriteFailed);
     }
     return true;
@@ -239,6 +270,8 @@ class Join {
   JoinServices& services_;
   BlockCopier& copier_;
   ProgressScale progress_;
+  OutputHeader header_;
+  uint64_t riffLimit_;  // the most data the header can state
   std::string target_;  // the name the user chose
   std::unique_ptr<OutputFile> output_;
   int fd_ = 0;           // the output's descriptor while the join writes it

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "wav/block_copier.h"
+#include "wav/header_writer.h"
 #include "wav/join_services.h"
+#include "wav/wav_description.h"
 #include "wav/wav_info.h"
 
 namespace vorlandix {
@@ -20,13 +22,23 @@ constexpr uint64_t kMaxJoinedDataSize = 0xFFFFFFFFu - 36;
 
 struct JoinEntry {
   std::string path;
-  uint32_t recordedSize;  // the data size found when the entry was listed
+  uint64_t recordedSize;  // the data size found when the entry was listed
+};
+
+// The command line's wider join: every format whose samples join byte for byte, RF64 beyond
+// what a RIFF header can state, unfinalized recordings on request. The dialog leaves it off.
+struct WideJoin {
+  bool enabled = false;
+  WavDescription format{};  // the first input's: its fmt chunk heads the output
+  HeaderLayout layout = HeaderLayout::kRiff;
+  bool ignoreLength = false;  // unfinalized inputs give their data up to the end of the file
 };
 
 struct JoinRequest {
   std::vector<JoinEntry> entries;
   WavInfo referenceFormat;     // its format fields go into the header, and every input must agree
   uint64_t estimatedDataSize;  // the sum of the recorded sizes
+  WideJoin wide{};
 };
 
 // Runs one join to its end and reports every ending through the services (only a declined

@@ -62,7 +62,9 @@ class Bench:
         done = subprocess.run([WINE_RUN, self.cli, "scan", "X:\\" + name, "--json"],
                               env=self.s.env, stdin=subprocess.DEVNULL, capture_output=True,
                               check=True, timeout=600)
-        return [json.loads(line) for line in done.stdout.decode().splitlines()]
+        # The usable files, in the found list's terms: path and recorded data size.
+        records = [json.loads(line) for line in done.stdout.decode().splitlines()]
+        return [{"path": r["path"], "size": r["dataSize"]} for r in records if r["usable"]]
 
     def time_cli(self, name):
         start = time.perf_counter()
@@ -113,7 +115,10 @@ def check_lists(bench, name, paths, reference):
     usable = {"X:\\" + name + "/" + os.path.basename(p) for p in paths}
     assert {e["path"] for e in reference} == usable, "the command line must list every file"
     _, scanned = bench.time_scan(name, len(paths), read_back=True)
-    assert scanned == reference, "the dialog's scan must list what the command line lists"
+    # The command line lists in name order, the dialog in the system's.
+    by_path = lambda entries: sorted(entries, key=lambda e: e["path"])  # noqa: E731
+    assert by_path(scanned) == by_path(reference), \
+        "the dialog's scan must list what the command line lists"
     _, dropped = bench.time_drop(paths, read_back=True)
     sizes = {os.path.basename(e["path"]): e["size"] for e in reference}
     expected = [{"path": f"X:\\{name}\\{os.path.basename(p)}", "size": sizes[os.path.basename(p)]}

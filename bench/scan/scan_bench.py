@@ -96,8 +96,9 @@ def main():
                 usable.append(os.path.join(folder, f"take{i:05d}.wav"))
                 with open(usable[-1], "wb") as f:
                     f.write(small_wav(i))
-            listed = subprocess.run([cli, "scan", folder], capture_output=True, check=True)
-            paths = [line.rsplit(b"\t", 1)[0].decode() for line in listed.stdout.splitlines()]
+            listed = subprocess.run([cli, "scan", folder, "--paths"], capture_output=True,
+                                    check=True)
+            paths = [line.decode() for line in listed.stdout.splitlines()]
             assert sorted(paths) == sorted(usable), "the scan must list every usable file, only"
 
         print(f"{args.rounds} rounds, median of each, warm caches, "

@@ -22,12 +22,14 @@ import wave
 CLI = None
 RATE, CHANNELS, WIDTH = 44100, 2, 2
 
-COMPLETED = "結合完了しました\n"
-EXISTS = "既に同名のファイルが存在します\n"
-MISMATCH = "他のWAVとフォーマットが異なるため結合できません"
-OUTPUT_IS_INPUT = "結合リストのファイルには出力できません\n"
-HEADER_FAILED = "WAVEヘッダの書き込みに失敗しました（空き容量不足？）\n"
-DATA_FAILED = "データの書き込みに失敗しました（空き容量不足？）\n"
+# The English messages (the tests run with LC_ALL=C); each names the file it concerns.
+COMPLETED = "vorlandix-cli: joined {} files into {} (RIFF)\n"
+EXISTS = "vorlandix-cli: {}: exists; --force replaces it\n"
+MISMATCH = "vorlandix-cli: {}: format 44100Hz 16Bit Mono differs from {}: 44100Hz 16Bit Stereo\n"
+NOT_USABLE = "vorlandix-cli: {}: {}\n"
+OUTPUT_IS_INPUT = "vorlandix-cli: {}: is one of the inputs\n"
+HEADER_FAILED = "vorlandix-cli: {}: the header could not be written (disk full?)\n"
+DATA_FAILED = "vorlandix-cli: {}: the data could not be written (disk full?)\n"
 
 
 def chunk(tag, body, pad=True):
@@ -60,6 +62,7 @@ def run(*args, env=None, limit=None):
         signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
         resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
 
+    env = dict(env if env is not None else os.environ, LC_ALL="C")
     return subprocess.run([CLI, *args], capture_output=True, env=env,
                           preexec_fn=limit_file_size if limit is not None else None)
 
@@ -132,7 +135,8 @@ class CliTest(unittest.TestCase):
                     os.remove(self.out)
                 env = dict(os.environ, VORLANDIX_PLAIN_COPY=plain)
                 result = run("join", "-o", self.out, *paths, env=env)
-                self.assertEqual((result.returncode, result.stderr.decode()), (0, COMPLETED))
+                self.assertEqual((result.returncode, result.stderr.decode()),
+                                 (0, COMPLETED.format(len(paths), self.out)))
                 self.assertEqual(result.stdout, b"")
                 self.assert_joined(inputs)
 
@@ -141,11 +145,12 @@ class CliTest(unittest.TestCase):
         paths = [p for p, _ in inputs]
         self.write("out.wav", b"the user's file")
         result = run("join", "-o", self.out, *paths)
-        self.assertEqual((result.returncode, result.stderr.decode()), (1, EXISTS))
+        self.assertEqual((result.returncode, result.stderr.decode()), (1, EXISTS.format(self.out)))
         with open(self.out, "rb") as f:
             self.assertEqual(f.read(), b"the user's file")
         result = run("join", "--force", "-o", self.out, *paths)
-        self.assertEqual((result.returncode, result.stderr.decode()), (0, COMPLETED))
+        self.assertEqual((result.returncode, result.stderr.decode()),
+                         (0, COMPLETED.format(len(paths), self.out)))
         self.assert_joined(inputs)
         self.assertEqual(sorted(os.listdir(self.dir)),
                          sorted(["out.wav"] + [os.path.basename(p) for p in paths]))
@@ -157,15 +162,16 @@ class CliTest(unittest.TestCase):
             "<HHIIHH", 1, 1, RATE, RATE * 2, 2, 16)), chunk(b"data", b"12")))
         text = self.write("notes.wav", b"not a wav file")
         for files, status, message in [
-                ([good, mono], 1, f"{mono}: {MISMATCH}\n"),
-                ([good, text, good], 1, f"{text}: not a usable WAV file\n"),
+                ([good, mono], 1, MISMATCH.format(mono, good)),
+                ([good, text, good], 1, NOT_USABLE.format(text, "not a RIFF/WAVE file")),
                 ([good, good, self.path("missing.wav")], 1,
-                 f"{self.path('missing.wav')}: not a usable WAV file\n")]:
+                 NOT_USABLE.format(self.path("missing.wav"), "no such file"))]:
             result = run("join", "-o", self.out, *files)
             self.assertEqual((result.returncode, result.stderr.decode()), (status, message))
             self.assertFalse(os.path.exists(self.out))
         result = run("join", "--force", "-o", good, good, good)
-        self.assertEqual((result.returncode, result.stderr.decode()), (1, OUTPUT_IS_INPUT))
+        self.assertEqual((result.returncode, result.stderr.decode()),
+                         (1, OUTPUT_IS_INPUT.format(good)))
         with open(good, "rb") as f:
             self.assertEqual(f.read(), good_bytes)
 
@@ -183,7 +189,8 @@ class CliTest(unittest.TestCase):
                 with self.subTest(plain_copy=plain, limit=limit):
                     env = dict(os.environ, VORLANDIX_PLAIN_COPY=plain)
                     result = run("join", "-o", self.out, *paths, env=env, limit=limit)
-                    self.assertEqual((result.returncode, result.stderr.decode()), (1, message))
+                    self.assertEqual((result.returncode, result.stderr.decode()),
+                                     (1, message.format(self.out)))
                     self.assertFalse(os.path.exists(self.out))
 
     def test_scan_lists_usable_wav_files_with_their_recorded_sizes(self):
@@ -197,10 +204,11 @@ class CliTest(unittest.TestCase):
         result = run("scan", self.dir, "--json")
         self.assertEqual(result.returncode, 0)
         listed = [json.loads(line) for line in result.stdout.decode().splitlines()]
-        self.assertEqual({e["path"]: e["size"] for e in listed}, expected)
-        self.assertEqual(len(listed), len(expected))
-        text = run("scan", self.dir).stdout.decode().splitlines()
-        self.assertEqual(sorted(text), sorted(f"{p}\t{n}" for p, n in expected.items()))
+        usable = {e["path"]: e["dataSize"] for e in listed if e["usable"]}
+        self.assertEqual(usable, expected)
+        self.assertEqual([e["path"] for e in listed], sorted(e["path"] for e in listed))
+        paths = run("scan", self.dir, "--paths").stdout.decode().splitlines()
+        self.assertEqual(paths, sorted(expected))
 
 
 if __name__ == "__main__":

@@ -100,10 +100,11 @@ class InfoAgainstIndependentReaders(unittest.TestCase):
 
     def test_one_record_per_file_in_order_with_exact_keys(self):
         self.assertEqual([r["path"] for r in self.records], self.names)
-        usable_keys = {"path", "usable", "dataOffset", "dataSize", "formatTag", "channels",
-                       "sampleRate", "byteRate", "blockAlign", "bitsPerSample"}
+        keys = {"path", "usable", "reason", "container", "sampleFormat", "dataOffset", "dataSize",
+                "dataPresent", "frames", "duration", "formatTag", "channels", "sampleRate",
+                "byteRate", "blockAlign", "bitsPerSample", "validBits", "channelMask"}
         for r in self.records:
-            self.assertEqual(set(r), usable_keys if r["usable"] else {"path", "usable"}, r)
+            self.assertEqual(set(r), keys, r)
         self.assertEqual(self.code, 1, "some files are not usable")
 
     def test_usable_exactly_when_wave_reads_pcm_and_samples_are_where_it_says(self):
@@ -111,10 +112,13 @@ class InfoAgainstIndependentReaders(unittest.TestCase):
             with self.subTest(name):
                 path = os.path.join(self.folder, name)
                 view = independent_view(path)
+                # wave reads PCM (tag 1) only; float and extensible files are usable too.
+                if r["formatTag"] != 1:
+                    self.assertEqual(r["usable"], r["formatTag"] in (3, 0xFFFE), name)
+                    continue
                 self.assertEqual(r["usable"], view is not None)
                 if view is None:
                     continue
-                self.assertEqual(r["formatTag"], 1)
                 for key in ("channels", "bitsPerSample", "sampleRate"):
                     self.assertEqual(r[key], view[key], key)
                 with open(path, "rb") as f:
@@ -150,15 +154,16 @@ class InfoCommandLine(unittest.TestCase):
         code, out, _ = run_cli(self.folder, "info", "stereo.wav", "mono8.wav", "quad.wav")
         self.assertEqual(code, 0)
         lines = out.decode("ascii").splitlines()
-        self.assertEqual(lines, ["stereo.wav: 44100Hz 16Bit Stereo, 400 data bytes at 44",
-                                 "mono8.wav: 44100Hz 8Bit Mono, 10 data bytes at 44",
-                                 "quad.wav: 8000Hz 16Bit 4 channels, 640 data bytes at 44"])
+        self.assertEqual(lines, [
+            "stereo.wav: 44100Hz 16Bit Stereo, 400 data bytes at 44, 100 frames, 0.002 s",
+            "mono8.wav: 44100Hz 8Bit Mono, 10 data bytes at 44, 10 frames, 0.000 s",
+            "quad.wav: 8000Hz 16Bit 4 channels, 640 data bytes at 44, 80 frames, 0.010 s"])
 
     def test_exit_status_and_usage(self):
         self.assertEqual(run_cli(self.folder, "info", "stereo.wav", "absent.wav")[0], 1)
         code, out, err = run_cli(self.folder, "info")
         self.assertEqual((code, out), (2, b""))
-        self.assertIn(b"usage", err)
+        self.assertIn(b"--help", err)
         code, out, _ = run_cli(self.folder, "--help")
         self.assertEqual(code, 0)
         self.assertIn(b"info", out)

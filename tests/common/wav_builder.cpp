@@ -83,6 +83,13 @@ WavBuilder& WavBuilder::Form(const std::string& fourcc) {
   return *this;
 }
 
+WavBuilder& WavBuilder::Magic(const std::string& fourcc) {
+  for (size_t i = 0; i < 4; ++i) {
+    bytes_[i] = static_cast<uint8_t>(fourcc[i]);
+  }
+  return *this;
+}
+
 std::vector<uint8_t> WavBuilder::Bytes() const {
   std::vector<uint8_t> out = bytes_;
   if (!riffSizeSet_) {

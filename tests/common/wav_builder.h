@@ -31,7 +31,8 @@ class WavBuilder {
   WavBuilder& Data(const std::vector<uint8_t>& samples, bool pad = true);
   WavBuilder& Raw(const std::vector<uint8_t>& bytes);
   WavBuilder& RiffSize(uint32_t size);
-  WavBuilder& Form(const std::string& fourcc);  // "WAVE" unless changed
+  WavBuilder& Form(const std::string& fourcc);   // "WAVE" unless changed
+  WavBuilder& Magic(const std::string& fourcc);  // "RIFF" unless changed ("RF64", "BW64")
 
   std::vector<uint8_t> Bytes() const;
   // The position the next chunk would start at: handy for expected offsets.

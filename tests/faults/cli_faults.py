@@ -26,9 +26,10 @@ import unittest
 
 ARGS = None
 MIB = 1 << 20
-HEADER_FAILED = "WAVEヘッダの書き込みに失敗しました（空き容量不足？）"
-DATA_FAILED = "データの書き込みに失敗しました（空き容量不足？）"
-OUTPUT_IS_INPUT = "結合リストのファイルには出力できません"
+# Each message names the output; the Japanese texts, as the Japanese locale gives them.
+HEADER_FAILED = "vorlandix-cli: {}: ヘッダを書き込めませんでした（空き容量不足？）"
+DATA_FAILED = "vorlandix-cli: {}: データを書き込めませんでした（空き容量不足？）"
+OUTPUT_IS_INPUT = "vorlandix-cli: {}: 入力ファイルの１つです"
 
 
 def wav(data):
@@ -98,7 +99,7 @@ class CliFaultTest(unittest.TestCase):
                         with open(out, "wb") as f:
                             f.write(b"the user's file")
                     before = checksums(self.dir)
-                    env = dict(os.environ)
+                    env = dict(os.environ, LC_ALL="ja_JP.UTF-8")
                     if plain is not None:
                         env["VORLANDIX_PLAIN_COPY"] = plain
                     output = spelling(self.dir, "a.wav") if spelling else "out.wav"
@@ -106,7 +107,7 @@ class CliFaultTest(unittest.TestCase):
                     # The Windows runtime's text-mode stderr ends lines with CR LF.
                     stderr = done.stderr.decode("cp932" if wine else "utf-8").replace("\r\n",
                                                                                      "\n")
-                    self.assertEqual((done.returncode, stderr), (1, message + "\n"))
+                    self.assertEqual((done.returncode, stderr), (1, message.format(output) + "\n"))
                     self.assertEqual(checksums(self.dir), before)
 
 

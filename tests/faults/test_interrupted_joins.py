@@ -17,7 +17,8 @@ import pytest
 
 EXE = os.environ.get("VORLANDIX_CLI", "")
 RUNNER = os.environ.get("VORLANDIX_RUNNER", "")
-OPEN_FAILED = "出力ファイルのオープンに失敗しました"
+# The Japanese message, as the Japanese locale gives it (natively by LC_ALL, under Wine always).
+OPEN_FAILED = "vorlandix-cli: out.wav: 出力ファイルを作成できません"
 MIB = 1 << 20
 KILLS = 12  # per kind of join; each at a random moment of its run
 
@@ -45,7 +46,8 @@ def command(output, *inputs, force=True):
 
 def start(folder, output, *inputs):
     return subprocess.Popen(command(output, *inputs), cwd=folder, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                            env=dict(os.environ, LC_ALL="ja_JP.UTF-8"))
 
 
 def stderr_text(data):

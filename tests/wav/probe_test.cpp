@@ -102,6 +102,34 @@ std::vector<ProbeCase> Cases() {
       {"OddChunkWithZeroPadBeforeAPrintableSize",
        WavBuilder().Fmt(cd).Chunk("LIST", Text("INFOabc")).Data(Samples(65)).Bytes(), true,
        36 + 16 + 8, 65},
+      // Writers that pad with a printable byte: the padded position begins the next chunk, the
+      // unpadded one reads the pad and three letters of a tag.
+      {"OddChunkWithSpacePadBeforeData",
+       WavBuilder()
+           .Fmt(cd)
+           .Chunk("LIST", Text("INFOabc"), false)
+           .Raw({0x20})
+           .Data(Samples(4))
+           .Bytes(),
+       true, 36 + 16 + 8, 4},
+      {"OddChunkWithLetterPadBeforeList",
+       WavBuilder()
+           .Fmt(cd)
+           .Chunk("bext", Text("abc"), false)
+           .Raw({0x41})
+           .Chunk("LIST", Text("INFO"))
+           .Data(Samples(2))
+           .Bytes(),
+       true, 36 + 12 + 12 + 8, 2},
+      // No pad, and the data chunk behind it claims more than the file holds: its tag alone
+      // makes it a chunk.
+      {"OddChunkWithoutPadBeforeUnfinalizedData",
+       WavBuilder()
+           .Fmt(cd)
+           .Chunk("LIST", Text("INFOabc"), false)
+           .ChunkWithSize("data", 1000000, Samples(10))
+           .Bytes(),
+       true, 36 + 15 + 8, 1000000},
       {"OddDataBeforeFmtWithoutPad",
        WavBuilder().Data(Samples(3), false).Fmt(cd).Data(Samples(2)).Bytes(), true,
        12 + 11 + 24 + 8, 2},
@@ -172,7 +200,7 @@ void ExpectResult(const ProbeCase& c, int result, const WavInfo& info) {
 
 TEST_P(ProbeTest, FromMemory) {
   const ProbeCase& c = GetParam();
-  MemorySource source(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
+  MemorySource source(c.bytes.data(), static_cast<int64_t>(c.bytes.size()));
   WavInfo info = Sentinel();
   ExpectResult(c, ProbeWavSource(source, &info), info);
 }
@@ -199,7 +227,7 @@ TEST(ProbeFormatTest, FieldsAreCopiedAsTheyStandWithoutCrossChecks) {
     fmt.insert(fmt.end(), v.begin(), v.end());
   }
   std::vector<uint8_t> bytes = WavBuilder().Chunk("fmt ", fmt).Data(Samples(9)).Bytes();
-  MemorySource source(bytes.data(), static_cast<int32_t>(bytes.size()));
+  MemorySource source(bytes.data(), static_cast<int64_t>(bytes.size()));
   WavInfo info = Sentinel();
   ASSERT_EQ(ProbeWavSource(source, &info), 1);
   EXPECT_EQ(info.formatTag, 1);

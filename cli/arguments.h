@@ -1,0 +1,34 @@
+#pragma once
+// vorlandix-cli's command line, one parser for every command: options anywhere, --opt=value
+// and --opt value, -- ends the options, --help on each command, --version.
+#include <string>
+#include <vector>
+
+#include "cli/reporter.h"
+
+namespace vorlandix::cli {
+
+enum class Command { kInfo, kScan, kJoin };
+enum class Rf64Choice { kWhenNeeded, kAlways, kNever };
+
+struct Options {
+  Command command = Command::kInfo;
+  bool quiet = false;
+  bool json = false;
+  bool paths = false;  // scan: the usable paths alone
+  bool force = false;
+  bool ignoreLength = false;
+  Rf64Choice rf64 = Rf64Choice::kWhenNeeded;
+  std::string output;
+  std::string folder;
+  std::vector<std::string> files;
+  std::vector<std::string> lists;  // files of input names; "-" is standard input
+};
+
+constexpr int kParsed = -1;
+
+// Returns kParsed, or the exit status when the program ends here: 0 after --help or --version
+// (printed on stdout), 2 after a usage error (reported, naming the offending argument).
+int ParseArguments(const std::vector<std::string>& args, Language language, Options* options);
+
+}  // namespace vorlandix::cli

@@ -1,0 +1,23 @@
+#pragma once
+// How info and scan show one file: a line of text, or one JSON object with the same keys for
+// every file and every command.
+#include <string>
+
+#include "cli/reporter.h"
+#include "wav/wav_description.h"
+
+namespace vorlandix::cli {
+
+// "44100Hz 16Bit Stereo", "48000Hz 32Bit 6 channels float (24 valid bits)", with the container
+// when it is not RIFF.
+std::string FormatSummary(const WavDescription& d);
+// Seconds of sound in the data the file holds.
+double DurationSeconds(const WavDescription& d);
+
+// "PATH: FORMAT, N data bytes at OFFSET, F frames, S s", or "PATH: REASON".
+std::string TextLine(const std::string& path, const WavDescription& d, const Reporter& reporter);
+// One JSON object: path, usable, reason (English, null when usable), container, sampleFormat,
+// the fmt fields, dataOffset, dataSize (as stated), dataPresent, frames, duration.
+std::string JsonLine(const std::string& path, const WavDescription& d);
+
+}  // namespace vorlandix::cli

@@ -1,0 +1,124 @@
+#include "cli/messages.h"
+
+namespace vorlandix::cli {
+namespace {
+
+struct Texts {
+  const char* english;
+  const char* japanese;
+};
+
+// In the order of Msg.
+constexpr Texts kTexts[] = {
+    {"unknown argument: %s (see --help)", "不明な引数です: %s（--help を参照）"},
+    {"%s (see --help)", "%s（--help を参照）"},
+    {"%s is required (see --help)", "%s を指定してください（--help を参照）"},
+    {"%s and %s exclude each other (see --help)",
+     "%s と %s は同時に指定できません（--help を参照）"},
+    {"a command is needed: info, scan or join (see --help)",
+     "コマンドを指定してください: info、scan、join（--help を参照）"},
+    {"no input files (see --help)", "入力ファイルがありません（--help を参照）"},
+    {"no such file", "ファイルがありません"},
+    {"not a regular file", "通常のファイルではありません"},
+    {"cannot be read", "読み込めません"},
+    {"not a RIFF/WAVE file", "RIFF/WAVE ファイルではありません"},
+    {"RF64 without a ds64 chunk", "ds64 チャンクのない RF64 です"},
+    {"no fmt chunk", "fmt チャンクがありません"},
+    {"fmt chunk too short for its format", "fmt チャンクがフォーマットに対して短すぎます"},
+    {"unsupported format tag %u", "対応していないフォーマットタグ %u です"},
+    {"unsupported extensible subformat %u", "対応していない拡張サブフォーマット %u です"},
+    {"no data chunk", "data チャンクがありません"},
+    {"a chunk runs past the end of the file", "チャンクがファイルの終わりを越えています"},
+    {"unfinalized: the data size says %llu bytes, the file holds %llu",
+     "未完了の録音です: データサイズは %llu バイト、ファイルにあるのは %llu バイト"},
+    {"%s: %s", "%s: %s"},
+    {"%s: the name cannot be held exactly in code page 932",
+     "%s: この名前はコードページ 932 で正確に表せません"},
+    {"%s: path longer than %u bytes", "%s: パスが %u バイトを超えています"},
+    {"%s: format %s differs from %s: %s",
+     "%s: フォーマット %s が %s のフォーマット %s と異なります"},
+    {"%s: the list cannot be read", "%s: リストを読み込めません"},
+    {"%s: the folder cannot be read", "%s: フォルダーを読み込めません"},
+    {"--ignore-length joins unfinalized recordings up to the end of each file",
+     "--ignore-length を付けると未完了の録音をファイルの終わりまで結合します"},
+    {"join needs at least two input files", "結合には入力ファイルが２つ以上必要です"},
+    {"%s: the output cannot be created", "%s: 出力ファイルを作成できません"},
+    {"%s: exists; --force replaces it", "%s: 既に存在します。--force で置き換えます"},
+    {"%s: is one of the inputs", "%s: 入力ファイルの１つです"},
+    {"the joined data would not fit a RIFF header (--rf64 writes RF64)",
+     "結合したデータは RIFF ヘッダに収まりません（--rf64 で RF64 にします）"},
+    {"%s: the header could not be written (disk full?)",
+     "%s: ヘッダを書き込めませんでした（空き容量不足？）"},
+    {"an input changed during the join", "結合中に入力ファイルが変わりました"},
+    {"an input holds less data than its header says", "入力ファイルのデータがヘッダより短いです"},
+    {"%s: the data could not be written (disk full?)",
+     "%s: データを書き込めませんでした（空き容量不足？）"},
+    {"joined %zu files into %s (%s)", "%zu 個のファイルを %s に結合しました（%s）"},
+};
+static_assert(sizeof kTexts / sizeof kTexts[0] == static_cast<size_t>(Msg::kCount),
+              "one text per message");
+
+}  // namespace
+
+const char* MessageText(Msg message, Language language) {
+  const Texts& texts = kTexts[static_cast<int>(message)];
+  return language == Language::kJapanese ? texts.japanese : texts.english;
+}
+
+Msg ReasonMessage(WavProblem problem, const WavDescription& description) {
+  switch (problem) {
+    case WavProblem::kMissing:
+      return Msg::kReasonMissing;
+    case WavProblem::kNotRegular:
+      return Msg::kReasonNotRegular;
+    case WavProblem::kNotWave:
+      return Msg::kReasonNotWave;
+    case WavProblem::kNoDs64:
+      return Msg::kReasonNoDs64;
+    case WavProblem::kNoFormat:
+      return Msg::kReasonNoFormat;
+    case WavProblem::kFormatTooShort:
+      return Msg::kReasonFormatTooShort;
+    case WavProblem::kUnsupportedFormat:
+      return description.formatTag == kWaveFormatExtensible ? Msg::kReasonUnsupportedSubformat
+                                                            : Msg::kReasonUnsupportedTag;
+    case WavProblem::kNoData:
+      return Msg::kReasonNoData;
+    case WavProblem::kChunkPastEnd:
+      return Msg::kReasonChunkPastEnd;
+    case WavProblem::kUnfinalized:
+      return Msg::kReasonUnfinalized;
+    case WavProblem::kNone:
+    case WavProblem::kUnreadable:
+      break;
+  }
+  return Msg::kReasonUnreadable;
+}
+
+Msg JoinEndingMessage(JoinMessage message) {
+  switch (message) {
+    case JoinMessage::kFewerThanTwoEntries:
+      return Msg::kFewerThanTwo;
+    case JoinMessage::kNoOutputPath:
+    case JoinMessage::kOutputOpenFailed:
+      return Msg::kOutputOpenFailed;
+    case JoinMessage::kOutputIsAnInput:
+      return Msg::kOutputIsAnInput;
+    case JoinMessage::kTooLarge:
+      return Msg::kTooLarge;
+    case JoinMessage::kHeaderWriteFailed:
+      return Msg::kHeaderWriteFailed;
+    case JoinMessage::kInputChanged:
+      return Msg::kInputChanged;
+    case JoinMessage::kInputDataBroken:
+      return Msg::kInputDataBroken;
+    case JoinMessage::kDataWriteFailed:
+      return Msg::kDataWriteFailed;
+    case JoinMessage::kCompleted:
+    case JoinMessage::kCount:
+      break;
+  }
+  return Msg::kCompleted;
+}
+
+}  // namespace vorlandix::cli

@@ -1,0 +1,63 @@
+#pragma once
+// Every text vorlandix-cli writes to stderr, in English and in Japanese, in one table. Messages
+// are printf formats; the language follows the user's locale (LC_ALL, LC_MESSAGES, LANG on
+// Linux; the user's interface language on Windows).
+#include "wav/join_services.h"
+#include "wav/wav_description.h"
+
+namespace vorlandix::cli {
+
+enum class Msg {
+  // usage
+  kUnknownArgument,   // %s: the argument
+  kUsageProblem,      // %s: the parser's own account
+  kMissingArgument,   // %s: the option or operand
+  kExclusiveOptions,  // %s and %s: the two options
+  kNoCommand,
+  kNoInputs,
+  // reasons a file is not usable (%s: the format tag or subformat where it matters)
+  kReasonMissing,
+  kReasonNotRegular,
+  kReasonUnreadable,
+  kReasonNotWave,
+  kReasonNoDs64,
+  kReasonNoFormat,
+  kReasonFormatTooShort,
+  kReasonUnsupportedTag,        // %u: the tag
+  kReasonUnsupportedSubformat,  // %u: the subformat's tag
+  kReasonNoData,
+  kReasonChunkPastEnd,
+  kReasonUnfinalized,  // %llu stated, %llu present
+  // per file, %s: its name
+  kNotUsable,         // %s: name, %s: reason
+  kNameNotCp932,      // %s: the name with the characters code page 932 lacks as U+XXXX
+  kPathTooLong,       // %s: name, %u: the limit
+  kFormatMismatch,    // %s: name, %s: its format, %s: first name, %s: its format
+  kListUnreadable,    // %s: the list's name
+  kFolderUnreadable,  // %s: the folder
+  kUnfinalizedHint,   // nothing: how to join such files anyway
+  // the join's endings
+  kFewerThanTwo,
+  kOutputOpenFailed,  // %s: output
+  kOutputExists,      // %s: output
+  kOutputIsAnInput,   // %s: output
+  kTooLarge,
+  kHeaderWriteFailed,  // %s: output
+  kInputChanged,
+  kInputDataBroken,
+  kDataWriteFailed,  // %s: output
+  kCompleted,        // %zu: inputs, %s: output, %s: container
+  kCount             // not a message: the number of messages
+};
+
+enum class Language { kEnglish, kJapanese };
+
+// The user's language, from the environment or the system.
+Language UserLanguage();
+const char* MessageText(Msg message, Language language);
+
+// The message for a file the command line cannot use, and for a join's ending.
+Msg ReasonMessage(WavProblem problem, const WavDescription& description);
+Msg JoinEndingMessage(JoinMessage message);
+
+}  // namespace vorlandix::cli

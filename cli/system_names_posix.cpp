@@ -1,0 +1,15 @@
+#include "cli/system_names.h"
+
+namespace vorlandix::cli {
+
+bool ProgramArguments(int argc, char** argv, std::vector<std::string>* args, std::string*) {
+  args->assign(argv + 1, argv + argc);
+  return true;
+}
+
+bool NameFromUtf8(const std::string& utf8, std::string* name, std::string*) {
+  *name = utf8;
+  return true;
+}
+
+}  // namespace vorlandix::cli

@@ -1,0 +1,76 @@
+// The command line arrives as UTF-16 (GetCommandLineW); each argument is converted to the ANSI
+// code page exactly (support/ansi_names.h), and a name it could not hold is refused.
+#include <windows.h>
+// after windows.h
+#include <shellapi.h>
+
+#include <cstdio>
+
+#include "cli/system_names.h"
+#include "support/ansi_names.h"
+
+namespace vorlandix::cli {
+namespace {
+
+// The name for a message: every character the code page holds as itself, the others as
+// <U+XXXX>, so that the user sees which name was refused and why.
+std::string Shown(const std::wstring& wide) {
+  std::string shown;
+  for (size_t i = 0; i < wide.size();) {
+    int units = IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() ? 2 : 1;
+    std::string ansi;
+    if (ExactAnsiName(wide.substr(i, static_cast<size_t>(units)), &ansi)) {
+      shown += ansi;
+    } else {
+      unsigned code =
+          units == 2 ? 0x10000u + ((wide[i] - 0xD800u) << 10) + (wide[i + 1] - 0xDC00u) : wide[i];
+      char text[16];
+      std::snprintf(text, sizeof text, "<U+%04X>", code);
+      shown += text;
+    }
+    i += static_cast<size_t>(units);
+  }
+  return shown;
+}
+
+bool Convert(const std::wstring& wide, std::string* name, std::string* refused) {
+  if (ExactAnsiName(wide, name)) {
+    return true;
+  }
+  *refused = Shown(wide);
+  return false;
+}
+
+}  // namespace
+
+bool ProgramArguments(int, char**, std::vector<std::string>* args, std::string* refused) {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) {
+    return false;
+  }
+  bool exact = true;
+  args->clear();
+  for (int i = 1; i < count && exact; ++i) {
+    std::string name;
+    exact = Convert(wide[i], &name, refused);
+    args->push_back(name);
+  }
+  LocalFree(wide);
+  return exact;
+}
+
+bool NameFromUtf8(const std::string& utf8, std::string* name, std::string* refused) {
+  int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                  static_cast<int>(utf8.size()), nullptr, 0);
+  if (units <= 0 && !utf8.empty()) {
+    *refused = utf8;
+    return false;
+  }
+  std::wstring wide(static_cast<size_t>(units), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                      wide.data(), units);
+  return Convert(wide, name, refused);
+}
+
+}  // namespace vorlandix::cli

@@ -1,0 +1,252 @@
+"""vorlandix-cli as a command-line tool: one parser for every command, usage errors that name
+the argument, messages prefixed and in the user's language, -q, a reason for every unusable
+file, unfinalized recordings and --ignore-length, --list and scan --paths, name order, and
+names that code page 932 cannot hold (Windows build)."""
+import json
+import os
+import subprocess
+import struct
+
+import pytest
+
+import wav_fixtures as wf
+from cli_process import EXE, WINE, run
+
+STEREO16 = wf.fmt(wf.PCM, 2, 44100, 16)
+PREFIX = "vorlandix-cli: "
+
+
+def pcm(path, data):
+    return wf.write(path, wf.wav(STEREO16, data))
+
+
+USAGE = [
+    ([], "info"),
+    (["frobnicate"], "frobnicate"),
+    (["--output=o.wav"], "--output=o.wav"),
+    (["info", "--jsn", "x.wav"], "--jsn"),
+    (["info"], "--help"),
+    (["join", "a.wav", "b.wav"], "output"),
+    (["join", "-o", "x.wav"], "--help"),
+    (["join", "--rf64", "--no-rf64", "-o", "x.wav", "a.wav"], "rf64"),
+    (["scan"], "dir"),
+    (["scan", "a", "b"], "b"),
+]
+
+
+@pytest.mark.parametrize("args,named", USAGE, ids=[" ".join(u[0]) or "none" for u in USAGE])
+def test_usage_errors_say_what_was_wrong_and_exit_2(tmp_path, args, named):
+    result = run(tmp_path, *args)
+    assert (result.code, result.out) == (2, ""), result
+    assert result.err.startswith(PREFIX) and named in result.err and result.err.count("\n") == 1
+
+
+def test_version_and_help_on_every_command(tmp_path):
+    version = run(tmp_path, "--version")
+    assert (version.code, version.out.strip()) == (0, "vorlandix-cli 1.0")
+    for command in ([], ["info"], ["scan"], ["join"]):
+        result = run(tmp_path, *command, "--help")
+        assert result.code == 0 and "Usage" in result.out, result
+
+
+def test_options_anywhere_and_double_dash_ends_them(tmp_path):
+    pcm(tmp_path / "a.wav", bytes(400))
+    pcm(tmp_path / "--json", bytes(40))
+    record = json.loads(run(tmp_path, "info", "a.wav", "--json").out)
+    assert (record["path"], record["dataSize"]) == ("a.wav", 400)
+    assert record["duration"] == pytest.approx(100 / 44100, abs=1e-6)
+    result = run(tmp_path, "-q", "info", "--", "--json")
+    assert result.code == 0 and result.out.startswith("--json: 44100Hz 16Bit Stereo, 40 data"), \
+        result
+    assert run(tmp_path, "join", "-oout.wav", "a.wav", "a.wav", "-q").code == 0
+    assert run(tmp_path, "join", "--output=out2.wav", "--quiet", "a.wav", "a.wav").code == 0
+    assert (tmp_path / "out.wav").read_bytes() == (tmp_path / "out2.wav").read_bytes()
+
+
+@pytest.mark.skipif(WINE, reason="Wine runs in the project's Japanese locale")
+@pytest.mark.parametrize("env,japanese", [({"LC_ALL": "ja_JP.UTF-8"}, True),
+                                          ({"LC_MESSAGES": "ja_JP.UTF-8"}, True),
+                                          ({"LANG": "ja_JP.UTF-8"}, True),
+                                          ({"LC_ALL": "C", "LANG": "ja_JP.UTF-8"}, False),
+                                          ({}, False)])
+def test_messages_follow_the_locale(tmp_path, env, japanese):
+    clean = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES", "LANG")}
+    clean.update(env)
+    result = run(tmp_path, "info", "--list", "absent.txt", env=clean, language=clean.get("LC_ALL"))
+    expected = "absent.txt: リストを読み込めません" if japanese else \
+        "absent.txt: the list cannot be read"
+    assert (result.code, result.err) == (1, PREFIX + expected + "\n")
+
+
+def test_quiet_leaves_errors_only(tmp_path):
+    pcm(tmp_path / "a.wav", bytes(40))
+    loud = run(tmp_path, "join", "-o", "out.wav", "a.wav", "a.wav")
+    assert loud.code == 0 and loud.err.startswith(PREFIX) and "out.wav" in loud.err
+    quiet = run(tmp_path, "join", "-q", "--force", "-o", "out.wav", "a.wav", "a.wav")
+    assert (quiet.code, quiet.err) == (0, "")
+    exists = run(tmp_path, "-q", "join", "-o", "out.wav", "a.wav", "a.wav")
+    assert exists.code == 1 and exists.err.startswith(PREFIX + "out.wav: ")
+    assert "--force" in exists.err
+
+
+def bad_files(folder):
+    """(name, English reason) for one file of each kind of damage."""
+    os.mkdir(folder / "folder.wav")
+    fmt = wf.chunk(b"fmt ", STEREO16)
+    files = {
+        "text.wav": b"just some text, not a WAV file",
+        "no-fmt.wav": wf.riff(wf.chunk(b"LIST", b"INFO"), wf.chunk(b"data", bytes(8))),
+        "fmt-14.wav": wf.riff(wf.chunk(b"fmt ", STEREO16[:14]), wf.chunk(b"data", bytes(8))),
+        "no-data.wav": wf.riff(fmt, wf.chunk(b"LIST", b"INFO")),
+        "past-end.wav": wf.riff(fmt, wf.chunk(b"LIST", b"INFO", size=5000),
+                                wf.chunk(b"data", bytes(8))),
+        "rf64-no-ds64.wav": wf.riff(fmt, wf.chunk(b"data", bytes(8)), magic=b"RF64"),
+    }
+    for name, data in files.items():
+        wf.write(folder / name, data)
+    return [("absent.wav", "no such file"), ("folder.wav", "not a regular file"),
+            ("text.wav", "not a RIFF/WAVE file"), ("no-fmt.wav", "no fmt chunk"),
+            ("fmt-14.wav", "fmt chunk too short for its format"), ("no-data.wav", "no data chunk"),
+            ("past-end.wav", "a chunk runs past the end of the file"),
+            ("rf64-no-ds64.wav", "RF64 without a ds64 chunk")]
+
+
+def test_every_unusable_file_has_its_reason(tmp_path):
+    cases = bad_files(tmp_path)
+    pcm(tmp_path / "good.wav", bytes(40))
+    names = [name for name, _ in cases]
+    info = run(tmp_path, "info", "--json", *names)
+    assert info.code == 1
+    assert [(r["path"], r["usable"], r["reason"]) for r in map(json.loads, info.out.splitlines())] \
+        == [(name, False, reason) for name, reason in cases]
+    text = run(tmp_path, "info", *names).out.splitlines()
+    join = run(tmp_path, "join", "-o", "out.wav", "good.wav", *names)
+    assert join.code == 1 and not (tmp_path / "out.wav").exists()
+    lines = join.err.splitlines()
+    for (name, reason), line, shown in zip(cases, lines, text):
+        assert line.startswith(f"{PREFIX}{name}: ") and shown.startswith(f"{name}: ")
+        if not WINE:
+            assert (line, shown) == (f"{PREFIX}{name}: {reason}", f"{name}: {reason}")
+
+
+# (name, the data chunk's size field, data bytes there); 4-byte frames
+UNFINALIZED = [("zero", 0, 4002), ("all-ones", 0xFFFFFFFF, 4000), ("past-the-end", 90000, 4003)]
+
+
+@pytest.mark.parametrize("name,field,present", UNFINALIZED, ids=[u[0] for u in UNFINALIZED])
+def test_unfinalized_recordings_are_refused_unless_their_length_is_ignored(tmp_path, name, field,
+                                                                           present):
+    data = wf.samples(present, 7)
+    wf.write(tmp_path / "cut.wav", wf.riff(wf.chunk(b"fmt ", STEREO16), riff_size=0) + b"data" +
+             struct.pack("<I", field) + data)
+    pcm(tmp_path / "good.wav", wf.samples(400, 1))
+    record = json.loads(run(tmp_path, "info", "--json", "cut.wav").out)
+    assert (record["usable"], record["dataSize"]) == (False, field)
+    assert record["reason"] == (f"unfinalized: the data size says {field} bytes, the file holds "
+                                f"{present}")
+    scan = run(tmp_path, "scan", ".").out
+    assert f"({'unfinalized' if not WINE else ''}" in scan and "cut.wav" in scan
+    refused = run(tmp_path, "join", "-o", "out.wav", "good.wav", "cut.wav")
+    assert refused.code == 1 and not (tmp_path / "out.wav").exists()
+    assert refused.err.startswith(PREFIX + "cut.wav: ") and "--ignore-length" in refused.err
+    joined = run(tmp_path, "join", "--ignore-length", "-o", "out.wav", "good.wav", "cut.wav")
+    assert joined.code == 0, joined
+    whole = present - present % 4
+    assert (tmp_path / "out.wav").read_bytes()[44:] == wf.samples(400, 1) + data[:whole]
+
+
+def test_scan_lists_in_name_order_and_its_paths_feed_a_join(tmp_path):
+    folder = tmp_path / "takes"
+    folder.mkdir()
+    names = ["b.wav", "A.wav", "c.WAV", "a.wav", "10.wav", "9.wav"]
+    for i, name in enumerate(names):
+        pcm(folder / name, wf.samples(4 * (i + 1), i))
+    wf.write(folder / "notes.wav", b"not a wav")
+    lines = run(tmp_path, "scan", "takes").out.splitlines()
+    listed = sorted(names + ["notes.wav"])
+    assert [line.split(": ")[0] for line in lines] == [f"takes/{n}" for n in listed]
+    assert lines[0].endswith(" s")  # the duration
+    paths = run(tmp_path, "scan", "takes", "--paths")
+    assert paths.out.splitlines() == [f"takes/{n}" for n in sorted(names)]
+    join = run(tmp_path, "join", "-o", "out.wav", "--list", "-", stdin=paths.raw_out)
+    assert join.code == 0, join
+    expected = b"".join(wf.samples(4 * (names.index(n) + 1), names.index(n))
+                        for n in sorted(names))
+    assert (tmp_path / "out.wav").read_bytes()[44:] == expected
+    for name in ("nowhere", "/nowhere-at-all"):  # a leading slash is a path, never an option
+        missing = run(tmp_path, "scan", name)
+        assert (missing.code, missing.out) == (1, ""), missing
+        assert missing.err.startswith(PREFIX + name + ": ")
+
+
+def test_a_list_of_thousands_with_bom_crlf_and_empty_lines(tmp_path):
+    count = 5000
+    names = [f"in{i:04}.wav" for i in range(count)]
+    for i, name in enumerate(names):
+        pcm(tmp_path / name, struct.pack("<I", i))
+    listing = "\ufeff" + "\r\n".join(names[:10]) + "\r\n\r\n" + "\n".join(names[10:]) + "\n"
+    wf.write(tmp_path / "list.txt", listing.encode("utf-8"))
+    result = run(tmp_path, "join", "-o", "out.wav", "--list", "list.txt")
+    assert result.code == 0, result
+    out = (tmp_path / "out.wav").read_bytes()
+    assert out[44:] == b"".join(struct.pack("<I", i) for i in range(count))
+    assert struct.unpack_from("<I", out, 40)[0] == 4 * count
+
+
+@pytest.mark.skipif(WINE, reason="FIFOs are a POSIX kind of file")
+def test_a_fifo_never_blocks(tmp_path):
+    os.mkfifo(tmp_path / "pipe.wav")
+    pcm(tmp_path / "a.wav", bytes(40))
+    info = run(tmp_path, "info", "pipe.wav", timeout=20)
+    assert (info.code, info.out) == (1, "pipe.wav: not a regular file\n")
+    scan = run(tmp_path, "scan", ".", timeout=20)
+    assert scan.code == 0 and "./pipe.wav: not a regular file" in scan.out
+    join = run(tmp_path, "join", "-o", "out.wav", "a.wav", "pipe.wav", timeout=20)
+    assert join.code == 1 and "pipe.wav: not a regular file" in join.err
+
+
+@pytest.mark.skipif(not WINE, reason="names beyond code page 932 concern the Windows build")
+def test_names_code_page_932_cannot_hold_are_refused_never_approximated(tmp_path):
+    # Best fit would turn "ü" into "u": the look-alike file must stay out of every join.
+    pcm(tmp_path / "ü.wav", wf.samples(40, 1))
+    pcm(tmp_path / "u.wav", wf.samples(40, 2))
+    pcm(tmp_path / "日本.wav", wf.samples(40, 3))
+    before = (tmp_path / "u.wav").read_bytes()
+    result = run(tmp_path, "join", "-o", "out.wav", "日本.wav", "ü.wav")
+    assert result.code == 1 and "<U+00FC>.wav" in result.err, result
+    assert not (tmp_path / "out.wav").exists()
+    result = run(tmp_path, "join", "--force", "-o", "ü.wav", "日本.wav", "日本.wav")
+    assert result.code == 1 and "<U+00FC>.wav" in result.err, result
+    assert (tmp_path / "u.wav").read_bytes() == before
+    wf.write(tmp_path / "list.txt", "日本.wav\nü.wav\n".encode("utf-8"))
+    result = run(tmp_path, "join", "-o", "out.wav", "--list", "list.txt")
+    assert result.code == 1 and "<U+00FC>.wav" in result.err, result
+    assert not (tmp_path / "out.wav").exists()
+    # A name the code page holds joins as any other, from the command line and from a list.
+    wf.write(tmp_path / "list.txt", "日本.wav\n日本.wav\n".encode("utf-8"))
+    assert run(tmp_path, "join", "-o", "out.wav", "--list", "list.txt").code == 0
+    assert (tmp_path / "out.wav").read_bytes()[44:] == wf.samples(40, 3) * 2
+
+
+@pytest.mark.skipif(WINE, reason="strace traces the native build")
+def test_each_input_is_probed_once_and_an_ordinary_file_without_a_seek(tmp_path):
+    names = [f"{i}.wav" for i in range(3)]
+    for name in names:
+        pcm(tmp_path / name, bytes(400))
+
+    def traced(*args):
+        trace = tmp_path / "trace"
+        # LeakSanitizer cannot run under ptrace; the sanitised build runs without it here.
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", LC_ALL="C")
+        subprocess.run(["strace", "-f", "-e", "trace=openat,lseek", "-o", str(trace), EXE, *args],
+                       cwd=tmp_path, env=env, check=True, capture_output=True)
+        calls = trace.read_text().splitlines()
+        trace.unlink()
+        return ({n: sum(f'"{n}"' in c for c in calls) for n in names},
+                sum(" lseek(" in c for c in calls))
+
+    assert traced("info", *names) == ({n: 1 for n in names}, 0)
+    # Listing takes one open per input; the join opens each again for its data, and a probe
+    # seeks at most once besides the seek to the data.
+    opens, seeks = traced("join", "-o", "out.wav", *names)
+    assert all(count <= 3 for count in opens.values()) and seeks <= 2 * len(names), (opens, seeks)

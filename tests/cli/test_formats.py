@@ -1,0 +1,147 @@
+"""vorlandix-cli join for every format whose samples join byte for byte, checked by readers
+that are not ours (libsndfile through soundfile, ffprobe, sox): the output has the inputs'
+format and the sum of their frames, its data are the inputs' data in order, and its header is
+the canonical one for PCM and the first input's fmt chunk (plus fact) otherwise."""
+import json
+import struct
+import subprocess
+
+import pytest
+import soundfile
+
+import wav_fixtures as wf
+from cli_process import WINE, run
+
+# (name, fmt body, soundfile subtype)
+FORMATS = [
+    ("pcm8-mono", wf.fmt(wf.PCM, 1, 8000, 8), "PCM_U8"),
+    ("pcm16-stereo", wf.fmt(wf.PCM, 2, 44100, 16), "PCM_16"),
+    ("pcm24-stereo", wf.fmt(wf.PCM, 2, 48000, 24), "PCM_24"),
+    ("pcm32-quad", wf.fmt(wf.PCM, 4, 96000, 32), "PCM_32"),
+    ("float32-stereo", wf.fmt(wf.FLOAT, 2, 48000, 32, extra=struct.pack("<H", 0)), "FLOAT"),
+    ("float64-mono", wf.fmt(wf.FLOAT, 1, 44100, 64), "DOUBLE"),
+    ("extensible-6ch-24", wf.extensible(6, 48000, 24, 24, 0x3F), "PCM_24"),
+    ("extensible-24-in-32", wf.extensible(2, 48000, 32, 24, 0x3, container_bytes=4), "PCM_32"),
+    ("extensible-float-8ch", wf.extensible(8, 48000, 32, 32, 0x63F, subformat=wf.FLOAT),
+     "FLOAT"),
+]
+
+
+def block_align(fmt_body):
+    return struct.unpack_from("<H", fmt_body, 12)[0]
+
+
+# 24 valid bits in 32-bit containers: sox refuses such files (inputs and output alike), and
+# ffprobe takes them for packed 24-bit samples; soundfile reads them as the format says.
+PADDED_SAMPLES = {"extensible-24-in-32"}
+
+
+def readers_agree(path, channels, rate, frames, subtype, others=True):
+    info = soundfile.info(path)
+    assert (info.channels, info.samplerate, info.frames, info.subtype) == (
+        channels, rate, frames, subtype)
+    if not others:
+        return
+    sox = subprocess.run(["soxi", "-s", path], capture_output=True, text=True, check=True)
+    assert int(sox.stdout) == frames
+    probe = json.loads(subprocess.run(
+        ["ffprobe", "-v", "error", "-show_entries", "stream=channels,sample_rate,duration_ts",
+         "-of", "json", path], check=True, capture_output=True).stdout)["streams"][0]
+    assert (probe["channels"], int(probe["sample_rate"]), probe["duration_ts"]) == (
+        channels, rate, frames)
+
+
+@pytest.mark.parametrize("name,fmt_body,subtype", FORMATS, ids=[f[0] for f in FORMATS])
+def test_join_keeps_every_format_byte_for_byte(tmp_path, name, fmt_body, subtype):
+    align = block_align(fmt_body)
+    first = wf.samples(align * 301, 1)
+    second = wf.samples(align * 77, 2)
+    # A recorder's layout (JUNK, bext, iXML before fmt) and a plain one.
+    wf.write(tmp_path / "a.wav", wf.wav(fmt_body, first, before=wf.RECORDER_CHUNKS))
+    wf.write(tmp_path / "b.wav", wf.wav(fmt_body, second, after=[wf.chunk(b"LIST", b"INFO")]))
+    result = run(tmp_path, "join", "-o", "out.wav", "a.wav", "b.wav")
+    assert result.code == 0, result
+    out = tmp_path / "out.wav"
+    data = out.read_bytes()
+    assert wf.data_bytes(out) == first + second
+    tag, channels, rate = struct.unpack_from("<HHI", fmt_body)
+    frames = (len(first) + len(second)) // align
+    if tag == wf.PCM:
+        assert data[:44] == (b"RIFF" + struct.pack("<I", 36 + len(first + second)) + b"WAVE" +
+                             wf.chunk(b"fmt ", fmt_body[:16]) + b"data" +
+                             struct.pack("<I", len(first + second)))
+    else:
+        chunks = wf.chunks_of(data)
+        fmt_at = next(body for t, _, body in chunks if t == b"fmt ")
+        assert data[fmt_at - 4:fmt_at + len(fmt_body)] == struct.pack("<I", len(fmt_body)) + fmt_body
+        is_float = tag == wf.FLOAT or struct.unpack_from("<H", fmt_body, 24)[0] == wf.FLOAT
+        facts = [body for t, _, body in chunks if t == b"fact"]
+        assert [struct.unpack_from("<I", data, b)[0] for b in facts] == ([frames] if is_float else [])
+        assert struct.unpack_from("<I", data, 4)[0] == len(data) - 8
+    readers_agree(str(out), channels, rate, frames, subtype, name not in PADDED_SAMPLES)
+
+
+REFUSED = [
+    ("adpcm", wf.fmt(2, 1, 8000, 4, block_align=256, extra=struct.pack("<H", 0)),
+     "unsupported format tag 2"),
+    ("alaw", wf.fmt(6, 1, 8000, 8), "unsupported format tag 6"),
+    ("extensible-adpcm", wf.extensible(2, 8000, 16, 16, 3, subformat=2),
+     "unsupported extensible subformat 2"),
+    ("extensible-cut-short", wf.fmt(wf.EXTENSIBLE, 2, 8000, 16, extra=struct.pack("<H", 0)),
+     "fmt chunk too short for its format"),
+]
+
+
+@pytest.mark.parametrize("name,fmt_body,reason", REFUSED, ids=[r[0] for r in REFUSED])
+def test_other_formats_are_refused_with_their_tag(tmp_path, name, fmt_body, reason):
+    wf.write(tmp_path / "a.wav", wf.wav(fmt_body, bytes(512)))
+    wf.write(tmp_path / "b.wav", wf.wav(fmt_body, bytes(512)))
+    result = run(tmp_path, "join", "-o", "out.wav", "a.wav", "b.wav")
+    assert result.code == 1
+    assert result.err.startswith("vorlandix-cli: a.wav: "), result
+    if not WINE:  # the Windows build speaks Japanese under the project's Wine locale
+        assert result.err.startswith(f"vorlandix-cli: a.wav: {reason}\n"), result
+    assert not (tmp_path / "out.wav").exists()
+    info = run(tmp_path, "info", "--json", "a.wav")
+    record = json.loads(info.out)
+    assert (info.code, record["usable"], record["reason"]) == (1, False, reason)
+
+
+STEREO16 = wf.fmt(wf.PCM, 2, 44100, 16)
+EXT = wf.extensible(2, 48000, 24, 24, 0x3)
+
+
+def with_field(body, at, packed):
+    return body[:at] + packed + body[at + len(packed):]
+
+
+# Fields that do not change the samples may differ; every field that does must agree.
+PAIRS = [
+    ("byte-rate", STEREO16, with_field(STEREO16, 8, struct.pack("<I", 1)), True),
+    ("cbsize-0-against-none", STEREO16, STEREO16 + struct.pack("<H", 0), True),
+    ("extensible-cbsize", EXT, with_field(EXT, 16, struct.pack("<H", 30)), True),
+    ("channels", STEREO16, wf.fmt(wf.PCM, 1, 44100, 16, block_align=4), False),
+    ("rate", STEREO16, wf.fmt(wf.PCM, 2, 48000, 16), False),
+    ("block-align", STEREO16, with_field(STEREO16, 12, struct.pack("<H", 8)), False),
+    ("valid-bits", EXT, with_field(EXT, 18, struct.pack("<H", 20)), False),
+    ("channel-mask", EXT, with_field(EXT, 20, struct.pack("<I", 0x30)), False),
+    ("subformat", EXT, with_field(EXT, 24, struct.pack("<H", wf.FLOAT)), False),
+    ("pcm-against-extensible-pcm", wf.fmt(wf.PCM, 2, 48000, 24), EXT, False),
+]
+
+
+@pytest.mark.parametrize("name,first,second,joins", PAIRS, ids=[p[0] for p in PAIRS])
+def test_formats_join_when_their_samples_agree(tmp_path, name, first, second, joins):
+    wf.write(tmp_path / "a.wav", wf.wav(first, wf.samples(96, 1)))
+    wf.write(tmp_path / "b.wav", wf.wav(second, wf.samples(48, 2)))
+    result = run(tmp_path, "join", "-o", "out.wav", "a.wav", "b.wav")
+    if joins:
+        assert result.code == 0, result
+        assert wf.data_bytes(tmp_path / "out.wav") == wf.samples(96, 1) + wf.samples(48, 2)
+        return
+    assert result.code == 1
+    assert not (tmp_path / "out.wav").exists()
+    # The message names both files with both formats.
+    line = result.err.splitlines()[0]
+    assert line.startswith("vorlandix-cli: b.wav: ") and "a.wav" in line, result
+    assert line.count("Hz") == 2

@@ -1,0 +1,44 @@
+#pragma once
+// The one writer of output headers: the canonical 44-byte PCM header, and the command line's
+// headers that carry the first input's fmt chunk as it stands, in RIFF or RF64 (EBU Tech 3306).
+// A header is built for the data size expected; once the join knows what it copied, the size
+// fields alone are rewritten.
+#include <cstdint>
+#include <vector>
+
+#include "wav/wav_description.h"
+#include "wav/wav_info.h"
+
+namespace vorlandix {
+
+enum class HeaderLayout : uint8_t { kRiff, kRf64 };
+
+// A size field of the header and what it counts.
+struct SizeSlot {
+  enum Kind : uint8_t { kRiffSize, kDataSize, kFrames } kind;
+  uint8_t width;  // 4 or 8 bytes
+  int32_t offset;
+};
+
+struct OutputHeader {
+  std::vector<uint8_t> bytes;
+  std::vector<SizeSlot> slots;
+  uint16_t blockAlign;  // for the frame counts
+};
+
+// RIFF, a 16-byte fmt chunk with the six format fields, data: what the dialog writes.
+OutputHeader CanonicalHeader(const WavInfo& format, uint64_t dataSize);
+
+// For PCM (tag 1) in RIFF the canonical header; otherwise the fmt chunk as the description
+// holds it and, for samples other than PCM, a fact chunk with the frame count. In RF64 the
+// 32-bit sizes are all ones and ds64 holds the real ones.
+OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize,
+                               HeaderLayout layout);
+
+// The most data a RIFF file with this header can state.
+uint64_t MaxRiffData(const OutputHeader& header);
+
+// Writes every size field for dataSize into the open output; false when a seek or write fails.
+bool RewriteSizes(int fd, const OutputHeader& header, uint64_t dataSize);
+
+}  // namespace vorlandix
