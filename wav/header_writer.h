@@ -24,6 +24,16 @@ struct OutputHeader {
   std::vector<uint8_t> bytes;
   std::vector<SizeSlot> slots;
   uint16_t blockAlign;  // for the frame counts
+  // The chunks written behind the data, which the RIFF size counts, with the pad byte that then
+  // follows odd-sized data; 0 when nothing follows the data.
+  uint32_t afterData = 0;
+};
+
+// What the command line adds to a header: whole chunks (header, body, pad byte) placed before the
+// data chunk, and the size of the chunks it writes behind the data once they are copied.
+struct HeaderExtras {
+  std::vector<uint8_t> beforeData;
+  uint32_t afterData = 0;
 };
 
 // RIFF, a 16-byte fmt chunk with the six format fields, data: what the dialog writes.
@@ -31,9 +41,13 @@ OutputHeader CanonicalHeader(const WavInfo& format, uint64_t dataSize);
 
 // For PCM (tag 1) in RIFF the canonical header; otherwise the fmt chunk as the description
 // holds it and, for samples other than PCM, a fact chunk with the frame count. In RF64 the
-// 32-bit sizes are all ones and ds64 holds the real ones.
-OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize,
-                               HeaderLayout layout);
+// 32-bit sizes are all ones and ds64 holds the real ones. Extras before the data follow the fmt
+// (and fact) chunk; a PCM header with them is the canonical one with those chunks inserted.
+OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize, HeaderLayout layout,
+                               const HeaderExtras& extras = {});
+
+// The pad byte that follows data of this size when chunks come behind it: 0 or 1 byte.
+uint32_t DataPadding(const OutputHeader& header, uint64_t dataSize);
 
 // The most data a RIFF file with this header can state.
 uint64_t MaxRiffData(const OutputHeader& header);
