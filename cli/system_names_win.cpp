@@ -1,6 +1,5 @@
 // The command line arrives as UTF-16 (GetCommandLineW); each argument is converted to the ANSI
-// code page with best fit turned off, and the conversion's used-default flag tells a name it
-// could not hold.
+// code page exactly (support/ansi_names.h), and a name it could not hold is refused.
 #include <windows.h>
 // after windows.h
 #include <shellapi.h>
@@ -8,27 +7,10 @@
 #include <cstdio>
 
 #include "cli/system_names.h"
+#include "support/ansi_names.h"
 
 namespace vorlandix::cli {
 namespace {
-
-// The exact ANSI form of wide[0, length); false when some character has none.
-bool ToAnsi(const wchar_t* wide, int length, std::string* out) {
-  if (length == 0) {
-    out->clear();
-    return true;
-  }
-  BOOL usedDefault = FALSE;
-  int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, length, nullptr, 0, nullptr,
-                                  &usedDefault);
-  if (bytes <= 0 || usedDefault) {
-    return false;
-  }
-  out->assign(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, length, out->data(), bytes, nullptr,
-                      &usedDefault);
-  return !usedDefault;
-}
 
 // The name for a message: every character the code page holds as itself, the others as
 // <U+XXXX>, so that the user sees which name was refused and why.
@@ -37,7 +19,7 @@ std::string Shown(const std::wstring& wide) {
   for (size_t i = 0; i < wide.size();) {
     int units = IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() ? 2 : 1;
     std::string ansi;
-    if (ToAnsi(wide.data() + i, units, &ansi)) {
+    if (ExactAnsiName(wide.substr(i, static_cast<size_t>(units)), &ansi)) {
       shown += ansi;
     } else {
       unsigned code =
@@ -52,7 +34,7 @@ std::string Shown(const std::wstring& wide) {
 }
 
 bool Convert(const std::wstring& wide, std::string* name, std::string* refused) {
-  if (ToAnsi(wide.data(), static_cast<int>(wide.size()), name)) {
+  if (ExactAnsiName(wide, name)) {
     return true;
   }
   *refused = Shown(wide);

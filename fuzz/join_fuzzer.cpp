@@ -8,7 +8,9 @@
 // Input layout:
 //   byte 0      options: bit 0 an output of that name exists beforehand (the user agrees to
 //               replace it); bit 1 the command line's copier instead of the dialog's; bit 2 the
-//               recorded sizes are bytes 6-13 instead of the listing probe's sizes
+//               recorded sizes are bytes 6-13 instead of the listing probe's sizes; bit 3 the
+//               command line's wider join (every format, the first input's fmt chunk), bit 4
+//               with it RF64, bit 5 with it unfinalized inputs taken to their end
 //   byte 1      the dialog copier's block size in bytes, 0 for its usual 16384
 //   bytes 2-5   the first file's length, little-endian (cut to what follows)
 //   bytes 6-13  the two recorded sizes, little-endian (with bit 2)
@@ -28,6 +30,7 @@
 
 #include "cli/fast_copier.h"
 #include "wav/byte_order.h"
+#include "wav/header_writer.h"
 #include "wav/join.h"
 #include "wav/probe.h"
 
@@ -40,6 +43,9 @@ constexpr size_t kPrefixBytes = 14;
 constexpr uint8_t kOutputExists = 1;
 constexpr uint8_t kKernelCopier = 2;
 constexpr uint8_t kRecordedSizesGiven = 4;
+constexpr uint8_t kWide = 8;
+constexpr uint8_t kRf64 = 16;
+constexpr uint8_t kIgnoreLength = 32;
 const Bytes kOldOutput = {'o', 'l', 'd'};
 
 void Require(bool condition, const char* what) {
@@ -177,6 +183,66 @@ void CheckJoinedFile(const Bytes& out, const Input (&inputs)[2], const WavInfo& 
   Require(Bytes(out.begin() + 44, out.end()) == expected, "output data are not the inputs' data");
 }
 
+// The wider join's model: each input as the command line describes it.
+struct WideInput {
+  WavDescription d{};
+  bool usable = false;
+  uint64_t size = 0;  // the data it contributes
+  const Input* input = nullptr;
+  Bytes Data() const {
+    auto begin = input->bytes.begin() + d.dataOffset;
+    return {begin, begin + static_cast<std::ptrdiff_t>(size)};
+  }
+};
+
+JoinMessage ForetellWide(const WideInput (&inputs)[2], const JoinRequest& request) {
+  uint64_t limit =
+      request.wide.layout == HeaderLayout::kRf64
+          ? UINT64_MAX
+          : MaxRiffData(BuildOutputHeader(request.wide.format, 0, request.wide.layout));
+  if (request.estimatedDataSize > limit) {
+    return JoinMessage::kTooLarge;
+  }
+  uint64_t copied = 0;
+  for (const WideInput& input : inputs) {
+    if (!input.usable || !SameSamples(input.d, request.wide.format)) {
+      return JoinMessage::kInputChanged;
+    }
+    if (copied + input.size > limit) {
+      return JoinMessage::kTooLarge;
+    }
+    if (static_cast<uint64_t>(input.d.dataOffset) + input.size > input.input->bytes.size()) {
+      return JoinMessage::kInputDataBroken;
+    }
+    copied += input.size;
+  }
+  return JoinMessage::kCompleted;
+}
+
+// The header is the writer's for the data copied; its sizes are checked against the file.
+void CheckWideFile(const Bytes& out, const WideInput (&inputs)[2], const JoinRequest& request) {
+  Bytes expected = inputs[0].Data();
+  Bytes second = inputs[1].Data();
+  expected.insert(expected.end(), second.begin(), second.end());
+  OutputHeader header =
+      BuildOutputHeader(request.wide.format, expected.size(), request.wide.layout);
+  Require(out.size() == header.bytes.size() + expected.size(), "output of the wrong length");
+  Require(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(header.bytes.size())) ==
+              header.bytes,
+          "output header is not the writer's");
+  if (request.wide.layout == HeaderLayout::kRf64) {
+    Require(LoadLe32(&out[0]) == FourCc("RF64") && LoadLe32(&out[20]) == out.size() - 8 &&
+                LoadLe32(&out[28]) == expected.size(),
+            "ds64 sizes are not the bytes behind them");
+  } else {
+    Require(LoadLe32(&out[0]) == FourCc("RIFF") && LoadLe32(&out[4]) == out.size() - 8,
+            "RIFF size is not the bytes behind it");
+  }
+  Require(
+      Bytes(out.begin() + static_cast<std::ptrdiff_t>(header.bytes.size()), out.end()) == expected,
+      "output data are not the inputs' data");
+}
+
 uint32_t Le32At(const uint8_t* data, size_t offset) {
   return LoadLe32(data + offset);
 }
@@ -219,6 +285,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.entries.push_back({paths[i], input.recordedSize});
     request.estimatedDataSize += input.recordedSize;
   }
+  // The command line lists each input once and heads the output with the first one's format.
+  const bool wide = (options & kWide) != 0;
+  const bool ignoreLength = (options & kIgnoreLength) != 0;
+  WideInput wideInputs[2];
+  if (wide) {
+    request.estimatedDataSize = 0;
+    for (int i = 0; i < 2; ++i) {
+      WideInput& w = wideInputs[i];
+      w.input = &inputs[i];
+      DescribeWav(paths[i].c_str(), &w.d);
+      w.usable = JoinableFile(w.d, ignoreLength);
+      w.size = w.usable ? JoinableDataSize(w.d, ignoreLength) : 0;
+      request.entries[static_cast<size_t>(i)].recordedSize = w.size;
+      request.estimatedDataSize += w.size;
+    }
+    request.wide.enabled = true;
+    request.wide.format = wideInputs[0].d;
+    request.wide.layout = (options & kRf64) != 0 ? HeaderLayout::kRf64 : HeaderLayout::kRiff;
+    request.wide.ignoreLength = ignoreLength;
+  }
   const bool outputExisted = (options & kOutputExists) != 0;
   if (outputExisted) {
     Write(out, kOldOutput);
@@ -239,14 +325,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<std::string> names = Names();
   Require(names.size() == (completed || outputExisted ? 3u : 2u), "a file was left behind");
-  JoinMessage foretold = Foretell(inputs, request.referenceFormat, request.estimatedDataSize);
+  JoinMessage foretold = wide
+                             ? ForetellWide(wideInputs, request)
+                             : Foretell(inputs, request.referenceFormat, request.estimatedDataSize);
   Require(!services.messages.empty() && services.messages.back() == foretold,
           "not the message foretold");
   Require(completed == (foretold == JoinMessage::kCompleted), "completion not as foretold");
   std::optional<Bytes> written = Read(out);
   if (completed) {
     Require(written.has_value(), "completed without an output");
-    CheckJoinedFile(*written, inputs, request.referenceFormat);
+    if (wide) {
+      CheckWideFile(*written, wideInputs, request);
+    } else {
+      CheckJoinedFile(*written, inputs, request.referenceFormat);
+    }
   } else if (outputExisted) {
     Require(written == kOldOutput, "the user's file changed");
   } else {

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   for (const auto& item : std::filesystem::directory_iterator(probeDir)) {
     Bytes file = testing::ReadBytes(item.path().string());
     std::string stem = item.path().stem().string();
-    auto options = static_cast<uint8_t>(n % 8);
+    auto options = static_cast<uint8_t>(n % 64);  // every combination of the six option bits
     uint8_t block = blocks[n % 4];
     Write(joinDir / (stem + "-first"), JoinInput(options, block, file, plain));
     Write(joinDir / (stem + "-second"),

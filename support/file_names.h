@@ -1,7 +1,9 @@
 #pragma once
-// Files by name rather than by contents: whether two names reach the same file, putting one file
-// in the place of another, and naming a file beside another. The join uses these to protect its
-// inputs and to replace an existing output only once the new one is complete.
+// Files by name rather than by contents: whether two names reach the same file, what a name
+// leads to, giving a finished file its name, and naming a file beside another. The join's
+// output file uses these to put a complete file in place in one step and to keep what the user
+// had; the join uses the identities to protect its inputs.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,14 +22,50 @@ inline bool operator==(const FileIdentity& a, const FileIdentity& b) {
 
 // Fills *identity for a name that reaches an existing file or folder; false otherwise.
 bool GetFileIdentity(const char* path, FileIdentity* identity);
+// The same for a descriptor of the file layer.
+bool GetOpenFileIdentity(int fd, FileIdentity* identity);
 
-// Puts the file named `from` in the place of the file named `to`, which may exist, in one step:
-// afterwards `to` names the new file and `from` is gone. Both must lie on one volume (the same
-// folder is always safe). Returns 1, or 0 when nothing was changed.
+enum class NameKind {
+  kNone,  // nothing has this name (the folder may be missing too)
+  kFile,  // a regular file, directly or through symbolic links
+  kOther  // a folder, FIFO, device, a symbolic link that leads nowhere, or what cannot be seen
+};
+
+struct NameFacts {
+  NameKind kind = NameKind::kNone;
+  // For kFile: the name of the file itself, reached through any symbolic links, so that
+  // replacing it keeps the links; otherwise the name looked up.
+  std::string file;
+  uint32_t links = 0;  // for kFile: how many names (hard links) the file has
+};
+
+// What the name leads to at this moment.
+NameFacts LookUpName(const std::string& path);
+
+// Gives the new file `written` (open as fd) what the existing file `like` carries beside its
+// bytes: natively its owner and permission bits, on Windows its attributes and security. False
+// when the new file cannot take them on (another user's file), so that putting it in the old
+// file's place would change what the user had.
+bool TakeOnAttributes(int fd, const std::string& written, const std::string& like);
+
+// Puts the closed file `from` in the place of the existing file `to` in one step: a look at
+// `to` at any moment finds the old file or the new one. Both lie in one folder. Returns 1, or 0
+// when nothing was changed.
 int FileReplace(const char* from, const char* to);
+
+// Gives the closed file `from` the name `to` only while nothing has that name: a file that
+// appeared under it meanwhile stays as it is. Returns 1, or 0 when nothing was changed.
+int FileRenameNew(const char* from, const char* to);
 
 // The name `name` in the folder that `path` lies in: everything of path up to and including its
 // last separator, then name.
 std::string SiblingPath(const std::string& path, const std::string& name);
+
+// The length of the name part of path (what SiblingPath replaces).
+size_t NameBytes(const std::string& path);
+
+// The longest name that a file beside `path` may have under this platform's limits on names
+// and paths; 0 when the folder's path alone reaches the limit.
+size_t MaxNameBytesBeside(const std::string& path);
 
 }  // namespace vorlandix

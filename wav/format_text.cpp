@@ -28,4 +28,15 @@ bool FormatText(const WavInfo& info, std::string* text) {
   return true;
 }
 
+std::string ShownFormat(const WavInfo& info) {
+  std::string text;
+  if (FormatText(info, &text)) {
+    return text;
+  }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%dHz %dBit %dch", static_cast<int32_t>(info.sampleRate),
+                static_cast<int>(info.bitsPerSample), static_cast<int>(info.channels));
+  return buffer;
+}
+
 }  // namespace vorlandix

@@ -12,4 +12,8 @@ const char* ChannelName(uint16_t channels);
 // "%dHz %dBit %s" for mono and stereo files; false (and *text unchanged) for other counts.
 bool FormatText(const WavInfo& info, std::string* text);
 
+// What the dialog shows for a file: FormatText for mono and stereo, "%dHz %dBit %dch" with the
+// channel count for any other count, so that every usable file is described.
+std::string ShownFormat(const WavInfo& info);
+
 }  // namespace vorlandix

@@ -1,29 +1,26 @@
 #include "wav/join.h"
 
-#include <cerrno>
-#include <cstdio>
-
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "support/file_io.h"
 #include "support/file_names.h"
 #include "support/file_probe.h"
 #include "wav/byte_order.h"
 #include "wav/cue_chunks.h"
+#include "wav/output_file.h"
 #include "wav/probe.h"
 
 namespace vorlandix {
 namespace {
 
 constexpr int kProgressEnd = 65535;
-constexpr int kNameExists = 17;  // errno after an exclusive create met a name
-constexpr int kTemporaryNameTries = 100;
 
 // The position after each entry is the running total times a single-precision scale,
-// truncated. Formed this way, small totals give the positions the dialog has always shown (a
-// total of 400 ends at 65534, one of 1000 at 65535); 64-bit totals and the clamp keep every
-// position on the bar whatever the sizes.
+// truncated. Formed this way, small totals give the dialog's positions (a total of 400 ends at
+// 65534, one of 1000 at 65535); 64-bit totals and the clamp keep every position on the bar
+// whatever the sizes.
 class ProgressScale {
  public:
   explicit ProgressScale(uint64_t total)
@@ -114,36 +111,28 @@ class Join {
     return false;
   }
 
-  // A new name is created and written directly. An existing one is kept intact until the join
-  // is complete: the join goes into a new file beside it, which replaces it at the end, so a
-  // failing join leaves the user's file as it was.
+  // Every join writes a new file and names it only once it is complete (see OutputFile). A
+  // folder, FIFO or device is never written, and the question comes only for a regular file.
   bool OpenOutput() {
-    output_ = FileCreate(target_.c_str(), 1, 0);
-    if (output_ != 0) {
-      written_ = target_;
-      named_ = GetFileIdentity(written_.c_str(), &writtenIdentity_);
-      return true;
+    output_ = std::make_unique<OutputFile>(target_);
+    switch (output_->name()) {
+      case OutputName::kNotAFile:
+        return Stop(JoinMessage::kOutputOpenFailed);
+      case OutputName::kFile:
+        if (IsAnInput()) {
+          return Stop(JoinMessage::kOutputIsAnInput);
+        }
+        if (!services_.ConfirmOverwrite()) {
+          return false;
+        }
+        break;
+      case OutputName::kNew:
+        break;
     }
-    if (errno != kNameExists) {
+    if (!output_->Create()) {
       return Stop(JoinMessage::kOutputOpenFailed);
     }
-    if (IsAnInput()) {
-      return Stop(JoinMessage::kOutputIsAnInput);
-    }
-    if (!services_.ConfirmOverwrite()) {
-      return false;
-    }
-    // The user may replace only a file they could write: a read-only one stays as it is.
-    int writable = FileOpen(target_.c_str(), 0);
-    if (writable == 0) {
-      return Stop(JoinMessage::kOutputOpenFailed);
-    }
-    FileClose(writable);
-    output_ = CreateBesideTarget();
-    if (output_ == 0) {
-      return Stop(JoinMessage::kOutputOpenFailed);
-    }
-    replacing_ = true;
+    fd_ = output_->fd();
     return true;
   }
 
@@ -163,24 +152,8 @@ class Join {
     return false;
   }
 
-  // Beside the target, so that the replacement stays on one volume and is a single step.
-  int CreateBesideTarget() {
-    for (int n = 0; n < kTemporaryNameTries; ++n) {
-      std::string name = SiblingPath(target_, "~vorlandix" + std::to_string(n) + ".tmp");
-      int fd = FileCreate(name.c_str(), 1, 0);
-      if (fd != 0) {
-        written_ = name;
-        return fd;
-      }
-      if (errno != kNameExists) {
-        return 0;
-      }
-    }
-    return 0;
-  }
-
   bool WriteHeader() {
-    if (!WriteAll(output_, header_.bytes.data(), header_.bytes.size())) {
+    if (!WriteAll(fd_, header_.bytes.data(), header_.bytes.size())) {
       return Stop(JoinMessage::kHeaderWriteFailed);
     }
     return true;
@@ -199,33 +172,41 @@ class Join {
     return true;
   }
 
-  // The entry is probed afresh: the file may have changed since it was listed. A file whose
-  // format no longer matches would put samples of another format under this header.
+  // The entry is probed afresh, through the descriptor the data are then copied from: the file
+  // may have changed since it was listed, and what is copied is what the probe saw. A file
+  // whose format no longer matches would put samples of another format under this header.
   bool CopyEntry(const JoinEntry& entry) {
+    OpenFault fault = OpenFault::kNone;
+    int64_t length = 0;
+    int input = FileOpenRegular(entry.path.c_str(), &fault, &length);
+    if (input == 0) {
+      return Stop(JoinMessage::kInputChanged);
+    }
+    FileSource source(input, 0, length);
+    bool complete = CopyInput(input, source);
+    FileClose(input);
+    return complete;
+  }
+
+  bool CopyInput(int input, ByteSource& source) {
     InputData fresh{};
-    if (!ProbeFresh(entry, &fresh)) {
+    if (!ProbeFresh(source, &fresh)) {
       return Stop(JoinMessage::kInputChanged);
     }
     if (copied_ + fresh.size > riffLimit_) {
       return Stop(JoinMessage::kTooLarge);
     }
-    int input = FileOpen(entry.path.c_str(), 1);
-    if (input == 0) {
-      return Stop(JoinMessage::kInputDataBroken);
-    }
     SeekInput(input, fresh.offset);  // a failed seek shows as a short read below
-    bool complete = CopyData(input, fresh.size);
-    FileClose(input);
-    return complete;
+    return CopyData(input, fresh.size);
   }
 
   // The dialog's rule: ProbeWav and the same rate, channels and bits. The command line's: the
   // description, the same samples as the first input, and its sizes.
-  bool ProbeFresh(const JoinEntry& entry, InputData* data) const {
+  bool ProbeFresh(ByteSource& source, InputData* data) const {
     const WideJoin& wide = request_.wide;
     if (!wide.enabled) {
       WavInfo fresh{};
-      if (ProbeWav(entry.path.c_str(), &fresh) == 0 ||
+      if (ProbeWavSource(source, &fresh) == 0 ||
           !SameSampleFormat(fresh, request_.referenceFormat)) {
         return false;
       }
@@ -233,7 +214,7 @@ class Join {
       return true;
     }
     WavDescription fresh;
-    DescribeWav(entry.path.c_str(), &fresh);
+    DescribeWavSource(source, &fresh);
     if (!JoinableFile(fresh, wide.ignoreLength) || !SameSamples(fresh, wide.format)) {
       return false;
     }
@@ -245,7 +226,7 @@ class Join {
     uint64_t remaining = size;
     while (remaining > 0) {
       auto limit = static_cast<uint32_t>(std::min(remaining, kStepLimit));
-      CopyStep step = copier_.CopyBlock(input, output_, limit);
+      CopyStep step = copier_.CopyBlock(input, fd_, limit);
       copied_ += step.copied;
       if (step.fault == CopyFault::kWrite) {
         return Stop(JoinMessage::kDataWriteFailed);
@@ -277,7 +258,7 @@ class Join {
     std::vector<uint8_t> bytes(DataPadding(header_, copied_), 0);
     std::vector<uint8_t> chunks = CueChunks(frames, labels);
     bytes.insert(bytes.end(), chunks.begin(), chunks.end());
-    if (!WriteAll(output_, bytes.data(), bytes.size())) {
+    if (!WriteAll(fd_, bytes.data(), bytes.size())) {
       return Stop(JoinMessage::kDataWriteFailed);
     }
     return true;
@@ -289,55 +270,35 @@ class Join {
     if (copied_ == request_.estimatedDataSize) {
       return true;
     }
-    if (!RewriteSizes(output_, header_, copied_)) {
+    if (!RewriteSizes(fd_, header_, copied_)) {
       return Stop(JoinMessage::kDataWriteFailed);
     }
     return true;
   }
 
+  // The completion message comes once the name holds the complete file.
   bool Finish() {
-    if (!replacing_) {
-      if (!StillNamed()) {
+    fd_ = 0;
+    switch (output_->Commit()) {
+      case CommitResult::kDone:
+        services_.ShowMessage(JoinMessage::kCompleted);
+        services_.SetProgress(0);
+        return true;
+      case CommitResult::kWriteFailed:
+        Stop(JoinMessage::kDataWriteFailed);
+        break;
+      case CommitResult::kNameFailed:
         Stop(JoinMessage::kOutputOpenFailed);
-        return Fail();
-      }
-      // The output stays open while the user reads the message, as it always has.
-      services_.ShowMessage(JoinMessage::kCompleted);
-      FileClose(output_);
-      services_.SetProgress(0);
-      return true;
+        break;
     }
-    // A close can be the first report of a failed write; only a sound file replaces the old.
-    int closed = FileClose(output_);
-    output_ = 0;
-    if (closed == 0) {
-      Stop(JoinMessage::kDataWriteFailed);
-      return Fail();
-    }
-    if (FileReplace(written_.c_str(), target_.c_str()) == 0) {
-      Stop(JoinMessage::kOutputOpenFailed);
-      return Fail();
-    }
-    services_.ShowMessage(JoinMessage::kCompleted);
     services_.SetProgress(0);
-    return true;
-  }
-
-  // Where an open file can be deleted (POSIX), another program may have removed the output, or
-  // its folder, while the join wrote it: the data then went to a file that no name reaches, and
-  // the join must not report it complete. The name must still reach the file created.
-  bool StillNamed() const {
-    FileIdentity now;
-    return named_ && GetFileIdentity(target_.c_str(), &now) && now == writtenIdentity_;
+    return false;
   }
 
   // The failure's message has been shown; the partial output is closed, then deleted.
   bool Fail() {
-    if (output_ != 0) {
-      FileClose(output_);
-      output_ = 0;
-    }
-    std::remove(written_.c_str());
+    fd_ = 0;
+    output_->Abandon();
     services_.SetProgress(0);
     return false;
   }
@@ -347,15 +308,12 @@ class Join {
   BlockCopier& copier_;
   ProgressScale progress_;
   OutputHeader header_;
-  uint64_t riffLimit_;   // the most data the header can state
-  std::string target_;   // the name the user chose
-  std::string written_;  // the file being written: the target, or the new file beside it
-  int output_ = 0;
-  bool replacing_ = false;
-  bool named_ = false;              // writtenIdentity_ was read when the output was created
-  FileIdentity writtenIdentity_{};  // the file created under the target's name
-  uint64_t copied_ = 0;             // data bytes in the output so far
-  std::vector<uint64_t> starts_;    // where each entry's data begin in the output's data
+  uint64_t riffLimit_;  // the most data the header can state
+  std::string target_;  // the name the user chose
+  std::unique_ptr<OutputFile> output_;
+  int fd_ = 0;                    // the output's descriptor while the join writes it
+  uint64_t copied_ = 0;           // data bytes in the output so far
+  std::vector<uint64_t> starts_;  // where each entry's data begin in the output's data
 };
 
 }  // namespace

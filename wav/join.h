@@ -51,9 +51,9 @@ struct JoinRequest {
 
 // Runs one join to its end and reports every ending through the services (only a declined
 // overwrite ends without a message). Returns true exactly when every entry was copied and the
-// output is in place. On every other ending after an output was created that output is closed
-// and deleted; an existing file that the user agreed to overwrite is replaced only by a complete
-// join, and no input is ever written.
+// output is in place. The output's name holds the complete join or what it held before: the
+// join is written into a new file that takes the name only once it is complete, and every other
+// ending deletes that file (see OutputFile). No input is ever written.
 bool JoinWavs(const JoinRequest& request, JoinServices& services, BlockCopier& copier);
 
 }  // namespace vorlandix

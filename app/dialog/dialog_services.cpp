@@ -1,6 +1,7 @@
 #include "app/dialog/dialog_services.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include "app/rules/texts.h"
 #include "res/resource_ids.h"
@@ -40,9 +41,10 @@ void DialogJoinServices::ShowMessage(JoinMessage message) {
   MessageBoxA(dialog_, JoinText(message), "", MB_OK);
 }
 
+// Only a Yes replaces the file: a box that could not be shown (0) is no consent.
 bool DialogJoinServices::ConfirmOverwrite() {
   return MessageBoxA(dialog_, Text(TextId::kOverwriteQuestion), Text(TextId::kOverwriteTitle),
-                     MB_YESNO) != IDNO;
+                     MB_YESNO) == IDYES;
 }
 
 void DialogJoinServices::SetProgress(int position) {
@@ -54,12 +56,16 @@ void DialogJoinServices::AfterBlock(uint64_t /*copied*/) {
   Sleep(1);
 }
 
+// A dropped file's notification carries a handle that only DragFinish releases, so a drop that
+// is dropped is released too.
 void PumpPaintMessagesOnly() {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_PAINT || message.message == WM_ERASEBKGND) {
       TranslateMessage(&message);
       DispatchMessageA(&message);
+    } else if (message.message == WM_DROPFILES) {
+      DragFinish(reinterpret_cast<HDROP>(message.wParam));
     }
   }
 }

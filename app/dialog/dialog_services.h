@@ -37,7 +37,8 @@ class DialogJoinServices final : public JoinServices {
   HWND dialog_;
 };
 
-// Dispatches the thread's queued paint messages and drops every other message.
+// Dispatches the thread's queued paint messages and drops every other message; the handle of
+// a dropped drop of files is released.
 void PumpPaintMessagesOnly();
 
 }  // namespace vorlandix

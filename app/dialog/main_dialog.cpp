@@ -10,6 +10,7 @@
 #include "app/loop/message_pump.h"
 #include "app/window/center_window.h"
 #include "res/resource_ids.h"
+#include "support/ansi_names.h"
 #include "support/pickers/pickers.h"
 #include "wav/block_copier.h"
 #include "wav/join.h"
@@ -26,19 +27,24 @@ void SetIcon(HWND dialog, int width, int height, WPARAM which) {
   SendMessageA(dialog, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
 }
 
-// The dropped paths that fit the program's 260-byte path buffers, in drop order. A longer one
-// is skipped: fetched into the buffer it would be cut short into another file's name.
+// The dropped paths that fit the program's 260-byte path buffers and that code page 932 holds
+// exactly, in drop order. Others are skipped: a longer one fetched into the buffer would be cut
+// short into another file's name, and the ANSI form of a name with characters the code page
+// lacks is a look-alike that leads to another file or none.
 std::vector<std::string> DroppedPaths(HDROP drop) {
   std::vector<std::string> paths;
-  UINT count = DragQueryFileA(drop, kAllDroppedFiles, nullptr, 0);
+  UINT count = DragQueryFileW(drop, kAllDroppedFiles, nullptr, 0);
   for (UINT i = 0; i < count; ++i) {
-    UINT length = DragQueryFileA(drop, i, nullptr, 0);
+    UINT length = DragQueryFileW(drop, i, nullptr, 0);
     if (length == 0 || length >= kPathBuffer) {
       continue;
     }
-    char buffer[kPathBuffer] = {};
-    DragQueryFileA(drop, i, buffer, kPathBuffer);
-    paths.emplace_back(buffer);
+    std::wstring wide(length + 1, L'\0');
+    wide.resize(DragQueryFileW(drop, i, &wide[0], length + 1));
+    std::string path;
+    if (ExactAnsiName(wide, &path) && path.size() < kPathBuffer) {
+      paths.push_back(std::move(path));
+    }
   }
   return paths;
 }

@@ -1,22 +1,32 @@
-// The C runtime's wildcard enumeration, which matches as the system does (case-insensitively).
+// The C runtime's wide wildcard enumeration, which matches as the system does (case-
+// insensitively). The wide names are the true ones: the ANSI enumeration would give a name with
+// characters code page 932 lacks as a look-alike ("u.wav" for "ü.wav"), which leads to another
+// file or none. Such names are left out; every other name is passed on in code page 932.
 #include <io.h>
 
 #include "app/rules/folder_scan.h"
+#include "support/ansi_names.h"
 
 namespace vorlandix {
 
 void ForEachWavName(const std::string& folder, const std::function<void(const char*)>& visit) {
   // The slash goes in even after a trailing separator ("C:\" gives "C:\/*.wav"): the system
   // reads doubled separators as one.
-  std::string pattern = folder + "/*.wav";
-  _finddata_t found;
-  intptr_t search = _findfirst(pattern.c_str(), &found);
+  std::wstring pattern;
+  if (!WideName(folder + "/*.wav", &pattern)) {
+    return;
+  }
+  _wfinddata_t found;
+  intptr_t search = _wfindfirst(pattern.c_str(), &found);
   if (search == -1) {
     return;
   }
   do {
-    visit(found.name);
-  } while (_findnext(search, &found) == 0);
+    std::string name;
+    if (ExactAnsiName(found.name, &name)) {
+      visit(name.c_str());
+    }
+  } while (_wfindnext(search, &found) == 0);
   _findclose(search);
 }
 

@@ -69,9 +69,8 @@ void ListRules::ShowFormat(int index) {
     return;
   }
   WavInfo info{};
-  std::string text;
-  if (ProbeWav(found_.Path(index).c_str(), &info) != 0 && FormatText(info, &text)) {
-    view_.SetFormatText(text);
+  if (ProbeWav(found_.Path(index).c_str(), &info) != 0) {
+    view_.SetFormatText(ShownFormat(info));
   }
 }
 

@@ -44,7 +44,7 @@ class ListRules {
   MoveResult MoveToJoinList(int index);
   // Moves join list entry `index` back to the end of the found list, without probing.
   void MoveToFoundList(int index);
-  // Shows the format of found list entry `index` when its file is usable and mono or stereo.
+  // Shows the format of found list entry `index` when its file is usable.
   void ShowFormat(int index);
   // Empties the join list and both texts.
   void ClearJoinList();

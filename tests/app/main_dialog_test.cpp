@@ -3,12 +3,20 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "app/dialog/main_dialog.h"
 #include "app/loop/loop_registry.h"
 #include "app/loop/message_pump.h"
 #include "app/window/module_state.h"
 #include "res/resource_ids.h"
+#include "tests/common/temp_dir.h"
+#include "tests/common/wav_builder.h"
+#include "tests/support/pickers/dialog_driver.h"
 
 namespace vorlandix {
 namespace {
@@ -107,6 +115,93 @@ TEST_F(MainDialogTest, CancelDestroysTheWindowThenPostsQuitWithTwo) {
   MSG message;
   ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(message.wParam, 2u);
+}
+
+// A drop as the shell delivers it: a movable global block with the wide paths, each ended by
+// a zero, and one more zero at the end.
+HDROP MakeDrop(const std::vector<std::wstring>& paths) {
+  size_t chars = 1;
+  for (const std::wstring& path : paths) {
+    chars += path.size() + 1;
+  }
+  HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+  auto* files = static_cast<DROPFILES*>(GlobalLock(block));
+  files->pFiles = sizeof(DROPFILES);
+  files->fWide = TRUE;
+  auto* next = reinterpret_cast<wchar_t*>(files + 1);
+  for (const std::wstring& path : paths) {
+    std::memcpy(next, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+    next += path.size() + 1;
+  }
+  GlobalUnlock(block);
+  return static_cast<HDROP>(block);
+}
+
+void WriteWav(const std::filesystem::path& path, size_t dataBytes) {
+  std::vector<uint8_t> bytes = testing::CanonicalWav({}, testing::Samples(dataBytes));
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> ListTexts(HWND list) {
+  std::vector<std::string> texts;
+  int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char text[260] = "";
+    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// "ü" has no counterpart in code page 932; its ANSI look-alike "u.wav" names another file. The
+// drop lists that file and the Japanese name once each, and never the look-alike.
+TEST_F(MainDialogTest, DropSkipsNamesThatCodePage932CannotHold) {
+  testing::TempDir dir;
+  WriteWav(dir.path() / L"\u00fc.wav", 100);
+  WriteWav(dir.path() / L"u.wav", 300);
+  WriteWav(dir.path() / L"\u65e5\u672c.wav", 50);
+  std::vector<std::wstring> dropped = {(dir.path() / L"\u00fc.wav").wstring(),
+                                       (dir.path() / L"u.wav").wstring(),
+                                       (dir.path() / L"\u65e5\u672c.wav").wstring()};
+  SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(dropped)), 0);
+  std::string folder = dir.path().string() + "\\";  // an ASCII folder: the same in every form
+  EXPECT_EQ(ListTexts(GetDlgItem(window_, IDC_FOUND_LIST)),
+            (std::vector<std::string>{folder + "u.wav", folder + "日本.wav"}));
+}
+
+// While a join runs only paint messages are dispatched; a drop that arrives meanwhile is lost,
+// and its handle released.
+TEST_F(MainDialogTest, DropsDuringAJoinAreReleased) {
+  HDROP drop = MakeDrop({L"C:\\x.wav"});
+  ASSERT_NE(GlobalSize(drop), 0u);
+  PostMessageA(GetDlgItem(window_, IDC_FOUND_LIST), WM_DROPFILES, reinterpret_cast<WPARAM>(drop),
+               0);
+  PumpPaintMessagesOnly();
+  EXPECT_EQ(GlobalSize(drop), 0u) << "DragFinish frees the drop's block";
+  EXPECT_EQ(SendDlgItemMessageA(window_, IDC_FOUND_LIST, LB_GETCOUNT, 0, 0), 0);
+}
+
+LRESULT CALLBACK RefuseEveryWindow(int code, WPARAM wParam, LPARAM lParam) {
+  return code == HCBT_CREATEWND ? 1 : CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Only Yes replaces: No, and a question box that could not be shown at all, are no consent.
+TEST_F(MainDialogTest, OverwriteQuestionConsentsOnlyWithYes) {
+  DialogJoinServices services(window_);
+  for (int answer : {IDYES, IDNO}) {
+    testing::DialogDriver driver(
+        [answer](HWND box) { PostMessageA(box, WM_COMMAND, static_cast<WPARAM>(answer), 0); });
+    EXPECT_EQ(services.ConfirmOverwrite(), answer == IDYES);
+    EXPECT_TRUE(driver.Seen());
+    EXPECT_FALSE(driver.Abandoned());
+  }
+  HHOOK hook = SetWindowsHookExA(WH_CBT, RefuseEveryWindow, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  bool consented = services.ConfirmOverwrite();
+  UnhookWindowsHookEx(hook);
+  EXPECT_FALSE(consented) << "the box failed";
 }
 
 }  // namespace

@@ -35,10 +35,29 @@ void FillTheDiskAfterTheLastBlock(FaultFolder&, uint64_t copied) {
   }
 }
 
+// At the first block another program writes a complete file of its own beside the name and
+// renames it into place, as a careful program does.
+void AnotherProgramPutsItsFileUnderTheName(FaultFolder& f, uint64_t copied) {
+  if (copied == kBlock) {
+    WriteBytes(f.File("theirs.tmp"), {'t', 'h', 'e', 'i', 'r', 's'});
+    fs::rename(f.File("theirs.tmp"), f.out);
+    f.RecordOutput();
+  }
+}
+
 constexpr fs::perms kReadOnlyFile =
     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 constexpr fs::perms kReadOnlyFolder =
     kReadOnlyFile | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+
+// The old file may be written, but its folder takes no new file to join into: the file
+// itself is rewritten, as the user asked.
+void WritableOutputInAReadOnlyFolder(FaultFolder& f) {
+  f.MoveOutputToSubfolder();
+  f.WriteOldOutput();
+  fs::permissions(f.out, fs::perms::all);
+  fs::permissions(f.path() / "sub", kReadOnlyFolder);
+}
 
 }  // namespace
 
@@ -98,16 +117,43 @@ std::vector<Fault> CommonFaults() {
             fs::permissions(f.out, kReadOnlyFile);
           })
           .AsOrdinaryUser(),
-      // The old file may be written, but its folder takes no new file to join into.
-      Fault("WritableOutputInAReadOnlyFolder", {JoinMessage::kOutputOpenFailed},
+      Fault("WritableOutputInAReadOnlyFolder", {JoinMessage::kCompleted},
+            {"a.wav", "b.wav", "sub", "sub/out.wav"})
+          .Before(WritableOutputInAReadOnlyFolder)
+          .AsOrdinaryUser(),
+      // The file was emptied when the join began; a failing join leaves it empty, since
+      // the folder lets nothing be deleted: no part of a join claims to be a complete one.
+      Fault("WritableOutputInAReadOnlyFolderJoinFails", {JoinMessage::kInputDataBroken},
             {"a.wav", "b.wav", "sub", "sub/out.wav"})
           .Before([](FaultFolder& f) {
-            f.MoveOutputToSubfolder();
-            f.WriteOldOutput();
-            fs::permissions(f.out, fs::perms::all);
-            fs::permissions(f.path() / "sub", kReadOnlyFolder);
+            WritableOutputInAReadOnlyFolder(f);
+            // b.wav claims more data than it holds.
+            WriteBytes(f.File("b.wav"),
+                       WavBuilder().Fmt().ChunkWithSize("data", 300, Samples(200)).Bytes());
           })
-          .AsOrdinaryUser(),
+          .AsOrdinaryUser()
+          .After([](FaultFolder& f) {
+            EXPECT_EQ(fs::file_size(f.out), 0u);
+            f.RecordOutput();
+          }),
+      // Another join, or an editor, puts its complete file under the name while this join
+      // writes: this join's failure must not delete it, and its success must not replace a
+      // file the user never agreed to replace.
+      Fault("OutputNameTakenThenThisJoinFails", {JoinMessage::kInputDataBroken}, kInputsAndOut)
+          .During(AnotherProgramPutsItsFileUnderTheName)
+          .FailReadsFrom(2),
+      Fault("OutputNameTakenWhileThisJoinWrites", {JoinMessage::kOutputOpenFailed}, kInputsAndOut)
+          .During(AnotherProgramPutsItsFileUnderTheName),
+      Fault("ReplacedOutputReplacedAgainThenThisJoinFails", {JoinMessage::kInputDataBroken},
+            kInputsAndOut)
+          .Before([](FaultFolder& f) { f.WriteOldOutput(); })
+          .During(AnotherProgramPutsItsFileUnderTheName)
+          .FailReadsFrom(2),
+      // A close that fails is a write that failed.
+      Fault("OutputCloseFails", {JoinMessage::kDataWriteFailed}, kInputs).FailOutputClose(),
+      Fault("OutputCloseFailsWhileReplacing", {JoinMessage::kDataWriteFailed}, kInputsAndOut)
+          .Before([](FaultFolder& f) { f.WriteOldOutput(); })
+          .FailOutputClose(),
   };
 }
 

@@ -35,10 +35,16 @@ std::vector<Fault> PlatformFaults() {
             f.WriteOldOutput();
           })
           .During(RemoveSubfolderAtTheFirstBlock),
-      Fault("OutputRemovedDuringTheJoin", {JoinMessage::kOutputOpenFailed}, kInputs)
+      // The join's own file goes while it is written.
+      Fault("TemporaryRemovedDuringTheJoin", {JoinMessage::kOutputOpenFailed}, kInputs)
           .During([](FaultFolder& f, uint64_t copied) {
             if (copied == kDialogBlockSize) {
-              fs::remove(f.out);
+              for (const std::string& name : f.Names()) {
+                if (name.rfind("~vorlandix-", 0) == 0) {
+                  std::error_code refused;
+                  fs::remove(f.File(name), refused);
+                }
+              }
             }
           }),
       // Writing through the link would destroy the input's samples before they are read.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "support/file_io.h"
 #include "tests/common/wav_builder.h"
 #include "tests/faults/fault_platform.h"
 #include "tests/wav/join_recorder.h"
@@ -17,24 +18,32 @@ namespace {
 constexpr uint8_t kFirstSeed = 1;
 constexpr uint8_t kSecondSeed = 2;
 
-// The dialog's copier, whose input's reads fail in the system from block `failing` on.
-class FailingReadCopier final : public BlockCopier {
+// The dialog's copier, whose input's reads fail in the system from block `failing` on (0:
+// never), and which closes the output once `closeAt` data bytes are in it (0: never).
+class FaultCopier final : public BlockCopier {
  public:
-  FailingReadCopier(int failing, std::string inputPath)
-      : failing_(failing), inputPath_(std::move(inputPath)) {}
+  FaultCopier(int failing, std::string inputPath, uint64_t closeAt)
+      : failing_(failing), inputPath_(std::move(inputPath)), closeAt_(closeAt) {}
 
   CopyStep CopyBlock(int input, int output, uint32_t limit) override {
     if (++blocks_ == failing_) {
       EXPECT_TRUE(MakeReadsFail(input, inputPath_.c_str()));
     }
-    return real_.CopyBlock(input, output, limit);
+    CopyStep step = real_.CopyBlock(input, output, limit);
+    copied_ += step.copied;
+    if (closeAt_ != 0 && copied_ == closeAt_) {
+      EXPECT_EQ(FileClose(output), 1);
+    }
+    return step;
   }
 
  private:
   BufferCopier real_{kDialogBlockSize};
   int failing_;
   std::string inputPath_;
+  uint64_t closeAt_;
   int blocks_ = 0;
+  uint64_t copied_ = 0;
 };
 
 }  // namespace
@@ -141,13 +150,9 @@ void ExpectFaultEnding(const Fault& fault) {
       folder.RecordInputs();
     }
   };
-  std::unique_ptr<BlockCopier> copier;
-  if (fault.failingReadBlock != 0) {
-    copier =
-        std::make_unique<FailingReadCopier>(fault.failingReadBlock, folder.request.entries[0].path);
-  } else {
-    copier = std::make_unique<BufferCopier>(kDialogBlockSize);
-  }
+  uint64_t closeAt = fault.failOutputClose ? folder.request.estimatedDataSize : 0;
+  std::unique_ptr<BlockCopier> copier = std::make_unique<FaultCopier>(
+      fault.failingReadBlock, folder.request.entries[0].path, closeAt);
 
   bool completed = false;
   {

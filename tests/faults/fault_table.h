@@ -79,6 +79,9 @@ struct Fault {
   Fault& After(FolderStep step) { return Set(&after, std::move(step)); }
   // From this block on, the first input's reads fail in the system.
   Fault& FailReadsFrom(int block) { return Set(&failingReadBlock, block); }
+  // When the last block is in the output, the output's descriptor is closed behind the
+  // join's back, so that the join's own close fails.
+  Fault& FailOutputClose() { return Set(&failOutputClose, true); }
   // While the join runs, a file may hold no more than this.
   Fault& DiskLimit(uint64_t bytes) { return Set(&diskLimit, bytes); }
   // The join runs as a user whom file permissions bind.
@@ -92,6 +95,7 @@ struct Fault {
   AnswerStep answers;
   FolderStep after;
   int failingReadBlock = 0;
+  bool failOutputClose = false;
   uint64_t diskLimit = 0;
   bool asOrdinaryUser = false;
 

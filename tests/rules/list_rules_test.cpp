@@ -276,7 +276,7 @@ TEST_F(ListRulesTest, DropReplacesTheFoundListWithTheUsableFilesInDropOrder) {
 struct FormatTextCase {
   const char* name;
   PcmFormat format;
-  const char* text;  // nullptr: the earlier text stays
+  const char* text;
 };
 
 void PrintTo(const FormatTextCase& c, std::ostream* os) {
@@ -286,26 +286,25 @@ void PrintTo(const FormatTextCase& c, std::ostream* os) {
 class ShowFormatTest : public ListRulesTest,
                        public ::testing::WithParamInterface<FormatTextCase> {};
 
-// The found list holds a 22050 Hz mono file, selected first, and the case's file.
-TEST_P(ShowFormatTest, SetsTheTextForMonoAndStereoOnly) {
+// The found list holds a 22050 Hz mono file, selected first, and the case's file: its text
+// replaces the earlier one whatever its channel count.
+TEST_P(ShowFormatTest, SetsTheTextOfTheSelectedFile) {
   std::string earlier = Wav("earlier.wav", 4, Format(22050, 1, 16));
   std::string file = Wav("file.wav", 12, GetParam().format);
   rules_.AddDroppedFiles({earlier, file});
   rules_.ShowFormat(0);
   rules_.ShowFormat(1);
-  std::vector<std::string> expected = {"format:22050Hz 16Bit Mono"};
-  if (GetParam().text != nullptr) {
-    expected.push_back(std::string("format:") + GetParam().text);
-  }
-  EXPECT_EQ(view_.log, expected);
+  EXPECT_EQ(view_.log, (std::vector<std::string>{"format:22050Hz 16Bit Mono",
+                                                 std::string("format:") + GetParam().text}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, ShowFormatTest,
     ::testing::Values(FormatTextCase{"Stereo16", Format(44100, 2, 16), "44100Hz 16Bit Stereo"},
                       FormatTextCase{"Mono8", Format(44100, 1, 8), "44100Hz 8Bit Mono"},
-                      FormatTextCase{"NoChannels", Format(44100, 0, 16), nullptr},
-                      FormatTextCase{"ThreeChannels", Format(44100, 3, 16), nullptr}),
+                      FormatTextCase{"NoChannels", Format(44100, 0, 16), "44100Hz 16Bit 0ch"},
+                      FormatTextCase{"ThreeChannels", Format(48000, 3, 24), "48000Hz 24Bit 3ch"},
+                      FormatTextCase{"SixChannels", Format(44100, 6, 16), "44100Hz 16Bit 6ch"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // A found entry whose file has gone can be neither shown nor moved, silently; a join entry

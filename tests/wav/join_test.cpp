@@ -266,11 +266,12 @@ std::vector<Ending> Endings() {
          s.overwrite = false;
        },
        Messages{}, 1, 1, kInputsAndOut, none},
+      // Only a regular file can be replaced: nothing is asked about a folder.
       {"ExistingOutputIsAFolder",
        [](JoinTest& t, JoinRequest&, RecordingServices&) {
          std::filesystem::create_directory(static_cast<JoinEndingTest&>(t).out_);
        },
-       Messages{JoinMessage::kOutputOpenFailed}, 1, 1, kInputsAndOut, none},
+       Messages{JoinMessage::kOutputOpenFailed}, 1, 0, kInputsAndOut, none},
       {"EntryDeletedAfterListing",
        [](JoinTest& t, JoinRequest&, RecordingServices&) {
          std::filesystem::remove(static_cast<JoinEndingTest&>(t).dir_.File("b.wav"));

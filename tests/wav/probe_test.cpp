@@ -68,7 +68,8 @@ std::vector<ProbeCase> Cases() {
       {"FloatFormatTag", WavBuilder().Fmt({3, 2, 44100, 32}).Data(Samples(8)).Bytes(), false},
       {"ExtensibleFormatTag",
        WavBuilder().Fmt({0xFFFE, 2, 44100, 16}, Le16(22)).Data(Samples(8)).Bytes(), false},
-      // "metadata" in LIST text and a bext description used to be taken for the data chunk.
+      // The words "data" and "fmt " inside LIST text or a bext description are text, never a
+      // chunk: only chunk headers on the walk count.
       {"ListTextContainingData",
        WavBuilder()
            .Fmt(cd)

@@ -1,0 +1,148 @@
+"""vorlandix-cli join killed part way and joins racing for one name, natively and, through a
+runner, as the Windows build under Wine: the output's name holds a complete join or what it
+held before, nothing but the join's own temporary file is left, and later joins are unaffected.
+
+Run by ctest with pytest; VORLANDIX_CLI names the program and VORLANDIX_RUNNER, when set, the
+program that runs it (Wine, whose wineserver ctest's fixture keeps running).
+"""
+import hashlib
+import os
+import random
+import signal
+import struct
+import subprocess
+import time
+
+import pytest
+
+EXE = os.environ.get("VORLANDIX_CLI", "")
+RUNNER = os.environ.get("VORLANDIX_RUNNER", "")
+# The Japanese message, as the Japanese locale gives it (natively by LC_ALL, under Wine always).
+OPEN_FAILED = "vorlandix-cli: out.wav: 出力ファイルを作成できません"
+MIB = 1 << 20
+KILLS = 12  # per kind of join; each at a random moment of its run
+
+
+def wav(data):
+    return (b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVE" + b"fmt " +
+            struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16) + b"data" +
+            struct.pack("<I", len(data)) + data)
+
+
+def samples(size, seed):
+    block = bytes((i * seed + (i >> 8)) & 0xFF for i in range(MIB))
+    return (block * (size // MIB + 1))[:size]
+
+
+def digest(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def command(output, *inputs, force=True):
+    return ([RUNNER] if RUNNER else []) + [EXE, "join"] + (["--force"] if force else []) + [
+        "-o", output, *inputs]
+
+
+def start(folder, output, *inputs):
+    return subprocess.Popen(command(output, *inputs), cwd=folder, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                            env=dict(os.environ, LC_ALL="ja_JP.UTF-8"))
+
+
+def stderr_text(data):
+    # The Windows build writes code page 932 with CR LF line ends.
+    return data.decode("cp932" if RUNNER else "utf-8").replace("\r\n", "\n")
+
+
+def temporaries(folder):
+    return sorted(n for n in os.listdir(folder) if n.startswith("~vorlandix-"))
+
+
+@pytest.fixture
+def folder(tmp_path):
+    """a.wav (6 MiB) and b.wav (2 MiB) in a fresh folder."""
+    (tmp_path / "a.wav").write_bytes(wav(samples(6 * MIB, 7)))
+    (tmp_path / "b.wav").write_bytes(wav(samples(2 * MIB, 3)))
+    return tmp_path
+
+
+# The digests of the two files' joins, in either order.
+JOINS = {"ab": hashlib.sha256(wav(samples(6 * MIB, 7) + samples(2 * MIB, 3))).hexdigest(),
+         "ba": hashlib.sha256(wav(samples(2 * MIB, 3) + samples(6 * MIB, 7))).hexdigest()}
+
+
+def run_to_end(folder, output, *inputs):
+    started = time.monotonic()
+    done = subprocess.run(command(output, *inputs), cwd=folder, capture_output=True,
+                          stdin=subprocess.DEVNULL, timeout=120)
+    return done, time.monotonic() - started
+
+
+@pytest.mark.skipif(not EXE, reason="VORLANDIX_CLI is not set")
+@pytest.mark.parametrize("replacing", [False, True], ids=["new-name", "replacing"])
+def test_a_killed_join_leaves_the_output_complete_or_as_it_was(folder, replacing):
+    out = folder / "out.wav"
+    done, took = run_to_end(folder, "out.wav", "a.wav", "b.wav")
+    assert done.returncode == 0, stderr_text(done.stderr)
+    assert digest(out) == JOINS["ab"]
+    old = b"the user's own file"
+    rng = random.Random(20261220)
+    outcomes = set()
+    for round_ in range(KILLS):
+        if replacing:
+            out.write_bytes(old)
+        elif out.exists():
+            out.unlink()
+        earlier = set(temporaries(folder))
+        join = start(folder, "out.wav", "a.wav", "b.wav")
+        time.sleep(rng.uniform(0, took * 1.2))
+        join.send_signal(signal.SIGKILL)
+        join.wait(timeout=60)
+        if RUNNER:
+            time.sleep(0.2)  # the wineserver closes the killed program's files
+        left = [n for n in temporaries(folder) if n not in earlier]
+        assert len(left) <= 1, (round_, left)
+        names = sorted(n for n in os.listdir(folder) if not n.startswith("~vorlandix-"))
+        if out.exists():
+            assert names == ["a.wav", "b.wav", "out.wav"]
+            outcome = "complete" if digest(out) == JOINS["ab"] else "old"
+            assert outcome == "complete" or (replacing and out.read_bytes() == old), round_
+        else:
+            assert not replacing and names == ["a.wav", "b.wav"], round_
+            outcome = "absent"
+        outcomes.add((outcome, bool(left)))
+    # Leftover temporary files stop no later join, and the join deletes none of them.
+    left = temporaries(folder)
+    done, _ = run_to_end(folder, "out.wav", "b.wav", "a.wav")
+    assert done.returncode == 0, stderr_text(done.stderr)
+    assert digest(out) == JOINS["ba"]
+    assert temporaries(folder) == left
+    print("outcomes (state of out.wav, temporary left):", sorted(outcomes))
+
+
+@pytest.mark.skipif(not EXE, reason="VORLANDIX_CLI is not set")
+@pytest.mark.parametrize("replacing", [False, True], ids=["new-name", "replacing"])
+def test_two_joins_racing_for_one_name_end_with_one_complete_output(folder, replacing):
+    out = folder / "out.wav"
+    for round_ in range(4):
+        if replacing:
+            out.write_bytes(b"old")
+        elif out.exists():
+            out.unlink()
+        first = start(folder, "out.wav", "a.wav", "b.wav")
+        second = start(folder, "out.wav", "b.wav", "a.wav")
+        ended = {"ab": first, "ba": second}
+        results = {k: (p.wait(timeout=120), stderr_text(p.stderr.read())) for k, p in
+                   ended.items()}
+        for p in ended.values():
+            p.stderr.close()
+        succeeded = [k for k, (code, _) in results.items() if code == 0]
+        assert succeeded, (round_, results)
+        assert digest(out) in {JOINS[k] for k in succeeded}, round_
+        for k, (code, text) in results.items():
+            # A join that finds the free name taken at its end leaves the other's file alone;
+            # one that cannot put its file in place in time says so.
+            assert code == 0 or text == OPEN_FAILED + "\n", (round_, k, text)
+        assert temporaries(folder) == []
+        assert sorted(os.listdir(folder)) == ["a.wav", "b.wav", "out.wav"]
