@@ -126,8 +126,9 @@ def sox_raw(path):
 
 
 def ffprobe_tags(path):
-    out = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format_tags:stream=duration_ts",
-                          "-of", "json", str(path)], check=True, capture_output=True).stdout
+    out = subprocess.run(["ffprobe", "-v", "error", "-show_entries",
+                          "format_tags:stream=duration_ts", "-of", "json", str(path)],
+                         check=True, capture_output=True).stdout
     probe = json.loads(out)
     return probe["format"].get("tags", {}), probe["streams"][0]["duration_ts"]
 
