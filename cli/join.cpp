@@ -1,7 +1,9 @@
 // vorlandix-cli join -o OUT [--force] [--rf64 | --no-rf64] [--ignore-length] [--keep-metadata]
 // [--cue] FILE...: every input is described once, checked against the first one, and the join
 // engine copies them into OUT, as fast as the machine allows. Every message goes to stderr.
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,19 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
   return usable;
 }
 
+// The data offset modulo kDataAlignment that most of the inputs' data bytes have: with the
+// output's data there too, the kernel copies those inputs at full speed.
+int32_t CommonDataOffset(const std::vector<Input>& inputs) {
+  std::map<int32_t, uint64_t> bytes;
+  for (const Input& input : inputs) {
+    bytes[static_cast<int32_t>(input.description.dataOffset % kDataAlignment)] +=
+        input.description.dataSize;
+  }
+  auto most = std::max_element(bytes.begin(), bytes.end(),
+                               [](const auto& a, const auto& b) { return a.second < b.second; });
+  return most->first;
+}
+
 // False, after saying why, when what --keep-metadata or --cue need cannot be had.
 bool MakeRequest(const std::vector<Input>& inputs, const Options& options, Reporter& reporter,
                  JoinRequest* request) {
@@ -109,6 +124,7 @@ bool MakeRequest(const std::vector<Input>& inputs, const Options& options, Repor
   wide.enabled = true;
   wide.format = first;
   wide.ignoreLength = options.ignoreLength;
+  wide.dataOffsetWanted = CommonDataOffset(inputs);
   if (!AddJoinExtras(options, reporter, request)) {
     return false;
   }

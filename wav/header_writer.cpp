@@ -54,6 +54,8 @@ class HeaderBuilder {
     Bytes(bytes, 4);
   }
   void Bytes(const uint8_t* p, size_t n) { header_.bytes.insert(header_.bytes.end(), p, p + n); }
+  void Zeros(size_t n) { header_.bytes.insert(header_.bytes.end(), n, 0); }
+  size_t size() const { return header_.bytes.size(); }
   // A size field that follows the data size.
   void Slot(SizeSlot::Kind kind, uint8_t width) {
     header_.slots.push_back({kind, width, static_cast<int32_t>(header_.bytes.size())});
@@ -107,6 +109,19 @@ void ShortenedFormatChunk(HeaderBuilder& b, const WavDescription& format) {
   FormatChunk(b, body, kFormatBytes + 2 + extension);
 }
 
+// A JUNK chunk (header and zeros) before the data chunk's header, so that the data begin at
+// `wanted` modulo kDataAlignment. None when they lie there already or an odd body would be needed.
+void AlignData(HeaderBuilder& b, int32_t wanted) {
+  int64_t unaligned = static_cast<int64_t>(b.size()) + 8;  // behind the data chunk's header
+  int64_t body = ((wanted - unaligned - 8) % kDataAlignment + kDataAlignment) % kDataAlignment;
+  if (unaligned % kDataAlignment == wanted || body % 2 == 1) {
+    return;
+  }
+  b.Tag("JUNK");
+  b.Le32(static_cast<uint32_t>(body));
+  b.Zeros(static_cast<size_t>(body));
+}
+
 }  // namespace
 
 OutputHeader CanonicalHeader(const WavInfo& format, uint64_t dataSize) {
@@ -148,6 +163,9 @@ OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize, 
     rf64 ? b.Le32(kAllOnes) : b.Slot(SizeSlot::kFrames, 4);
   }
   b.Bytes(extras.beforeData.data(), extras.beforeData.size());
+  if (!extras.beforeData.empty() && extras.dataOffsetWanted >= 0) {
+    AlignData(b, extras.dataOffsetWanted);
+  }
   b.Tag("data");
   rf64 ? b.Le32(kAllOnes) : b.Slot(SizeSlot::kDataSize, 4);
   return b.Finish(dataSize);

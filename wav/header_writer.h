@@ -29,11 +29,21 @@ struct OutputHeader {
   uint32_t afterData = 0;
 };
 
+// The unit in which a copy between files wants the input's and the output's data offsets to
+// agree. The page cache holds a file in folios of up to 64 KiB and more; a kernel copy between
+// offsets that differ within one moves data at about 0.6 times the speed of one between offsets
+// that agree (measured with copy_file_range on ext4).
+constexpr int32_t kDataAlignment = 65536;
+
 // What the command line adds to a header: whole chunks (header, body, pad byte) placed before the
-// data chunk, and the size of the chunks it writes behind the data once they are copied.
+// data chunk, and the size of the chunks it writes behind the data once they are copied. When
+// chunks go before the data and dataOffsetWanted is not -1, a JUNK chunk behind them puts the
+// data at that offset modulo kDataAlignment (where the inputs' data lie), when an even-sized
+// one can.
 struct HeaderExtras {
   std::vector<uint8_t> beforeData;
   uint32_t afterData = 0;
+  int32_t dataOffsetWanted = -1;
 };
 
 // RIFF, a 16-byte fmt chunk with the six format fields, data: what the dialog writes.

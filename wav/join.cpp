@@ -321,6 +321,7 @@ class Join {
 OutputHeader WideJoinHeader(const WideJoin& wide, uint64_t dataSize, HeaderLayout layout) {
   HeaderExtras extras;
   extras.beforeData = wide.metadata;
+  extras.dataOffsetWanted = wide.dataOffsetWanted;
   extras.afterData = wide.cueLabels.empty() ? 0 : CueChunksSize(wide.cueLabels);
   return BuildOutputHeader(wide.format, dataSize, layout, extras);
 }

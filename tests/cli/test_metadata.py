@@ -69,6 +69,18 @@ def walk(data):
     return chunks
 
 
+def assert_kept_before_data(out, chunks):
+    """The first input's chunks, whole and in order, then at most a JUNK of zeros, then data."""
+    tags = [tag for tag, _, _ in chunks]
+    at = chunks[tags.index(b"bext")][2] - 8
+    assert out[at:at + len(KEPT)] == KEPT
+    following = tags[tags.index(b"bext") + 3:tags.index(b"data")]
+    assert following in ([], [b"JUNK"])
+    if following:
+        _, size, body = chunks[tags.index(b"JUNK")]
+        assert body == at + len(KEPT) + 8 and out[body:body + size] == bytes(size)
+
+
 def markers(data, chunks):
     """The cue points as (id, frame) and the labl texts by id."""
     bodies = {tag: (size, body) for tag, size, body in chunks if tag in (b"cue ", b"LIST")}
@@ -150,13 +162,13 @@ def test_segments_keep_their_metadata_and_get_a_marker_each(tmp_path, options, f
     tags = [tag for tag, _, _ in chunks]
     # Exactly the first input's chunks, once, as they stand, before the data; the markers behind.
     keep, cue = "--keep-metadata" in options, "--cue" in options
-    before = tags[:tags.index(b"data")]
+    before = [tag for tag in tags[:tags.index(b"data")] if tag != b"JUNK"]
     assert before[-3:] == ([b"bext", b"iXML", b"LIST"] if keep else before[-3:])
     assert (b"bext" in before, b"iXML" in before) == (keep, keep)
     assert tags[tags.index(b"data") + 1:] == ([b"cue ", b"LIST"] if cue else [])
     data_at = next(body for tag, _, body in chunks if tag == b"data")
     if keep:
-        assert out[data_at - 8 - len(KEPT):data_at - 8] == KEPT
+        assert_kept_before_data(out, chunks)
     if not keep and not layout and fmt_name != "float32":
         assert data_at == 44  # PCM keeps the canonical header
     joined = b"".join(data)
@@ -202,7 +214,7 @@ def test_rf64_with_even_sized_metadata_reads_in_libsndfile(tmp_path):
         result = run(tmp_path, "join", "--rf64", *options, "-o", name, "a.wav", "b.wav")
         assert result.code == 0, result
     assert [t for t, _, _ in walk((tmp_path / "out.wav").read_bytes())] == [
-        b"ds64", b"fmt ", b"bext", b"iXML", b"LIST", b"data", b"cue ", b"LIST"]
+        b"ds64", b"fmt ", b"bext", b"iXML", b"LIST", b"JUNK", b"data", b"cue ", b"LIST"]
     frames, samples = soundfile_samples(tmp_path / "out.wav")
     assert (frames, samples) == soundfile_samples(tmp_path / "plain.wav") and frames == 70
 
@@ -213,10 +225,29 @@ def test_chunks_behind_the_first_inputs_data_are_kept_before_the_joined_data(tmp
     assert result.code == 0, result
     out = (tmp_path / "out.wav").read_bytes()
     chunks = walk(out)
-    assert [tag for tag, _, _ in chunks] == [b"fmt ", b"bext", b"iXML", b"LIST", b"data"]
-    data_at = chunks[-1][2]
-    assert out[data_at - 8 - len(KEPT):data_at - 8] == KEPT
-    assert out[data_at:] == b"".join(data)
+    assert [tag for tag, _, _ in chunks if tag != b"JUNK"] == [
+        b"fmt ", b"bext", b"iXML", b"LIST", b"data"]
+    assert_kept_before_data(out, chunks)
+    assert out[chunks[-1][2]:] == b"".join(data)
+
+
+@pytest.mark.parametrize("layout", [(), ("--rf64",)], ids=["riff", "rf64"])
+def test_kept_metadata_leaves_the_data_where_most_inputs_hold_theirs(tmp_path, layout):
+    # Modulo 64 KiB, so that the kernel copies those inputs' data at full speed.
+    fmt_body = FORMATS["pcm24"]
+    wf.write(tmp_path / "a.wav", wf.wav(fmt_body, wf.samples(6 * 100, 1),
+                                        before=[FIRST_BEXT, FIRST_IXML]))
+    for name in ("b.wav", "c.wav"):
+        wf.write(tmp_path / name, wf.wav(fmt_body, wf.samples(6 * 400, 2)))
+    result = run(tmp_path, "join", *layout, "--keep-metadata", "-o", "out.wav",
+                 "a.wav", "b.wav", "c.wav")
+    assert result.code == 0, result
+    out = (tmp_path / "out.wav").read_bytes()
+    chunks = walk(out)
+    assert [tag for tag, _, _ in chunks][-4:] == [b"bext", b"iXML", b"JUNK", b"data"]
+    offset = chunks[-1][2]
+    assert offset % 65536 == wf.data_position(tmp_path / "b.wav")[0] == 44
+    assert out[offset:] == wf.data_bytes(tmp_path / "a.wav") + 2 * wf.samples(6 * 400, 2)
 
 
 def test_a_first_input_without_metadata_gives_the_canonical_header(tmp_path):
