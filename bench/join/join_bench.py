@@ -6,6 +6,10 @@ paired and repeated (every round runs every tool once, in a rotating order):
 
   vorlandix        vorlandix-cli join (the kernel's copy_file_range)
   vorlandix-plain  the same with VORLANDIX_PLAIN_COPY=1 (1 MiB blocks through a buffer)
+  vorlandix-rec    vorlandix-cli join of the same files, the first one laid out as a recorder
+                   writes it: bext, iXML (8 KiB) and LIST/INFO before its data
+  vorlandix-meta   the same with --keep-metadata --cue: the first input's bext, iXML and
+                   LIST/INFO chunks kept, and a cue point with a label for each input
   cp               cp of one file of the same total size: the kernel's own copy
   cat              cat of the 8 files into one
   shntool          shntool join -n -r none
@@ -33,10 +37,23 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 RATE, CHANNELS, WIDTH = 44100, 2, 2
 
 
-def write_wav(path, data_bytes, seed):
-    header = (b"RIFF" + struct.pack("<I", 36 + data_bytes) + b"WAVEfmt " +
+def chunk(tag, body):
+    return tag + struct.pack("<I", len(body)) + body + b"\0" * (len(body) % 2)
+
+
+# A recorder's chunks: a bext of 602 bytes and a coding history, iXML, LIST/INFO.
+BEXT = (b"Scene 1 take 1".ljust(338, b"\0") + struct.pack("<II", 172800000, 0) + bytes(256) +
+        b"A=PCM,F=44100,W=16,M=stereo\r\n")
+RECORDER_CHUNKS = (chunk(b"bext", BEXT) +
+                   chunk(b"iXML", b"<BWFXML>" + b"<NOTE>take</NOTE>" * 480 + b"</BWFXML>") +
+                   chunk(b"LIST", b"INFO" + chunk(b"INAM", b"Scene 1\0")))
+
+
+def write_wav(path, data_bytes, seed, chunks=b""):
+    header = (b"RIFF" + struct.pack("<I", 36 + len(chunks) + data_bytes) + b"WAVEfmt " +
               struct.pack("<IHHIIHH", 16, 1, CHANNELS, RATE, RATE * CHANNELS * WIDTH,
-                          CHANNELS * WIDTH, WIDTH * 8) + b"data" + struct.pack("<I", data_bytes))
+                          CHANNELS * WIDTH, WIDTH * 8) + chunks + b"data" +
+              struct.pack("<I", data_bytes))
     block = random.Random(seed).randbytes(1 << 20)
     with open(path, "wb") as f:
         f.write(header)
@@ -81,6 +98,9 @@ def main():
         inputs = [os.path.join(work, f"in{i}.wav") for i in range(args.files)]
         for i, path in enumerate(inputs):
             write_wav(path, data, i)
+        # The same samples as in0.wav behind a recorder's chunks.
+        recorder = [os.path.join(work, "in0-recorder.wav")] + inputs[1:]
+        write_wav(recorder[0], data, 0, RECORDER_CHUNKS)
         big = os.path.join(work, "one.wav")
         write_wav(big, data * args.files, 99)
         concat_list = os.path.join(work, "list.txt")
@@ -95,6 +115,9 @@ def main():
         tools = {
             "vorlandix": lambda: timed([cli, "join", "-o", out, *inputs]),
             "vorlandix-plain": lambda: timed([cli, "join", "-o", out, *inputs], env=plain),
+            "vorlandix-rec": lambda: timed([cli, "join", "-o", out, *recorder]),
+            "vorlandix-meta": lambda: timed([cli, "join", "--keep-metadata", "--cue", "-o", out,
+                                             *recorder]),
             "cp": lambda: timed(["cp", big, out]),
             "cat": cat,
             "shntool": lambda: timed(["shntool", "join", "-q", "-n", "-r", "none", "-O", "always",
@@ -105,7 +128,7 @@ def main():
         }
         if args.only:
             tools = {name: tools[name] for name in args.only.split(",")}
-        missing = [name for name in tools if name not in ("vorlandix", "vorlandix-plain", "cat")
+        missing = [name for name in tools if not name.startswith("vorlandix") and name != "cat"
                    and shutil.which(name) is None]
         for name in missing:
             print(f"skipping {name}: not installed (scripts/setup.sh installs it)")
