@@ -8,7 +8,7 @@
 #   make screenshot  the README's picture of the program at work, docs/vorlandix.png
 #   make bench  the blend benchmark on an optimised native build (not a test)
 .PHONY: all setup build native windows fuzz-build test test-native test-windows test-fuzz fuzz \
-        run screenshot dist bench bench-cli bench-load clean
+        run screenshot dist bench bench-cli bench-load bench-dialog clean
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
@@ -69,6 +69,11 @@ bench-cli: setup
 bench-load: setup
 	bench/scan/scan_bench.py --others 3 --sizes 1000,3000,10000,30000 --rounds 7 && \
 	bench/join/join_load.py
+
+# The dialog's folder scan and drop of up to 30,000 files under Wine, beside the command line's
+# scan of the same folder (a benchmark, not a test).
+bench-dialog: windows
+	bench/dialog/dialog_scan_bench.py
 
 run: windows
 	scripts/run.sh

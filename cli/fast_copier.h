@@ -8,6 +8,7 @@ namespace vorlandix::cli {
 
 // Blocks of at least this size when the data pass through the program.
 constexpr int32_t kPlainBlockSize = 1 << 20;
+static_assert(kPlainBlockSize % kX86PageBytes == 0, "blocks of whole pages");
 
 std::unique_ptr<BlockCopier> MakeFastCopier();
 

@@ -6,10 +6,11 @@
 
 namespace vorlandix {
 
-BufferCopier::BufferCopier(int32_t blockSize) : buffer_(static_cast<size_t>(blockSize)) {}
+BufferCopier::BufferCopier(int32_t blockSize)
+    : buffer_(static_cast<size_t>(blockSize)), blockSize_(static_cast<uint32_t>(blockSize)) {}
 
 CopyStep BufferCopier::CopyBlock(int input, int output, uint32_t limit) {
-  auto n = static_cast<int32_t>(std::min<uint64_t>(limit, buffer_.size()));
+  auto n = static_cast<int32_t>(std::min(limit, blockSize_));
   if (FileRead(input, buffer_.data(), n) != n) {
     return {0, CopyFault::kRead};
   }

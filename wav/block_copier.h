@@ -3,7 +3,8 @@
 // copies small blocks through a buffer so that it can repaint between them; the command line
 // copies large blocks, or lets the kernel copy, as fast as the machine allows.
 #include <cstdint>
-#include <vector>
+
+#include "support/page_buffer.h"
 
 namespace vorlandix {
 
@@ -24,14 +25,15 @@ class BlockCopier {
 };
 
 // One read and one write of at most blockSize bytes through a buffer of the copier's own, which
-// is allocated once: memory stays flat whatever the size of the files.
+// is allocated once (memory stays flat whatever the size of the files) and page-aligned.
 class BufferCopier final : public BlockCopier {
  public:
   explicit BufferCopier(int32_t blockSize);
   CopyStep CopyBlock(int input, int output, uint32_t limit) override;
 
  private:
-  std::vector<uint8_t> buffer_;
+  PageBuffer buffer_;
+  uint32_t blockSize_;
 };
 
 }  // namespace vorlandix

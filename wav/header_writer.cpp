@@ -25,7 +25,8 @@ uint64_t SlotValue(const OutputHeader& header, const SizeSlot& slot, uint64_t da
   return 0;
 }
 
-// A 32-bit slot takes the value modulo 2^32, as the canonical header always has.
+// A 32-bit slot takes the value modulo 2^32, as every 32-bit size field of the canonical header
+// does.
 void StoreSlot(uint8_t* at, const SizeSlot& slot, uint64_t value) {
   for (int i = 0; i < slot.width; ++i) {
     at[i] = static_cast<uint8_t>(value >> (8 * i));

@@ -42,8 +42,8 @@ OutputHeader HeaderFor(const JoinRequest& request) {
   return CanonicalHeader(request.referenceFormat, request.estimatedDataSize);
 }
 
-// Offsets a 32-bit seek reaches go through the file layer's own seek, as the dialog's inputs
-// always do; only the command line's large files need the 64-bit one.
+// Offsets a 32-bit seek reaches, every offset of the dialog's inputs among them, go through the
+// file layer's own seek; only the command line's large files need the 64-bit one.
 void SeekInput(int fd, int64_t offset) {
   if (offset <= std::numeric_limits<int32_t>::max()) {
     FileSeek(fd, static_cast<int32_t>(offset), kSeekSet);

@@ -16,6 +16,7 @@ namespace vorlandix {
 
 // The dialog's block: small enough to repaint between blocks.
 constexpr int32_t kDialogBlockSize = 16384;
+static_assert(kDialogBlockSize % kX86PageBytes == 0, "blocks of whole pages");
 // The most data a RIFF file can hold: its size field counts 36 header bytes as well.
 constexpr uint64_t kMaxJoinedDataSize = 0xFFFFFFFFu - 36;
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog/dropped_names.h"
 #include "app/loop/loop_registry.h"
 #include "app/loop/message_pump.h"
 #include "app/window/center_window.h"
 #include "res/resource_ids.h"
-#include "support/ansi_names.h"
 #include "support/pickers/pickers.h"
 #include "wav/block_copier.h"
 #include "wav/join.h"
@@ -19,34 +19,11 @@ namespace vorlandix {
 namespace {
 
 constexpr int kPathBuffer = 260;
-constexpr UINT kAllDroppedFiles = 0xFFFFFFFF;
 
 void SetIcon(HWND dialog, int width, int height, WPARAM which) {
   HANDLE icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_VORLANDIX), IMAGE_ICON,
                            width, height, LR_DEFAULTCOLOR);
   SendMessageA(dialog, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
-}
-
-// The dropped paths that fit the program's 260-byte path buffers and that code page 932 holds
-// exactly, in drop order. Others are skipped: a longer one fetched into the buffer would be cut
-// short into another file's name, and the ANSI form of a name with characters the code page
-// lacks is a look-alike that leads to another file or none.
-std::vector<std::string> DroppedPaths(HDROP drop) {
-  std::vector<std::string> paths;
-  UINT count = DragQueryFileW(drop, kAllDroppedFiles, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    UINT length = DragQueryFileW(drop, i, nullptr, 0);
-    if (length == 0 || length >= kPathBuffer) {
-      continue;
-    }
-    std::wstring wide(length + 1, L'\0');
-    wide.resize(DragQueryFileW(drop, i, &wide[0], length + 1));
-    std::string path;
-    if (ExactAnsiName(wide, &path) && path.size() < kPathBuffer) {
-      paths.push_back(std::move(path));
-    }
-  }
-  return paths;
 }
 
 }  // namespace
@@ -142,10 +119,12 @@ void MainDialog::OnFolderButton() {
   if (BrowseForFolder(window(), folder, kPathBuffer) == 0) {
     return;  // cancelled, or no file-system folder: the found list stays as it was
   }
+  ListBoxBatch batch(found_);
   rules_.ScanFolder(folder);
 }
 
 void MainDialog::OnDropFiles(HDROP drop) {
+  ListBoxBatch batch(found_);
   rules_.AddDroppedFiles(DroppedPaths(drop));
   DragFinish(drop);
 }

@@ -46,7 +46,8 @@ def sparse_input(path, data_bytes, junk):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=3)
-    parser.add_argument("--gib", type=float, default=2.25, help="data per RF64 input")
+    parser.add_argument("--gib", type=float, default=2.25,
+                        help="data per RF64 input (below 2 it compares RF64 and RIFF at one size)")
     parser.add_argument("--cli", help="vorlandix-cli to measure (default: a native-release build)")
     parser.add_argument("--dir", help="where the files go (default: a new temporary folder)")
     args = parser.parse_args()
@@ -68,8 +69,9 @@ def main():
         out = os.path.join(work, "out.wav")
         plain = dict(os.environ, VORLANDIX_PLAIN_COPY="1")
         tools = {
-            "rf64-join": ([cli, "join", "-q", "-o", out, *rf64_in], None, 2 * big),
-            "rf64-join-plain": ([cli, "join", "-q", "-o", out, *rf64_in], plain, 2 * big),
+            "rf64-join": ([cli, "join", "-q", "--rf64", "-o", out, *rf64_in], None, 2 * big),
+            "rf64-join-plain": ([cli, "join", "-q", "--rf64", "-o", out, *rf64_in], plain,
+                                2 * big),
             "riff-join": ([cli, "join", "-q", "-o", out, *riff_in], None, 2 * small),
             "cp": (["cp", "--sparse=never", reference, out], None, 2 * big),
         }

@@ -171,6 +171,56 @@ TEST_F(MainDialogTest, DropSkipsNamesThatCodePage932CannotHold) {
             (std::vector<std::string>{folder + "u.wav", folder + "日本.wav"}));
 }
 
+// A drop from a program that hands over ANSI names: the block holds code page 932 bytes.
+HDROP MakeAnsiDrop(const std::vector<std::string>& paths) {
+  size_t bytes = 1;
+  for (const std::string& path : paths) {
+    bytes += path.size() + 1;
+  }
+  HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + bytes);
+  auto* files = static_cast<DROPFILES*>(GlobalLock(block));
+  files->pFiles = sizeof(DROPFILES);
+  files->fWide = FALSE;
+  auto* next = reinterpret_cast<char*>(files + 1);
+  for (const std::string& path : paths) {
+    std::memcpy(next, path.c_str(), path.size() + 1);
+    next += path.size() + 1;
+  }
+  GlobalUnlock(block);
+  return static_cast<HDROP>(block);
+}
+
+std::wstring WideFromAnsi(const std::string& ansi) {
+  std::wstring wide(ansi.size(), L'\0');
+  wide.resize(
+      static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
+                                              &wide[0], static_cast<int>(wide.size()))));
+  return wide;
+}
+
+// Wide and ANSI drops list the same usable files in drop order; a name of 260 or more
+// characters is skipped, whatever the form.
+TEST_F(MainDialogTest, WideAndAnsiDropsListTheirFilesInOrder) {
+  testing::TempDir dir;
+  std::string folder = dir.path().string() + "\\";
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) {
+    names.push_back(folder + "日本" + std::to_string(39 - i) + ".wav");
+    WriteWav(WideFromAnsi(names.back()), static_cast<size_t>(i) * 4);
+  }
+  std::vector<std::string> dropped = names;
+  dropped.insert(dropped.begin() + 7, folder + std::string(260, 'a') + ".wav");
+  std::vector<std::wstring> wide;
+  for (const std::string& name : dropped) {
+    wide.push_back(WideFromAnsi(name));
+  }
+  HWND found = GetDlgItem(window_, IDC_FOUND_LIST);
+  SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeAnsiDrop(dropped)), 0);
+  EXPECT_EQ(ListTexts(found), names);
+  SendMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(wide)), 0);
+  EXPECT_EQ(ListTexts(found), names);
+}
+
 // While a join runs only paint messages are dispatched; a drop that arrives meanwhile is lost,
 // and its handle released.
 TEST_F(MainDialogTest, DropsDuringAJoinAreReleased) {
