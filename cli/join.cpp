@@ -99,11 +99,11 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
 
 // The data offset modulo kDataAlignment that most of the inputs' data bytes have: with the
 // output's data there too, the kernel copies those inputs at full speed.
-int32_t CommonDataOffset(const std::vector<Input>& inputs) {
+int32_t CommonDataOffset(const std::vector<Input>& inputs, const JoinRequest& request) {
   std::map<int32_t, uint64_t> bytes;
-  for (const Input& input : inputs) {
-    bytes[static_cast<int32_t>(input.description.dataOffset % kDataAlignment)] +=
-        input.description.dataSize;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    bytes[static_cast<int32_t>(inputs[i].description.dataOffset % kDataAlignment)] +=
+        request.entries[i].recordedSize;
   }
   auto most = std::max_element(bytes.begin(), bytes.end(),
                                [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -124,7 +124,7 @@ bool MakeRequest(const std::vector<Input>& inputs, const Options& options, Repor
   wide.enabled = true;
   wide.format = first;
   wide.ignoreLength = options.ignoreLength;
-  wide.dataOffsetWanted = CommonDataOffset(inputs);
+  wide.dataOffsetWanted = CommonDataOffset(inputs, *request);
   if (!AddJoinExtras(options, reporter, request)) {
     return false;
   }
