@@ -41,6 +41,9 @@ void AddJoin(CLI::App& app, Options* o) {
   join->add_flag("--force", o->force, "replace an existing OUT once the join is complete");
   join->add_flag("--ignore-length", o->ignoreLength,
                  "take an unfinalized recording's data to the end of its file, in whole frames");
+  join->add_flag("--keep-metadata", o->keepMetadata,
+                 "keep the first input's bext, iXML and LIST/INFO chunks");
+  join->add_flag("--cue", o->cue, "mark where each input begins with a cue point named after it");
   CLI::Option* always = join->add_flag_function(
       "--rf64", [o](int64_t) { o->rf64 = Rf64Choice::kAlways; }, "write RF64 whatever the size");
   join->add_flag_function(

@@ -18,6 +18,8 @@ struct Options {
   bool paths = false;  // scan: the usable paths alone
   bool force = false;
   bool ignoreLength = false;
+  bool keepMetadata = false;  // join: the first input's bext, iXML and LIST/INFO chunks
+  bool cue = false;           // join: a named cue point where each input begins
   Rf64Choice rf64 = Rf64Choice::kWhenNeeded;
   std::string output;
   std::string folder;

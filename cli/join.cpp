@@ -1,7 +1,9 @@
-// vorlandix-cli join -o OUT [--force] [--rf64 | --no-rf64] [--ignore-length] FILE...: every
-// input is described once, checked against the first one, and the join engine copies them
-// into OUT, as fast as the machine allows. Every message goes to stderr.
+// vorlandix-cli join -o OUT [--force] [--rf64 | --no-rf64] [--ignore-length] [--keep-metadata]
+// [--cue] FILE...: every input is described once, checked against the first one, and the join
+// engine copies them into OUT, as fast as the machine allows. Every message goes to stderr.
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "cli/fast_copier.h"
 #include "cli/file_report.h"
 #include "cli/inputs.h"
+#include "cli/join_extras.h"
 #include "cli/progress_bar.h"
 #include "wav/join.h"
 
@@ -94,28 +97,44 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
   return usable;
 }
 
-JoinRequest MakeRequest(const std::vector<Input>& inputs, const Options& options) {
-  JoinRequest request{};
+// The data offset modulo kDataAlignment that most of the inputs' data bytes have: with the
+// output's data there too, the kernel copies those inputs at full speed.
+int32_t CommonDataOffset(const std::vector<Input>& inputs, const JoinRequest& request) {
+  std::map<int32_t, uint64_t> bytes;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    bytes[static_cast<int32_t>(inputs[i].description.dataOffset % kDataAlignment)] +=
+        request.entries[i].recordedSize;
+  }
+  auto most = std::max_element(bytes.begin(), bytes.end(),
+                               [](const auto& a, const auto& b) { return a.second < b.second; });
+  return most->first;
+}
+
+// False, after saying why, when what --keep-metadata or --cue need cannot be had.
+bool MakeRequest(const std::vector<Input>& inputs, const Options& options, Reporter& reporter,
+                 JoinRequest* request) {
   for (const Input& input : inputs) {
     uint64_t size = JoinableDataSize(input.description, options.ignoreLength);
-    request.entries.push_back({input.path, size});
-    request.estimatedDataSize += size;
-  }
-  if (inputs.empty()) {
-    return request;
+    request->entries.push_back({input.path, size});
+    request->estimatedDataSize += size;
   }
   const WavDescription& first = inputs.front().description;
-  DecodeFormat(first.formatBody, &request.referenceFormat);
-  request.wide.enabled = true;
-  request.wide.format = first;
-  request.wide.ignoreLength = options.ignoreLength;
-  // Decided before anything is written, from the sizes the inputs state.
-  OutputHeader riff = BuildOutputHeader(first, request.estimatedDataSize, HeaderLayout::kRiff);
-  bool needed = request.estimatedDataSize > MaxRiffData(riff);
+  DecodeFormat(first.formatBody, &request->referenceFormat);
+  WideJoin& wide = request->wide;
+  wide.enabled = true;
+  wide.format = first;
+  wide.ignoreLength = options.ignoreLength;
+  wide.dataOffsetWanted = CommonDataOffset(inputs, *request);
+  if (!AddJoinExtras(options, reporter, request)) {
+    return false;
+  }
+  // Decided before anything is written, from the sizes the inputs state and the chunks added.
+  OutputHeader riff = WideJoinHeader(wide, request->estimatedDataSize, HeaderLayout::kRiff);
+  bool needed = request->estimatedDataSize > MaxRiffData(riff);
   bool rf64 =
       options.rf64 == Rf64Choice::kAlways || (options.rf64 == Rf64Choice::kWhenNeeded && needed);
-  request.wide.layout = rf64 ? HeaderLayout::kRf64 : HeaderLayout::kRiff;
-  return request;
+  wide.layout = rf64 ? HeaderLayout::kRf64 : HeaderLayout::kRiff;
+  return true;
 }
 
 }  // namespace
@@ -129,7 +148,10 @@ int RunJoin(const Options& options, Reporter& reporter) {
   if (!CheckInputs(names, options, reporter, &inputs)) {
     return kExitFailure;
   }
-  JoinRequest request = MakeRequest(inputs, options);
+  JoinRequest request{};
+  if (!MakeRequest(inputs, options, reporter, &request)) {
+    return kExitFailure;
+  }
   ProgressBar bar(stderr, request.estimatedDataSize);
   reporter.SetProgressBar(&bar);
   TerminalServices services(options, reporter, bar, inputs.size(), request.wide.layout);

@@ -41,6 +41,10 @@ constexpr Texts kTexts[] = {
     {"%s: the folder cannot be read", "%s: フォルダーを読み込めません"},
     {"--ignore-length joins unfinalized recordings up to the end of each file",
      "--ignore-length を付けると未完了の録音をファイルの終わりまで結合します"},
+    {"%s: starts at frame %llu, beyond the last frame a cue point can name (4294967295); join "
+     "without --cue",
+     "%s: 開始フレーム %llu は cue ポイントで表せる最後のフレーム（4294967295）を越えます。--cue "
+     "なしで結合してください"},
     {"join needs at least two input files", "結合には入力ファイルが２つ以上必要です"},
     {"%s: the output cannot be created", "%s: 出力ファイルを作成できません"},
     {"%s: exists; --force replaces it", "%s: 既に存在します。--force で置き換えます"},

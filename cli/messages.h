@@ -36,6 +36,7 @@ enum class Msg {
   kListUnreadable,    // %s: the list's name
   kFolderUnreadable,  // %s: the folder
   kUnfinalizedHint,   // nothing: how to join such files anyway
+  kCueTooFar,         // %s: name, %llu: the frame it would start at
   // the join's endings
   kFewerThanTwo,
   kOutputOpenFailed,  // %s: output

@@ -16,4 +16,9 @@ bool ProgramArguments(int argc, char** argv, std::vector<std::string>* args, std
 // when it cannot be held exactly.
 bool NameFromUtf8(const std::string& utf8, std::string* name, std::string* refused);
 
+// The file's name without its folders, in UTF-8: the label of the cue point at its first frame.
+// On Windows the name is converted from code page 932, so that a join labels its markers alike
+// on every system; on Linux a name's bytes are taken as they are (UTF-8 in a UTF-8 locale).
+std::string NameLabel(const std::string& path);
+
 }  // namespace vorlandix::cli

@@ -12,4 +12,9 @@ bool NameFromUtf8(const std::string& utf8, std::string* name, std::string*) {
   return true;
 }
 
+std::string NameLabel(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace vorlandix::cli

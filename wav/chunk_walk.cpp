@@ -103,6 +103,26 @@ int64_t NextChunk(BlockReader& reader, const ChunkHeader& chunk) {
   return StartsWithPrintableTag(reader, unpadded) ? unpadded : padded;
 }
 
+// Records the first chunk of each metadata kind; a LIST chunk counts only with list type INFO
+// (LIST/adtl holds labels of the file's own cue points, which a join does not keep).
+void NoteMetadata(BlockReader& reader, const ChunkHeader& chunk, WavDescription* d) {
+  int kind = kMetadataChunks;
+  uint8_t listType[4];
+  if (chunk.tag == FourCc("bext")) {
+    kind = kBextChunk;
+  } else if (chunk.tag == FourCc("iXML")) {
+    kind = kIxmlChunk;
+  } else if (chunk.tag == FourCc("LIST") && chunk.size >= 4 &&
+             reader.ReadAt(chunk.body, listType, 4) && LoadLe32(listType) == FourCc("INFO")) {
+    kind = kListInfoChunk;
+  }
+  if (kind == kMetadataChunks || d->metadata[kind].body != 0 ||
+      chunk.body + chunk.size > reader.length()) {
+    return;
+  }
+  d->metadata[kind] = {chunk.body, chunk.size};
+}
+
 class Walk {
  public:
   Walk(BlockReader& reader, WavDescription* d) : reader_(reader), d_(d) {}
@@ -124,6 +144,7 @@ class Walk {
         }
         return haveFormat_ ? WavProblem::kNoData : WavProblem::kNoFormat;
       }
+      NoteMetadata(reader_, chunk, d_);
       if (chunk.tag == FourCc("fmt ") && !haveFormat_) {
         WavProblem problem = ReadFormat(chunk);
         if (problem != WavProblem::kNone) {
@@ -203,6 +224,25 @@ void DescribeWavSource(ByteSource& source, WavDescription* description) {
   description->fileLength = length;
   BlockReader reader(source, length);
   description->problem = Walk(reader, description).Run();
+}
+
+// Behind the data (and its pad byte, when the next chunk starts behind one), chunk by chunk to
+// the end of the file. What follows there is often not a chunk at all (a writer's leftovers), so
+// the walk ends quietly at the first header that is cut short or whose body leaves the file.
+void FindTrailingMetadata(ByteSource& source, WavDescription* d) {
+  if (d->problem != WavProblem::kNone) {
+    return;
+  }
+  BlockReader reader(source, d->fileLength);
+  int64_t position = d->dataOffset + static_cast<int64_t>(d->dataSize);
+  if (d->dataSize % 2 == 1 && !StartsChunk(reader, position)) {
+    ++position;
+  }
+  ChunkHeader chunk;
+  while (ReadChunkHeader(reader, position, &chunk) && chunk.body + chunk.size <= reader.length()) {
+    NoteMetadata(reader, chunk, d);
+    position = NextChunk(reader, chunk);
+  }
 }
 
 void DescribeWav(const char* path, WavDescription* description) {

@@ -16,7 +16,7 @@ constexpr uint16_t kExtensibleExtension = 22;
 uint64_t SlotValue(const OutputHeader& header, const SizeSlot& slot, uint64_t dataSize) {
   switch (slot.kind) {
     case SizeSlot::kRiffSize:
-      return header.bytes.size() - 8 + dataSize;
+      return header.bytes.size() - 8 + dataSize + DataPadding(header, dataSize) + header.afterData;
     case SizeSlot::kDataSize:
       return dataSize;
     case SizeSlot::kFrames:
@@ -33,9 +33,20 @@ void StoreSlot(uint8_t* at, const SizeSlot& slot, uint64_t value) {
   }
 }
 
+// Every size field of the header, for dataSize.
+OutputHeader WithSizes(OutputHeader header, uint64_t dataSize) {
+  for (const SizeSlot& slot : header.slots) {
+    StoreSlot(header.bytes.data() + slot.offset, slot, SlotValue(header, slot, dataSize));
+  }
+  return header;
+}
+
 class HeaderBuilder {
  public:
-  explicit HeaderBuilder(uint16_t blockAlign) { header_.blockAlign = blockAlign; }
+  explicit HeaderBuilder(uint16_t blockAlign, uint32_t afterData = 0) {
+    header_.blockAlign = blockAlign;
+    header_.afterData = afterData;
+  }
 
   void Tag(const char (&tag)[5]) { Le32(FourCc(tag)); }
   void Le32(uint32_t v) {
@@ -44,18 +55,15 @@ class HeaderBuilder {
     Bytes(bytes, 4);
   }
   void Bytes(const uint8_t* p, size_t n) { header_.bytes.insert(header_.bytes.end(), p, p + n); }
+  void Zeros(size_t n) { header_.bytes.insert(header_.bytes.end(), n, 0); }
+  size_t size() const { return header_.bytes.size(); }
   // A size field that follows the data size.
   void Slot(SizeSlot::Kind kind, uint8_t width) {
     header_.slots.push_back({kind, width, static_cast<int32_t>(header_.bytes.size())});
     header_.bytes.insert(header_.bytes.end(), width, 0);
   }
 
-  OutputHeader Finish(uint64_t dataSize) {
-    for (const SizeSlot& slot : header_.slots) {
-      StoreSlot(header_.bytes.data() + slot.offset, slot, SlotValue(header_, slot, dataSize));
-    }
-    return header_;
-  }
+  OutputHeader Finish(uint64_t dataSize) const { return WithSizes(header_, dataSize); }
 
  private:
   OutputHeader header_;
@@ -102,6 +110,19 @@ void ShortenedFormatChunk(HeaderBuilder& b, const WavDescription& format) {
   FormatChunk(b, body, kFormatBytes + 2 + extension);
 }
 
+// A JUNK chunk (header and zeros) before the data chunk's header, so that the data begin at
+// `wanted` modulo kDataAlignment. None when they lie there already or an odd body would be needed.
+void AlignData(HeaderBuilder& b, int32_t wanted) {
+  int64_t unaligned = static_cast<int64_t>(b.size()) + 8;  // behind the data chunk's header
+  int64_t body = ((wanted - unaligned - 8) % kDataAlignment + kDataAlignment) % kDataAlignment;
+  if (unaligned % kDataAlignment == wanted || body % 2 == 1) {
+    return;
+  }
+  b.Tag("JUNK");
+  b.Le32(static_cast<uint32_t>(body));
+  b.Zeros(static_cast<size_t>(body));
+}
+
 }  // namespace
 
 OutputHeader CanonicalHeader(const WavInfo& format, uint64_t dataSize) {
@@ -115,16 +136,18 @@ OutputHeader CanonicalHeader(const WavInfo& format, uint64_t dataSize) {
   return b.Finish(dataSize);
 }
 
-OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize,
-                               HeaderLayout layout) {
+OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize, HeaderLayout layout,
+                               const HeaderExtras& extras) {
   bool pcm = format.formatTag == kWaveFormatPcm;
-  if (pcm && layout == HeaderLayout::kRiff) {
+  if (pcm && layout == HeaderLayout::kRiff && extras.beforeData.empty()) {
     WavInfo info{};
     DecodeFormat(format.formatBody, &info);
-    return CanonicalHeader(info, dataSize);
+    OutputHeader canonical = CanonicalHeader(info, 0);
+    canonical.afterData = extras.afterData;
+    return WithSizes(canonical, dataSize);
   }
   bool rf64 = layout == HeaderLayout::kRf64;
-  HeaderBuilder b(format.blockAlign);
+  HeaderBuilder b(format.blockAlign, extras.afterData);
   rf64 ? Rf64Start(b) : RiffStart(b);
   // PCM keeps the 16 bytes of the canonical header; other formats their whole fmt chunk.
   if (pcm) {
@@ -140,13 +163,24 @@ OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize,
     b.Le32(4);
     rf64 ? b.Le32(kAllOnes) : b.Slot(SizeSlot::kFrames, 4);
   }
+  b.Bytes(extras.beforeData.data(), extras.beforeData.size());
+  if (!extras.beforeData.empty() && extras.dataOffsetWanted >= 0) {
+    AlignData(b, extras.dataOffsetWanted);
+  }
   b.Tag("data");
   rf64 ? b.Le32(kAllOnes) : b.Slot(SizeSlot::kDataSize, 4);
   return b.Finish(dataSize);
 }
 
+uint32_t DataPadding(const OutputHeader& header, uint64_t dataSize) {
+  return header.afterData != 0 && dataSize % 2 == 1 ? 1 : 0;
+}
+
+// Chunks behind the data may need the pad byte as well.
 uint64_t MaxRiffData(const OutputHeader& header) {
-  return kAllOnes - (header.bytes.size() - 8);
+  uint64_t behind = header.afterData == 0 ? 0 : header.afterData + 1u;
+  uint64_t fixed = header.bytes.size() - 8 + behind;
+  return fixed > kAllOnes ? 0 : kAllOnes - fixed;
 }
 
 bool RewriteSizes(int fd, const OutputHeader& header, uint64_t dataSize) {

@@ -24,6 +24,26 @@ struct OutputHeader {
   std::vector<uint8_t> bytes;
   std::vector<SizeSlot> slots;
   uint16_t blockAlign;  // for the frame counts
+  // The chunks written behind the data, which the RIFF size counts, with the pad byte that then
+  // follows odd-sized data; 0 when nothing follows the data.
+  uint32_t afterData = 0;
+};
+
+// The unit in which a copy between files wants the input's and the output's data offsets to
+// agree. The page cache holds a file in folios of up to 64 KiB and more; a kernel copy between
+// offsets that differ within one moves data at about 0.6 times the speed of one between offsets
+// that agree (measured with copy_file_range on ext4).
+constexpr int32_t kDataAlignment = 65536;
+
+// What the command line adds to a header: whole chunks (header, body, pad byte) placed before the
+// data chunk, and the size of the chunks it writes behind the data once they are copied. When
+// chunks go before the data and dataOffsetWanted is not -1, a JUNK chunk behind them puts the
+// data at that offset modulo kDataAlignment (where the inputs' data lie), when an even-sized
+// one can.
+struct HeaderExtras {
+  std::vector<uint8_t> beforeData;
+  uint32_t afterData = 0;
+  int32_t dataOffsetWanted = -1;
 };
 
 // RIFF, a 16-byte fmt chunk with the six format fields, data: what the dialog writes.
@@ -31,9 +51,13 @@ OutputHeader CanonicalHeader(const WavInfo& format, uint64_t dataSize);
 
 // For PCM (tag 1) in RIFF the canonical header; otherwise the fmt chunk as the description
 // holds it and, for samples other than PCM, a fact chunk with the frame count. In RF64 the
-// 32-bit sizes are all ones and ds64 holds the real ones.
-OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize,
-                               HeaderLayout layout);
+// 32-bit sizes are all ones and ds64 holds the real ones. Extras before the data follow the fmt
+// (and fact) chunk; a PCM header with them is the canonical one with those chunks inserted.
+OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize, HeaderLayout layout,
+                               const HeaderExtras& extras = {});
+
+// The pad byte that follows data of this size when chunks come behind it: 0 or 1 byte.
+uint32_t DataPadding(const OutputHeader& header, uint64_t dataSize);
 
 // The most data a RIFF file with this header can state.
 uint64_t MaxRiffData(const OutputHeader& header);

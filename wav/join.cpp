@@ -8,6 +8,7 @@
 #include "support/file_names.h"
 #include "support/file_probe.h"
 #include "wav/byte_order.h"
+#include "wav/cue_chunks.h"
 #include "wav/output_file.h"
 #include "wav/probe.h"
 
@@ -36,7 +37,7 @@ class ProgressScale {
 
 OutputHeader HeaderFor(const JoinRequest& request) {
   if (request.wide.enabled) {
-    return BuildOutputHeader(request.wide.format, request.estimatedDataSize, request.wide.layout);
+    return WideJoinHeader(request.wide, request.estimatedDataSize, request.wide.layout);
   }
   return CanonicalHeader(request.referenceFormat, request.estimatedDataSize);
 }
@@ -53,6 +54,18 @@ void SeekInput(int fd, int64_t offset) {
 
 // The most one copier step is asked for: whole blocks of any copier, far below 4 GiB.
 constexpr uint64_t kStepLimit = 1u << 30;
+
+// All of size bytes, in writes whose count a 32-bit int holds.
+bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
+  for (size_t done = 0; done < size;) {
+    auto step = static_cast<int32_t>(std::min<size_t>(size - done, kStepLimit));
+    if (FileWrite(fd, bytes + done, step) != step) {
+      return false;
+    }
+    done += static_cast<size_t>(step);
+  }
+  return true;
+}
 
 struct InputData {
   int64_t offset;
@@ -86,7 +99,7 @@ class Join {
     if (!OpenOutput()) {
       return false;
     }
-    if (!WriteHeader() || !CopyEntries() || !CorrectSizes()) {
+    if (!WriteHeader() || !CopyEntries() || !WriteMarkers() || !CorrectSizes()) {
       return Fail();
     }
     return Finish();
@@ -140,8 +153,7 @@ class Join {
   }
 
   bool WriteHeader() {
-    auto bytes = static_cast<int32_t>(header_.bytes.size());
-    if (FileWrite(fd_, header_.bytes.data(), bytes) != bytes) {
+    if (!WriteAll(fd_, header_.bytes.data(), header_.bytes.size())) {
       return Stop(JoinMessage::kHeaderWriteFailed);
     }
     return true;
@@ -151,6 +163,7 @@ class Join {
     uint64_t running = 0;
     for (const JoinEntry& entry : request_.entries) {
       running += entry.recordedSize;
+      starts_.push_back(copied_);
       if (!CopyEntry(entry)) {
         return false;
       }
@@ -227,6 +240,30 @@ class Join {
     return true;
   }
 
+  // The cue points lie where each entry's data actually began in the output. An entry that grew
+  // since it was listed can push a point past what a cue point can state; the header's size
+  // for the markers holds whatever the frames.
+  bool WriteMarkers() {
+    const std::vector<std::string>& labels = request_.wide.cueLabels;
+    if (labels.empty()) {
+      return true;
+    }
+    std::vector<uint64_t> frames;
+    for (uint64_t start : starts_) {
+      frames.push_back(FrameCount(request_.wide.format, start));
+      if (frames.back() > kMaxCueFrame) {
+        return Stop(JoinMessage::kInputChanged);
+      }
+    }
+    std::vector<uint8_t> bytes(DataPadding(header_, copied_), 0);
+    std::vector<uint8_t> chunks = CueChunks(frames, labels);
+    bytes.insert(bytes.end(), chunks.begin(), chunks.end());
+    if (!WriteAll(fd_, bytes.data(), bytes.size())) {
+      return Stop(JoinMessage::kDataWriteFailed);
+    }
+    return true;
+  }
+
   // The header was written from the sizes recorded at listing time; files that changed since
   // then were copied at their present size, and the header must state what the file holds.
   bool CorrectSizes() {
@@ -274,11 +311,20 @@ class Join {
   uint64_t riffLimit_;  // the most data the header can state
   std::string target_;  // the name the user chose
   std::unique_ptr<OutputFile> output_;
-  int fd_ = 0;           // the output's descriptor while the join writes it
-  uint64_t copied_ = 0;  // data bytes in the output so far
+  int fd_ = 0;                    // the output's descriptor while the join writes it
+  uint64_t copied_ = 0;           // data bytes in the output so far
+  std::vector<uint64_t> starts_;  // where each entry's data begin in the output's data
 };
 
 }  // namespace
+
+OutputHeader WideJoinHeader(const WideJoin& wide, uint64_t dataSize, HeaderLayout layout) {
+  HeaderExtras extras;
+  extras.beforeData = wide.metadata;
+  extras.dataOffsetWanted = wide.dataOffsetWanted;
+  extras.afterData = wide.cueLabels.empty() ? 0 : CueChunksSize(wide.cueLabels);
+  return BuildOutputHeader(wide.format, dataSize, layout, extras);
+}
 
 bool JoinWavs(const JoinRequest& request, JoinServices& services, BlockCopier& copier) {
   return Join(request, services, copier).Run();

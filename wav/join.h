@@ -32,7 +32,18 @@ struct WideJoin {
   WavDescription format{};  // the first input's: its fmt chunk heads the output
   HeaderLayout layout = HeaderLayout::kRiff;
   bool ignoreLength = false;  // unfinalized inputs give their data up to the end of the file
+  // Whole chunks that go between the fmt (and fact) chunk and the data chunk, and where the data
+  // should then begin modulo kDataAlignment (-1: anywhere).
+  std::vector<uint8_t> metadata;
+  int32_t dataOffsetWanted = -1;
+  // One label per entry: a cue point at each entry's first frame, named so, goes behind the data.
+  // Empty: no markers.
+  std::vector<std::string> cueLabels;
 };
+
+// The header a wider join writes for dataSize in that layout: the first input's format, the
+// kept metadata before the data, and the size of the markers behind them.
+OutputHeader WideJoinHeader(const WideJoin& wide, uint64_t dataSize, HeaderLayout layout);
 
 struct JoinRequest {
   std::vector<JoinEntry> entries;

@@ -35,6 +35,15 @@ constexpr uint16_t kWaveFormatExtensible = 0xFFFE;
 // The fmt body a description keeps: the 40 bytes of WAVE_FORMAT_EXTENSIBLE and room to spare.
 constexpr uint32_t kMaxFormatBody = 64;
 
+// The chunks a joined recording can carry over from its first input, in the order it writes them.
+enum MetadataChunk : uint8_t { kBextChunk, kIxmlChunk, kListInfoChunk, kMetadataChunks };
+
+// Where a chunk's body lies and its size; body 0 (no body starts there) when the file has none.
+struct ChunkSpan {
+  int64_t body;
+  uint32_t size;
+};
+
 struct WavDescription {
   WavProblem problem;
   WavContainer container;
@@ -61,6 +70,9 @@ struct WavDescription {
   uint32_t dataSizeField;
   uint64_t dataPresent;
   int64_t fileLength;
+  // The first bext, iXML and LIST/INFO chunk the walk passed on its way to the data chunk; their
+  // bodies are not read. FindTrailingMetadata adds those behind the data.
+  ChunkSpan metadata[kMetadataChunks];
 };
 
 // Walks the file's chunks and fills *description; every field is set, also when the problem
@@ -68,6 +80,11 @@ struct WavDescription {
 // a regular file is read) and always closed again.
 void DescribeWav(const char* path, WavDescription* description);
 void DescribeWavSource(ByteSource& source, WavDescription* description);
+
+// Walks the chunks behind the data chunk of a usable file and records there the metadata chunks
+// the walk to the data did not meet. Writers put LIST/INFO and iXML there too; the walk to the
+// data does not look, so that describing a file costs no read beyond its header.
+void FindTrailingMetadata(ByteSource& source, WavDescription* description);
 
 // Whether two files' samples can stand in one file byte for byte: every field that describes
 // the samples agrees (tag, channels, rate, block align, bits; for extensible files also valid

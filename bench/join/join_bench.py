@@ -8,6 +8,10 @@ paired and repeated (every round runs every tool once, in a rotating order):
   vorlandix-plain  the same with VORLANDIX_PLAIN_COPY=1 (1 MiB blocks through a buffer)
   vorlandix.exe    the Windows build's vorlandix-cli.exe join under Wine (1 MiB blocks through a
                    buffer), when build/windows holds it
+  vorlandix-rec    vorlandix-cli join of the same files, the first one laid out as a recorder
+                   writes it: bext, iXML (8 KiB) and LIST/INFO before its data
+  vorlandix-meta   the same with --keep-metadata --cue: the first input's bext, iXML and
+                   LIST/INFO chunks kept, and a cue point with a label for each input
   cp               cp of one file of the same total size: the kernel's own copy
   cat              cat of the 8 files into one
   shntool          shntool join -n -r none
@@ -43,10 +47,23 @@ WINE_RUN = os.path.join(ROOT, "scripts", "wine-run.sh")
 RATE, CHANNELS, WIDTH = 44100, 2, 2
 
 
-def write_wav(path, data_bytes, seed):
-    header = (b"RIFF" + struct.pack("<I", 36 + data_bytes) + b"WAVEfmt " +
+def chunk(tag, body):
+    return tag + struct.pack("<I", len(body)) + body + b"\0" * (len(body) % 2)
+
+
+# A recorder's chunks: a bext of 602 bytes and a coding history, iXML, LIST/INFO.
+BEXT = (b"Scene 1 take 1".ljust(338, b"\0") + struct.pack("<II", 172800000, 0) + bytes(256) +
+        b"A=PCM,F=44100,W=16,M=stereo\r\n")
+RECORDER_CHUNKS = (chunk(b"bext", BEXT) +
+                   chunk(b"iXML", b"<BWFXML>" + b"<NOTE>take</NOTE>" * 480 + b"</BWFXML>") +
+                   chunk(b"LIST", b"INFO" + chunk(b"INAM", b"Scene 1\0")))
+
+
+def write_wav(path, data_bytes, seed, chunks=b""):
+    header = (b"RIFF" + struct.pack("<I", 36 + len(chunks) + data_bytes) + b"WAVEfmt " +
               struct.pack("<IHHIIHH", 16, 1, CHANNELS, RATE, RATE * CHANNELS * WIDTH,
-                          CHANNELS * WIDTH, WIDTH * 8) + b"data" + struct.pack("<I", data_bytes))
+                          CHANNELS * WIDTH, WIDTH * 8) + chunks + b"data" +
+              struct.pack("<I", data_bytes))
     block = random.Random(seed).randbytes(min(data_bytes, 1 << 20))
     with open(path, "wb") as f:
         f.write(header)
@@ -120,24 +137,39 @@ def joiners(cli, exe, work, inputs, out):
     return tools
 
 
-def check_joins(tools, inputs, out):
-    """Each joiner of vorlandix, run once untimed, writes the inputs' sample data, in order."""
-    expected = hashlib.sha256()
-    for path in inputs:
+def data_offset(path):
+    """Where the data chunk's body begins: behind the chunks before it."""
+    with open(path, "rb") as f:
+        head = f.read(1 << 18)
+    at = 12
+    while head[at:at + 4] != b"data":
+        size = struct.unpack_from("<I", head, at + 4)[0]
+        at += 8 + size + size % 2
+    return at + 8
+
+
+def data_digest(paths, data_bytes):
+    """The digest of each file's data, at most data_bytes of each, one after the other."""
+    digest = hashlib.sha256()
+    for path in paths:
         with open(path, "rb") as f:
-            f.seek(44)
-            while chunk := f.read(1 << 24):
-                expected.update(chunk)
+            f.seek(data_offset(path))
+            left = data_bytes
+            while left > 0 and (block := f.read(min(left, 1 << 24))):
+                digest.update(block)
+                left -= len(block)
+    return digest.hexdigest()
+
+
+def check_joins(tools, inputs, out, total=None):
+    """Each joiner of vorlandix, run once untimed, writes the inputs' sample data, in order."""
+    total = total if total is not None else sum(os.path.getsize(p) - 44 for p in inputs)
+    expected = data_digest(inputs, total)
     for name, run in tools.items():
         if os.path.exists(out):
             os.remove(out)
         run()
-        got = hashlib.sha256()
-        with open(out, "rb") as f:
-            f.seek(44)
-            while chunk := f.read(1 << 24):
-                got.update(chunk)
-        assert got.hexdigest() == expected.hexdigest(), f"{name} wrote other sample data"
+        assert data_digest([out], total) == expected, f"{name} wrote other sample data"
     os.remove(out)
 
 
@@ -167,6 +199,16 @@ def big_join(args, cli, exe, work):
 
     tools = joiners(cli, exe, work, inputs, out)
     check_joins(tools, inputs, out)
+    # The same samples as in0.wav behind a recorder's chunks.
+    recorder = [os.path.join(work, "in0-recorder.wav")] + inputs[1:]
+    write_wav(recorder[0], data, 0, RECORDER_CHUNKS)
+    with_metadata = {
+        "vorlandix-rec": lambda: timed([cli, "join", "-o", out, *recorder]),
+        "vorlandix-meta": lambda: timed([cli, "join", "--keep-metadata", "--cue", "-o", out,
+                                         *recorder]),
+    }
+    check_joins(with_metadata, recorder, out, data * args.files)
+    tools.update(with_metadata)
     tools.update({
         "cp": lambda: timed(["cp", big, out]),
         "cat": lambda: timed(["sh", "-c", 'cat "$@" > "$0"', out, *inputs]),
@@ -186,7 +228,7 @@ def big_join(args, cli, exe, work):
     median, memory = run_rounds(tools, args.rounds, (out, os.path.join(work, "outjoined.wav")))
     print_table(f"{args.files} files of {args.mib} MiB, {args.rounds} rounds, median of each",
                 median, memory, data * args.files, ("cat", "cp"))
-    for path in inputs + [big]:
+    for path in inputs + [big, recorder[0]]:
         os.remove(path)
 
 
