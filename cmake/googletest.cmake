@@ -8,7 +8,8 @@ add_subdirectory(${VORLANDIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUD
 
 # Registers one GoogleTest program as one ctest test. Under the Windows preset ctest runs it
 # through the Wine emulator script; NEEDS_DISPLAY wraps it in a private Xvfb and Wine prefix as
-# well, which lets it run beside the other tests.
+# well. Under Wine the tests take turns (the wine_prefix lock): run side by side in one prefix,
+# Wine processes were seen to lose their output and ctest to wait forever for one that ended.
 function(vorlandix_add_test name)
   cmake_parse_arguments(ARG "NEEDS_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -23,6 +24,6 @@ function(vorlandix_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   if(WIN32)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_prefix)
   endif()
 endfunction()

@@ -1,8 +1,9 @@
 """Fixtures of the end-to-end tests (harness.py holds the Session they drive).
 
     wine_session    one harness.Session per pytest worker: an X display, a Wine prefix copied
-                    from the project's own (VORLANDIX_WINEPREFIX, made on first use), its
-                    wineserver and the test folder as drive X:, kept for all the worker's tests
+                    from the project's own (VORLANDIX_WINEPREFIX, made on first use) to
+                    PREFIX.e2e-WORKER beside it, its wineserver and the test folder as drive X:,
+                    kept for all the worker's tests
     session         that session for one test, reset afterwards: its programs ended and waited
                     for, the folder emptied
 """
@@ -15,7 +16,7 @@ import pytest
 import harness
 
 
-def worker_prefix(build_dir, worker):
+def worker_prefix(worker):
     """A prefix of this worker's own, a fresh copy of the project's: parallel workers then
     share no wineserver, and a copy takes a fraction of a second where a new prefix takes
     seconds."""
@@ -24,9 +25,8 @@ def worker_prefix(build_dir, worker):
     subprocess.run(["bash", "-c", f'source "{harness.ROOT}/scripts/wine-env.sh"; '
                     'vorlandix_wine_prefix'], env=dict(os.environ, VORLANDIX_WINEPREFIX=template),
                    check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, timeout=300)
-    prefix = os.path.join(build_dir, "e2e", worker, "wine-prefix")
+    prefix = f"{template}.e2e-{worker}"
     shutil.rmtree(prefix, ignore_errors=True)
-    os.makedirs(os.path.dirname(prefix), exist_ok=True)
     subprocess.run(["cp", "-a", template, prefix], check=True, timeout=300)
     link = os.path.join(prefix, "dosdevices", "x:")
     if os.path.lexists(link):
@@ -36,7 +36,7 @@ def worker_prefix(build_dir, worker):
 
 @pytest.fixture(scope="session")
 def wine_session(build_dir, worker_id):
-    session = harness.Session(build_dir, prefix=worker_prefix(build_dir, worker_id))
+    session = harness.Session(build_dir, prefix=worker_prefix(worker_id))
     try:
         session.start()
         yield session

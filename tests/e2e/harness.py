@@ -110,7 +110,7 @@ class Session:
         self.prefix = self.env.get("VORLANDIX_WINEPREFIX",
                                    os.path.join(ROOT, "build", "wine-prefix"))
         self.folder = tempfile.mkdtemp(prefix="vorlandix-e2e-")
-        self.settings = tempfile.mkdtemp(prefix="vorlandix-e2e-x-")
+        self.settings = tempfile.mkdtemp(prefix="vorlandix-e2e-wm-")  # the window manager's
         self.processes = []  # the display and its window manager
         self.programs = []  # every program launched, waited for when it is ended
         self.program = None
