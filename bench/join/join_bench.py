@@ -32,7 +32,6 @@ import os
 import random
 import shutil
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
@@ -40,13 +39,12 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINE_RUN = os.path.join(ROOT, "scripts", "wine-run.sh")
-RATE, CHANNELS, WIDTH = 44100, 2, 2
+sys.path.insert(0, os.path.join(ROOT, "tests"))
+from testkit import pcm_header  # noqa: E402
 
 
 def write_wav(path, data_bytes, seed):
-    header = (b"RIFF" + struct.pack("<I", 36 + data_bytes) + b"WAVEfmt " +
-              struct.pack("<IHHIIHH", 16, 1, CHANNELS, RATE, RATE * CHANNELS * WIDTH,
-                          CHANNELS * WIDTH, WIDTH * 8) + b"data" + struct.pack("<I", data_bytes))
+    header = pcm_header(data_bytes)
     block = random.Random(seed).randbytes(min(data_bytes, 1 << 20))
     with open(path, "wb") as f:
         f.write(header)

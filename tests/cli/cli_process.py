@@ -1,13 +1,16 @@
 """Running vorlandix-cli as the tests' subject: natively, or the Windows build under Wine through
-the project's runner script. The program and the runner come from the environment that ctest
-sets (VORLANDIX_CLI, VORLANDIX_CLI_RUNNER); the program runs in the test's folder, on relative
+the project's runner script. The program and the runner are the ones pytest was given (--exe,
+--runner; testkit.configured_program); the program runs in the test's folder, on relative
 names, and its output is decoded from the encoding it writes (code page 932 under Wine)."""
 import os
 import subprocess
 
-EXE = os.environ.get("VORLANDIX_CLI", "")
-RUNNER = os.environ.get("VORLANDIX_CLI_RUNNER", "")
-WINE = bool(RUNNER)
+import testkit
+
+PROGRAM = testkit.configured_program()
+EXE = PROGRAM.exe
+RUNNER = PROGRAM.runner
+WINE = PROGRAM.wine
 ENCODING = "cp932" if WINE else "utf-8"
 
 
@@ -25,7 +28,7 @@ class Result:
 def run(folder, *args, stdin=None, language="C", timeout=600, env=None):
     """Runs the program in `folder`. `language` sets LC_ALL natively, None leaves it as `env`
     has it (Wine's locale stays the project's Japanese one: the Windows build speaks Japanese)."""
-    command = ([RUNNER] if RUNNER else []) + [EXE, *args]
+    command = PROGRAM.command(*args)
     environment = dict(os.environ if env is None else env)
     if not WINE and language is not None:
         environment["LC_ALL"] = language

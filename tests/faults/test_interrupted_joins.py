@@ -2,8 +2,8 @@
 runner, as the Windows build under Wine: the output's name holds a complete join or what it
 held before, nothing but the join's own temporary file is left, and later joins are unaffected.
 
-Run by ctest with pytest; VORLANDIX_CLI names the program and VORLANDIX_RUNNER, when set, the
-program that runs it (Wine, whose wineserver ctest's fixture keeps running).
+Run by ctest with pytest, whose --exe names the program and --runner, when given, the program
+that runs it (Wine, whose wineserver ctest's fixture keeps running).
 """
 import hashlib
 import os
@@ -15,8 +15,10 @@ import time
 
 import pytest
 
-EXE = os.environ.get("VORLANDIX_CLI", "")
-RUNNER = os.environ.get("VORLANDIX_RUNNER", "")
+import testkit
+
+PROGRAM = testkit.configured_program()
+RUNNER = PROGRAM.runner
 # The Japanese message, as the Japanese locale gives it (natively by LC_ALL, under Wine always).
 OPEN_FAILED = "vorlandix-cli: out.wav: 出力ファイルを作成できません"
 MIB = 1 << 20
@@ -40,8 +42,7 @@ def digest(path):
 
 
 def command(output, *inputs, force=True):
-    return ([RUNNER] if RUNNER else []) + [EXE, "join"] + (["--force"] if force else []) + [
-        "-o", output, *inputs]
+    return PROGRAM.command("join", *(["--force"] if force else []), "-o", output, *inputs)
 
 
 def start(folder, output, *inputs):
@@ -79,7 +80,6 @@ def run_to_end(folder, output, *inputs):
     return done, time.monotonic() - started
 
 
-@pytest.mark.skipif(not EXE, reason="VORLANDIX_CLI is not set")
 @pytest.mark.parametrize("replacing", [False, True], ids=["new-name", "replacing"])
 def test_a_killed_join_leaves_the_output_complete_or_as_it_was(folder, replacing):
     out = folder / "out.wav"
@@ -99,6 +99,7 @@ def test_a_killed_join_leaves_the_output_complete_or_as_it_was(folder, replacing
         time.sleep(rng.uniform(0, took * 1.2))
         join.send_signal(signal.SIGKILL)
         join.wait(timeout=60)
+        join.stderr.close()
         if RUNNER:
             time.sleep(0.2)  # the wineserver closes the killed program's files
         left = [n for n in temporaries(folder) if n not in earlier]
@@ -121,7 +122,6 @@ def test_a_killed_join_leaves_the_output_complete_or_as_it_was(folder, replacing
     print("outcomes (state of out.wav, temporary left):", sorted(outcomes))
 
 
-@pytest.mark.skipif(not EXE, reason="VORLANDIX_CLI is not set")
 @pytest.mark.parametrize("replacing", [False, True], ids=["new-name", "replacing"])
 def test_two_joins_racing_for_one_name_end_with_one_complete_output(folder, replacing):
     out = folder / "out.wav"
