@@ -52,7 +52,7 @@ def write_inputs(folder, prefix, count, data_bytes, digest):
 
 def check_output(path, data_bytes, expected):
     with open(path, "rb") as f:
-        assert f.read(44) == header(data_bytes), "header"
+        assert f.read(44) == pcm_header(data_bytes), "header"
         digest = hashlib.sha256()
         while chunk := f.read(8 * MIB):
             digest.update(chunk)
