@@ -10,7 +10,8 @@ Fixtures::
 
     build_dir           the build folder, absolute
     texts               testkit.Texts of that build: the program's own texts by key
-    program             testkit.Program for --exe, run through --runner when it is given
+    program             testkit.Program for --exe, run through --runner when it is given: the
+                        one testkit.configured_program() gives module-level code
     folder              a new empty folder, removed after the test
 """
 import os

@@ -37,8 +37,7 @@ def frames_of(path):
 def cli(program, folder):
     """Runs the program in the C locale; returns (exit status, stderr as text, stdout bytes)."""
     def run(*args, env=None, limit=None):
-        env = dict(env if env is not None else os.environ, LC_ALL="C")
-        done = program.run(*args, env=env, file_size_limit=limit, cwd=folder)
+        done = program.run_in(folder, *args, env=env, file_size_limit=limit)
         return done.returncode, program.text(done.stderr), done.stdout
     return run
 
