@@ -42,12 +42,16 @@ test-windows: windows
 test-fuzz: fuzz-build
 	ctest --preset fuzz
 
-# Every suite runs even when one fails; the target fails when any did.
+# The three suites run at once: the Windows one is bound by its longest end-to-end test, the
+# fuzz runs take a fixed time on two cores. Each runs even when another fails, the native and
+# fuzz reports follow the Windows one, and the target fails when any suite did.
 test: native windows fuzz-build
 	@status=0; \
-	ctest --preset native || status=1; \
+	ctest --preset native >build/test-native.log 2>&1 & native=$$!; \
+	ctest --preset fuzz >build/test-fuzz.log 2>&1 & fuzz=$$!; \
 	ctest --preset windows || status=1; \
-	ctest --preset fuzz || status=1; \
+	wait $$native || status=1; cat build/test-native.log; \
+	wait $$fuzz || status=1; cat build/test-fuzz.log; \
 	exit $$status
 
 # Both targets at once, each for FUZZ_SECONDS; what they find stays in build/fuzz/corpus.

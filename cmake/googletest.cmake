@@ -7,7 +7,9 @@ set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory(${VORLANDIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
 # Registers one GoogleTest program as one ctest test. Under the Windows preset ctest runs it
-# through the Wine emulator script; NEEDS_DISPLAY wraps it in a private Xvfb as well.
+# through the Wine emulator script; NEEDS_DISPLAY wraps it in a private Xvfb and Wine prefix as
+# well. Under Wine the tests take turns (the wine_prefix lock): run side by side in one prefix,
+# Wine processes were seen to lose their output and ctest to wait forever for one that ended.
 function(vorlandix_add_test name)
   cmake_parse_arguments(ARG "NEEDS_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -16,24 +18,12 @@ function(vorlandix_add_test name)
   if(ARG_NEEDS_DISPLAY)
     add_test(NAME ${name} COMMAND ${VORLANDIX_SCRIPTS}/with-display.sh
                                   ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   else()
     # Naming the target lets CMake put the emulator (Wine) in front of it when cross-compiling.
     add_test(NAME ${name} COMMAND ${name})
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   if(WIN32)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
-  endif()
-endfunction()
-
-# Registers a Python test script as one ctest test, run by the system's Python (which has
-# python3-xlib) with the given arguments; under the Windows preset it shares the suite's
-# wineserver. An empty argument is dropped on the way, so give options as --name=value.
-function(vorlandix_add_script_test name script)
-  add_test(NAME ${name} COMMAND /usr/bin/python3 ${script} ${ARGN})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
-  if(WIN32)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_prefix)
   endif()
 endfunction()

@@ -1,42 +1,32 @@
 #!/usr/bin/python3
-"""Starts Vorlandix on a private X display, takes a screenshot of its window and ends it.
+"""Starts Vorlandix on a private X display, takes a picture of its window and ends it.
 
     snapshot.py BUILD_DIR OUT.png [--demo]
 
-With --demo a few WAV files are dropped on the found list and two moved into the join list
-first, so the picture shows the program at work (the README's screenshot).
+With --demo four WAV files are dropped on the found list and moved into the join list first,
+so the picture shows the program about to join them (the README's picture).
 """
 import os
 import subprocess
 import sys
-import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import harness  # noqa: E402
+import testkit  # noqa: E402  (harness puts tests/ on the path)
 
-
-def write_wav(path, channels, rate, frames):
-    with wave.open(path, "wb") as w:
-        w.setnchannels(channels)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(bytes(frames * channels * 2))
+FOUND = 1001
 
 
 def demo(session):
     names = ["intro.wav", "verse.wav", "chorus.wav", "outro.wav"]
     for i, name in enumerate(names):
-        write_wav(session.path(name), 2, 44100, 44100 * (i + 2))
-    found = 1001
-    state = session.state()
-    left, top, right, bottom = state["rect"]
+        testkit.write(session.path(name), testkit.pcm(bytes(44100 * 4 * (i + 2))))
+    left, top, right, bottom = session.state()["rect"]
     session.drop((left + right) // 2, top + 80, [session.path(n) for n in names])
     session.wait_until(lambda: len(session.state()["found"]) == len(names), what="the drop")
-    session.click_item(found, 0)
-    session.click_item(found, 0, double=True)
-    session.wait_until(lambda: len(session.state()["join"]) == 1, what="the first move")
-    session.click_item(found, 0, double=True)
-    session.wait_until(lambda: len(session.state()["join"]) == 2, what="the second move")
+    for moved in range(1, len(names) + 1):
+        session.click_item(FOUND, 0, double=True)
+        session.wait_until(lambda: len(session.state()["join"]) == moved, what="a move")
 
 
 def main():
@@ -49,10 +39,8 @@ def main():
         left, top, right, bottom = session.state()["rect"]
         full = out + ".full.png"
         session.screenshot(full)
-        # The dialog and its frame, with a small margin.
-        margin = 24
-        crop = f"{right - left + 2 * margin}x{bottom - top + 2 * margin + 24}" \
-               f"+{max(left - margin, 0)}+{max(top - margin - 24, 0)}"
+        # The window with its frame, nothing around it.
+        crop = f"{right - left}x{bottom - top}+{left}+{top}"
         subprocess.run(["convert", full, "-crop", crop, "+repage", out], check=True)
         os.remove(full)
     finally:

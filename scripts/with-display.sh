@@ -1,37 +1,34 @@
 #!/usr/bin/env bash
 # Runs a command on a private X display: an Xvfb on a free display number with a small window
-# manager, both stopped when the command ends, as is the project's wineserver, also when the
-# command fails or is interrupted. A wineserver kept running before is started again afterwards.
+# manager, and a Wine prefix of its own, a copy of the project's, whose wineserver starts on
+# that display. All of them are ended when the command ends, also when it fails or is
+# interrupted. The project's prefix and the wineserver other tests share are left alone, so
+# several such commands can run at once.
 #   with-display.sh COMMAND [ARGS...]
 set -uo pipefail
 here=$(dirname "$0")
 source "$here/wine-env.sh"
+vorlandix_wine_prefix
 
 tmp=$(mktemp -d)
 xvfb_pid=""
 wm_pid=""
-kept_server=0
 cleanup() {
   wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$tmp"
-  if [ "$kept_server" -eq 1 ]; then
-    wineserver -w 2>/dev/null
-    DISPLAY= "$here/wine-run.sh" --start
-  fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Wine picks its display when its first processes start: a wineserver that is already running
-# (kept by the test fixture) would put this command's windows on no display at all. It is
-# ended here and started again, display-less, once the command is done.
-if wineserver -k 2>/dev/null; then
-  kept_server=1
-  wineserver -w 2>/dev/null
-fi
+# A copy takes a fraction of a second; Wine picks its display when the copy's first process
+# starts, which is this command's.
+cp -a "$WINEPREFIX" "$tmp/prefix"
+rm -f "$tmp/prefix/dosdevices/x:"
+export VORLANDIX_WINEPREFIX="$tmp/prefix" WINEPREFIX="$tmp/prefix"
 
 # Xvfb picks a free display number itself and writes it to the descriptor it is given.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &

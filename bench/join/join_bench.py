@@ -44,11 +44,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINE_RUN = os.path.join(ROOT, "scripts", "wine-run.sh")
-RATE, CHANNELS, WIDTH = 44100, 2, 2
-
-
-def chunk(tag, body):
-    return tag + struct.pack("<I", len(body)) + body + b"\0" * (len(body) % 2)
+sys.path.insert(0, os.path.join(ROOT, "tests"))
+from testkit import chunk, pcm_header  # noqa: E402
 
 
 # A recorder's chunks: a bext of 602 bytes and a coding history, iXML, LIST/INFO.
@@ -60,10 +57,10 @@ RECORDER_CHUNKS = (chunk(b"bext", BEXT) +
 
 
 def write_wav(path, data_bytes, seed, chunks=b""):
-    header = (b"RIFF" + struct.pack("<I", 36 + len(chunks) + data_bytes) + b"WAVEfmt " +
-              struct.pack("<IHHIIHH", 16, 1, CHANNELS, RATE, RATE * CHANNELS * WIDTH,
-                          CHANNELS * WIDTH, WIDTH * 8) + chunks + b"data" +
-              struct.pack("<I", data_bytes))
+    # The canonical header, with the recorder's chunks (if any) between fmt and data.
+    canonical = pcm_header(data_bytes)
+    header = (canonical[:4] + struct.pack("<I", 36 + len(chunks) + data_bytes) + canonical[8:36] +
+              chunks + canonical[36:])
     block = random.Random(seed).randbytes(min(data_bytes, 1 << 20))
     with open(path, "wb") as f:
         f.write(header)

@@ -21,7 +21,6 @@ import argparse
 import hashlib
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -29,15 +28,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from join_bench import build_cli  # noqa: E402
+from testkit import pcm_header  # noqa: E402  (join_bench puts tests/ on the path)
 
 MIB = 1 << 20
-RATE, CHANNELS, WIDTH = 44100, 2, 2
-
-
-def header(data_bytes):
-    return (b"RIFF" + struct.pack("<I", 36 + data_bytes) + b"WAVEfmt " +
-            struct.pack("<IHHIIHH", 16, 1, CHANNELS, RATE, RATE * CHANNELS * WIDTH,
-                        CHANNELS * WIDTH, WIDTH * 8) + b"data" + struct.pack("<I", data_bytes))
 
 
 def write_inputs(folder, prefix, count, data_bytes, digest):
@@ -46,7 +39,7 @@ def write_inputs(folder, prefix, count, data_bytes, digest):
     for i in range(count):
         path = os.path.join(folder, f"{prefix}{i:05d}.wav")
         with open(path, "wb") as f:
-            f.write(header(data_bytes))
+            f.write(pcm_header(data_bytes))
             left = data_bytes
             while left > 0:
                 chunk = os.urandom(min(left, MIB))
@@ -59,7 +52,7 @@ def write_inputs(folder, prefix, count, data_bytes, digest):
 
 def check_output(path, data_bytes, expected):
     with open(path, "rb") as f:
-        assert f.read(44) == header(data_bytes), "header"
+        assert f.read(44) == pcm_header(data_bytes), "header"
         digest = hashlib.sha256()
         while chunk := f.read(8 * MIB):
             digest.update(chunk)

@@ -23,24 +23,16 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from join_bench import build_cli, timed  # noqa: E402
-
-RATE, CHANNELS, WIDTH = 44100, 2, 2
-
-
-def fmt_chunk():
-    return b"fmt " + struct.pack("<IHHIIHH", 16, 1, CHANNELS, RATE, RATE * CHANNELS * WIDTH,
-                                 CHANNELS * WIDTH, WIDTH * 8)
+from testkit import chunk, fmt, riff, sparse_wav  # noqa: E402  (join_bench puts tests/ on the path)
 
 
 def sparse_input(path, data_bytes, junk):
-    """RIFF with `junk` bytes of JUNK body before the data, so the data start where wanted."""
-    junk_chunk = b"JUNK" + struct.pack("<I", junk) + bytes(junk) if junk else b""
-    header = (b"RIFF" + struct.pack("<I", 0) + b"WAVE" + fmt_chunk() + junk_chunk + b"data" +
-              struct.pack("<I", data_bytes))
-    with open(path, "wb") as f:
-        f.write(header)
-        f.truncate(len(header) + data_bytes)
-    return len(header)
+    """16-bit stereo RIFF with `junk` bytes of JUNK body before the data, so the data start
+    where wanted; returns the data's position."""
+    junk_chunk = [chunk(b"JUNK", bytes(junk))] if junk else []
+    header = riff(chunk(b"fmt ", fmt()), *junk_chunk, size=0) + b"data" + struct.pack(
+        "<I", data_bytes)
+    return sparse_wav(path, header, data_bytes, [])
 
 
 def main():

@@ -18,21 +18,21 @@ import argparse
 import os
 import shutil
 import statistics
-import struct
 import subprocess
+import sys
 import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests"))
+from testkit import pcm  # noqa: E402
+
 SIZES = (1000, 3000, 10000)
 
 
 def small_wav(seed):
-    data = bytes((seed + i) & 0xFF for i in range(64))
-    return (b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
-            struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16) + b"data" +
-            struct.pack("<I", len(data)) + data)
+    return pcm(bytes((seed + i) & 0xFF for i in range(64)))
 
 
 def add_others(folder, count, per_ten):

@@ -9,15 +9,17 @@ import struct
 
 import pytest
 
-import wav_fixtures as wf
-from cli_process import EXE, WINE, run
+from testkit import PCM, chunk, configured_program, fmt, pattern, riff, wav, write
 
-STEREO16 = wf.fmt(wf.PCM, 2, 44100, 16)
+PROGRAM = configured_program()
+WINE, run = PROGRAM.wine, PROGRAM.run_in
+
+STEREO16 = fmt(PCM, 2, 44100, 16)
 PREFIX = "vorlandix-cli: "
 
 
 def pcm(path, data):
-    return wf.write(path, wf.wav(STEREO16, data))
+    return write(path, wav(STEREO16, data))
 
 
 USAGE = [
@@ -92,18 +94,18 @@ def test_quiet_leaves_errors_only(tmp_path):
 def bad_files(folder):
     """(name, English reason) for one file of each kind of damage."""
     os.mkdir(folder / "folder.wav")
-    fmt = wf.chunk(b"fmt ", STEREO16)
+    fmt_chunk = chunk(b"fmt ", STEREO16)
     files = {
         "text.wav": b"just some text, not a WAV file",
-        "no-fmt.wav": wf.riff(wf.chunk(b"LIST", b"INFO"), wf.chunk(b"data", bytes(8))),
-        "fmt-14.wav": wf.riff(wf.chunk(b"fmt ", STEREO16[:14]), wf.chunk(b"data", bytes(8))),
-        "no-data.wav": wf.riff(fmt, wf.chunk(b"LIST", b"INFO")),
-        "past-end.wav": wf.riff(fmt, wf.chunk(b"LIST", b"INFO", size=5000),
-                                wf.chunk(b"data", bytes(8))),
-        "rf64-no-ds64.wav": wf.riff(fmt, wf.chunk(b"data", bytes(8)), magic=b"RF64"),
+        "no-fmt.wav": riff(chunk(b"LIST", b"INFO"), chunk(b"data", bytes(8))),
+        "fmt-14.wav": riff(chunk(b"fmt ", STEREO16[:14]), chunk(b"data", bytes(8))),
+        "no-data.wav": riff(fmt_chunk, chunk(b"LIST", b"INFO")),
+        "past-end.wav": riff(fmt_chunk, chunk(b"LIST", b"INFO", size=5000),
+                             chunk(b"data", bytes(8))),
+        "rf64-no-ds64.wav": riff(fmt_chunk, chunk(b"data", bytes(8)), magic=b"RF64"),
     }
     for name, data in files.items():
-        wf.write(folder / name, data)
+        write(folder / name, data)
     return [("absent.wav", "no such file"), ("folder.wav", "not a regular file"),
             ("text.wav", "not a RIFF/WAVE file"), ("no-fmt.wav", "no fmt chunk"),
             ("fmt-14.wav", "fmt chunk too short for its format"), ("no-data.wav", "no data chunk"),
@@ -136,10 +138,10 @@ UNFINALIZED = [("zero", 0, 4002), ("all-ones", 0xFFFFFFFF, 4000), ("past-the-end
 @pytest.mark.parametrize("name,field,present", UNFINALIZED, ids=[u[0] for u in UNFINALIZED])
 def test_unfinalized_recordings_are_refused_unless_their_length_is_ignored(tmp_path, name, field,
                                                                            present):
-    data = wf.samples(present, 7)
-    wf.write(tmp_path / "cut.wav", wf.riff(wf.chunk(b"fmt ", STEREO16), riff_size=0) + b"data" +
-             struct.pack("<I", field) + data)
-    pcm(tmp_path / "good.wav", wf.samples(400, 1))
+    data = pattern(present, 7)
+    write(tmp_path / "cut.wav", riff(chunk(b"fmt ", STEREO16), size=0) + b"data" +
+          struct.pack("<I", field) + data)
+    pcm(tmp_path / "good.wav", pattern(400, 1))
     record = json.loads(run(tmp_path, "info", "--json", "cut.wav").out)
     assert (record["usable"], record["dataSize"]) == (False, field)
     assert record["reason"] == (f"unfinalized: the data size says {field} bytes, the file holds "
@@ -152,7 +154,7 @@ def test_unfinalized_recordings_are_refused_unless_their_length_is_ignored(tmp_p
     joined = run(tmp_path, "join", "--ignore-length", "-o", "out.wav", "good.wav", "cut.wav")
     assert joined.code == 0, joined
     whole = present - present % 4
-    assert (tmp_path / "out.wav").read_bytes()[44:] == wf.samples(400, 1) + data[:whole]
+    assert (tmp_path / "out.wav").read_bytes()[44:] == pattern(400, 1) + data[:whole]
 
 
 def test_scan_lists_in_name_order_and_its_paths_feed_a_join(tmp_path):
@@ -160,8 +162,8 @@ def test_scan_lists_in_name_order_and_its_paths_feed_a_join(tmp_path):
     folder.mkdir()
     names = ["b.wav", "A.wav", "c.WAV", "a.wav", "10.wav", "9.wav"]
     for i, name in enumerate(names):
-        pcm(folder / name, wf.samples(4 * (i + 1), i))
-    wf.write(folder / "notes.wav", b"not a wav")
+        pcm(folder / name, pattern(4 * (i + 1), i))
+    write(folder / "notes.wav", b"not a wav")
     lines = run(tmp_path, "scan", "takes").out.splitlines()
     listed = sorted(names + ["notes.wav"])
     assert [line.split(": ")[0] for line in lines] == [f"takes/{n}" for n in listed]
@@ -170,7 +172,7 @@ def test_scan_lists_in_name_order_and_its_paths_feed_a_join(tmp_path):
     assert paths.out.splitlines() == [f"takes/{n}" for n in sorted(names)]
     join = run(tmp_path, "join", "-o", "out.wav", "--list", "-", stdin=paths.raw_out)
     assert join.code == 0, join
-    expected = b"".join(wf.samples(4 * (names.index(n) + 1), names.index(n))
+    expected = b"".join(pattern(4 * (names.index(n) + 1), names.index(n))
                         for n in sorted(names))
     assert (tmp_path / "out.wav").read_bytes()[44:] == expected
     for name in ("nowhere", "/nowhere-at-all"):  # a leading slash is a path, never an option
@@ -185,7 +187,7 @@ def test_a_list_of_thousands_with_bom_crlf_and_empty_lines(tmp_path):
     for i, name in enumerate(names):
         pcm(tmp_path / name, struct.pack("<I", i))
     listing = "\ufeff" + "\r\n".join(names[:10]) + "\r\n\r\n" + "\n".join(names[10:]) + "\n"
-    wf.write(tmp_path / "list.txt", listing.encode("utf-8"))
+    write(tmp_path / "list.txt", listing.encode("utf-8"))
     result = run(tmp_path, "join", "-o", "out.wav", "--list", "list.txt")
     assert result.code == 0, result
     out = (tmp_path / "out.wav").read_bytes()
@@ -208,9 +210,9 @@ def test_a_fifo_never_blocks(tmp_path):
 @pytest.mark.skipif(not WINE, reason="names beyond code page 932 concern the Windows build")
 def test_names_code_page_932_cannot_hold_are_refused_never_approximated(tmp_path):
     # Best fit would turn "ü" into "u": the look-alike file must stay out of every join.
-    pcm(tmp_path / "ü.wav", wf.samples(40, 1))
-    pcm(tmp_path / "u.wav", wf.samples(40, 2))
-    pcm(tmp_path / "日本.wav", wf.samples(40, 3))
+    pcm(tmp_path / "ü.wav", pattern(40, 1))
+    pcm(tmp_path / "u.wav", pattern(40, 2))
+    pcm(tmp_path / "日本.wav", pattern(40, 3))
     before = (tmp_path / "u.wav").read_bytes()
     result = run(tmp_path, "join", "-o", "out.wav", "日本.wav", "ü.wav")
     assert result.code == 1 and "<U+00FC>.wav" in result.err, result
@@ -218,14 +220,14 @@ def test_names_code_page_932_cannot_hold_are_refused_never_approximated(tmp_path
     result = run(tmp_path, "join", "--force", "-o", "ü.wav", "日本.wav", "日本.wav")
     assert result.code == 1 and "<U+00FC>.wav" in result.err, result
     assert (tmp_path / "u.wav").read_bytes() == before
-    wf.write(tmp_path / "list.txt", "日本.wav\nü.wav\n".encode("utf-8"))
+    write(tmp_path / "list.txt", "日本.wav\nü.wav\n".encode("utf-8"))
     result = run(tmp_path, "join", "-o", "out.wav", "--list", "list.txt")
     assert result.code == 1 and "<U+00FC>.wav" in result.err, result
     assert not (tmp_path / "out.wav").exists()
     # A name the code page holds joins as any other, from the command line and from a list.
-    wf.write(tmp_path / "list.txt", "日本.wav\n日本.wav\n".encode("utf-8"))
+    write(tmp_path / "list.txt", "日本.wav\n日本.wav\n".encode("utf-8"))
     assert run(tmp_path, "join", "-o", "out.wav", "--list", "list.txt").code == 0
-    assert (tmp_path / "out.wav").read_bytes()[44:] == wf.samples(40, 3) * 2
+    assert (tmp_path / "out.wav").read_bytes()[44:] == pattern(40, 3) * 2
 
 
 @pytest.mark.skipif(WINE, reason="strace traces the native build")
@@ -238,7 +240,8 @@ def test_each_input_is_probed_once_and_an_ordinary_file_without_a_seek(tmp_path)
         trace = tmp_path / "trace"
         # LeakSanitizer cannot run under ptrace; the sanitised build runs without it here.
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", LC_ALL="C")
-        subprocess.run(["strace", "-f", "-e", "trace=openat,lseek", "-o", str(trace), EXE, *args],
+        subprocess.run(["strace", "-f", "-e", "trace=openat,lseek", "-o", str(trace), PROGRAM.exe,
+                        *args],
                        cwd=tmp_path, env=env, check=True, capture_output=True)
         calls = trace.read_text().splitlines()
         trace.unlink()

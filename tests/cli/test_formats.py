@@ -9,20 +9,23 @@ import subprocess
 import pytest
 import soundfile
 
-import wav_fixtures as wf
-from cli_process import WINE, run
+from testkit import (EXTENSIBLE, FLOAT, PCM, RECORDER_CHUNKS, chunk, chunks_of, configured_program,
+                     data_bytes, extensible, fmt, pattern, wav, write)
+
+PROGRAM = configured_program()
+WINE, run = PROGRAM.wine, PROGRAM.run_in
 
 # (name, fmt body, soundfile subtype)
 FORMATS = [
-    ("pcm8-mono", wf.fmt(wf.PCM, 1, 8000, 8), "PCM_U8"),
-    ("pcm16-stereo", wf.fmt(wf.PCM, 2, 44100, 16), "PCM_16"),
-    ("pcm24-stereo", wf.fmt(wf.PCM, 2, 48000, 24), "PCM_24"),
-    ("pcm32-quad", wf.fmt(wf.PCM, 4, 96000, 32), "PCM_32"),
-    ("float32-stereo", wf.fmt(wf.FLOAT, 2, 48000, 32, extra=struct.pack("<H", 0)), "FLOAT"),
-    ("float64-mono", wf.fmt(wf.FLOAT, 1, 44100, 64), "DOUBLE"),
-    ("extensible-6ch-24", wf.extensible(6, 48000, 24, 24, 0x3F), "PCM_24"),
-    ("extensible-24-in-32", wf.extensible(2, 48000, 32, 24, 0x3, container_bytes=4), "PCM_32"),
-    ("extensible-float-8ch", wf.extensible(8, 48000, 32, 32, 0x63F, subformat=wf.FLOAT),
+    ("pcm8-mono", fmt(PCM, 1, 8000, 8), "PCM_U8"),
+    ("pcm16-stereo", fmt(PCM, 2, 44100, 16), "PCM_16"),
+    ("pcm24-stereo", fmt(PCM, 2, 48000, 24), "PCM_24"),
+    ("pcm32-quad", fmt(PCM, 4, 96000, 32), "PCM_32"),
+    ("float32-stereo", fmt(FLOAT, 2, 48000, 32, extra=struct.pack("<H", 0)), "FLOAT"),
+    ("float64-mono", fmt(FLOAT, 1, 44100, 64), "DOUBLE"),
+    ("extensible-6ch-24", extensible(6, 48000, 24, 24, 0x3F), "PCM_24"),
+    ("extensible-24-in-32", extensible(2, 48000, 32, 24, 0x3, container_bytes=4), "PCM_32"),
+    ("extensible-float-8ch", extensible(8, 48000, 32, 32, 0x63F, subformat=FLOAT),
      "FLOAT"),
 ]
 
@@ -54,27 +57,27 @@ def readers_agree(path, channels, rate, frames, subtype, others=True):
 @pytest.mark.parametrize("name,fmt_body,subtype", FORMATS, ids=[f[0] for f in FORMATS])
 def test_join_keeps_every_format_byte_for_byte(tmp_path, name, fmt_body, subtype):
     align = block_align(fmt_body)
-    first = wf.samples(align * 301, 1)
-    second = wf.samples(align * 77, 2)
+    first = pattern(align * 301, 1)
+    second = pattern(align * 77, 2)
     # A recorder's layout (JUNK, bext, iXML before fmt) and a plain one.
-    wf.write(tmp_path / "a.wav", wf.wav(fmt_body, first, before=wf.RECORDER_CHUNKS))
-    wf.write(tmp_path / "b.wav", wf.wav(fmt_body, second, after=[wf.chunk(b"LIST", b"INFO")]))
+    write(tmp_path / "a.wav", wav(fmt_body, first, before=RECORDER_CHUNKS))
+    write(tmp_path / "b.wav", wav(fmt_body, second, after=[chunk(b"LIST", b"INFO")]))
     result = run(tmp_path, "join", "-o", "out.wav", "a.wav", "b.wav")
     assert result.code == 0, result
     out = tmp_path / "out.wav"
     data = out.read_bytes()
-    assert wf.data_bytes(out) == first + second
+    assert data_bytes(out) == first + second
     tag, channels, rate = struct.unpack_from("<HHI", fmt_body)
     frames = (len(first) + len(second)) // align
-    if tag == wf.PCM:
+    if tag == PCM:
         assert data[:44] == (b"RIFF" + struct.pack("<I", 36 + len(first + second)) + b"WAVE" +
-                             wf.chunk(b"fmt ", fmt_body[:16]) + b"data" +
+                             chunk(b"fmt ", fmt_body[:16]) + b"data" +
                              struct.pack("<I", len(first + second)))
     else:
-        chunks = wf.chunks_of(data)
+        chunks = chunks_of(data)
         fmt_at = next(body for t, _, body in chunks if t == b"fmt ")
         assert data[fmt_at - 4:fmt_at + len(fmt_body)] == struct.pack("<I", len(fmt_body)) + fmt_body
-        is_float = tag == wf.FLOAT or struct.unpack_from("<H", fmt_body, 24)[0] == wf.FLOAT
+        is_float = tag == FLOAT or struct.unpack_from("<H", fmt_body, 24)[0] == FLOAT
         facts = [body for t, _, body in chunks if t == b"fact"]
         assert [struct.unpack_from("<I", data, b)[0] for b in facts] == ([frames] if is_float else [])
         assert struct.unpack_from("<I", data, 4)[0] == len(data) - 8
@@ -82,20 +85,20 @@ def test_join_keeps_every_format_byte_for_byte(tmp_path, name, fmt_body, subtype
 
 
 REFUSED = [
-    ("adpcm", wf.fmt(2, 1, 8000, 4, block_align=256, extra=struct.pack("<H", 0)),
+    ("adpcm", fmt(2, 1, 8000, 4, block_align=256, extra=struct.pack("<H", 0)),
      "unsupported format tag 2"),
-    ("alaw", wf.fmt(6, 1, 8000, 8), "unsupported format tag 6"),
-    ("extensible-adpcm", wf.extensible(2, 8000, 16, 16, 3, subformat=2),
+    ("alaw", fmt(6, 1, 8000, 8), "unsupported format tag 6"),
+    ("extensible-adpcm", extensible(2, 8000, 16, 16, 3, subformat=2),
      "unsupported extensible subformat 2"),
-    ("extensible-cut-short", wf.fmt(wf.EXTENSIBLE, 2, 8000, 16, extra=struct.pack("<H", 0)),
+    ("extensible-cut-short", fmt(EXTENSIBLE, 2, 8000, 16, extra=struct.pack("<H", 0)),
      "fmt chunk too short for its format"),
 ]
 
 
 @pytest.mark.parametrize("name,fmt_body,reason", REFUSED, ids=[r[0] for r in REFUSED])
 def test_other_formats_are_refused_with_their_tag(tmp_path, name, fmt_body, reason):
-    wf.write(tmp_path / "a.wav", wf.wav(fmt_body, bytes(512)))
-    wf.write(tmp_path / "b.wav", wf.wav(fmt_body, bytes(512)))
+    write(tmp_path / "a.wav", wav(fmt_body, bytes(512)))
+    write(tmp_path / "b.wav", wav(fmt_body, bytes(512)))
     result = run(tmp_path, "join", "-o", "out.wav", "a.wav", "b.wav")
     assert result.code == 1
     assert result.err.startswith("vorlandix-cli: a.wav: "), result
@@ -107,8 +110,8 @@ def test_other_formats_are_refused_with_their_tag(tmp_path, name, fmt_body, reas
     assert (info.code, record["usable"], record["reason"]) == (1, False, reason)
 
 
-STEREO16 = wf.fmt(wf.PCM, 2, 44100, 16)
-EXT = wf.extensible(2, 48000, 24, 24, 0x3)
+STEREO16 = fmt(PCM, 2, 44100, 16)
+EXT = extensible(2, 48000, 24, 24, 0x3)
 
 
 def with_field(body, at, packed):
@@ -120,24 +123,24 @@ PAIRS = [
     ("byte-rate", STEREO16, with_field(STEREO16, 8, struct.pack("<I", 1)), True),
     ("cbsize-0-against-none", STEREO16, STEREO16 + struct.pack("<H", 0), True),
     ("extensible-cbsize", EXT, with_field(EXT, 16, struct.pack("<H", 30)), True),
-    ("channels", STEREO16, wf.fmt(wf.PCM, 1, 44100, 16, block_align=4), False),
-    ("rate", STEREO16, wf.fmt(wf.PCM, 2, 48000, 16), False),
+    ("channels", STEREO16, fmt(PCM, 1, 44100, 16, block_align=4), False),
+    ("rate", STEREO16, fmt(PCM, 2, 48000, 16), False),
     ("block-align", STEREO16, with_field(STEREO16, 12, struct.pack("<H", 8)), False),
     ("valid-bits", EXT, with_field(EXT, 18, struct.pack("<H", 20)), False),
     ("channel-mask", EXT, with_field(EXT, 20, struct.pack("<I", 0x30)), False),
-    ("subformat", EXT, with_field(EXT, 24, struct.pack("<H", wf.FLOAT)), False),
-    ("pcm-against-extensible-pcm", wf.fmt(wf.PCM, 2, 48000, 24), EXT, False),
+    ("subformat", EXT, with_field(EXT, 24, struct.pack("<H", FLOAT)), False),
+    ("pcm-against-extensible-pcm", fmt(PCM, 2, 48000, 24), EXT, False),
 ]
 
 
 @pytest.mark.parametrize("name,first,second,joins", PAIRS, ids=[p[0] for p in PAIRS])
 def test_formats_join_when_their_samples_agree(tmp_path, name, first, second, joins):
-    wf.write(tmp_path / "a.wav", wf.wav(first, wf.samples(96, 1)))
-    wf.write(tmp_path / "b.wav", wf.wav(second, wf.samples(48, 2)))
+    write(tmp_path / "a.wav", wav(first, pattern(96, 1)))
+    write(tmp_path / "b.wav", wav(second, pattern(48, 2)))
     result = run(tmp_path, "join", "-o", "out.wav", "a.wav", "b.wav")
     if joins:
         assert result.code == 0, result
-        assert wf.data_bytes(tmp_path / "out.wav") == wf.samples(96, 1) + wf.samples(48, 2)
+        assert data_bytes(tmp_path / "out.wav") == pattern(96, 1) + pattern(48, 2)
         return
     assert result.code == 1
     assert not (tmp_path / "out.wav").exists()

@@ -10,8 +10,10 @@ import subprocess
 import pytest
 import soundfile
 
-import wav_fixtures as wf
-from cli_process import WINE, run
+import testkit as kit
+
+PROGRAM = kit.configured_program()
+WINE, run = PROGRAM.wine, PROGRAM.run_in
 
 # EBU Tech 3285 (version 2): the fields before the coding history, 602 bytes in all.
 BEXT_FIELDS = "<256s32s32s10s8sIIH64s5h180s"
@@ -27,20 +29,20 @@ def bext(description, time_reference, history):
 
 # A take that started at 06:30:15 at 48 kHz; the coding history leaves the chunk odd-sized.
 TIME_REFERENCE = (6 * 3600 + 30 * 60 + 15) * 48000
-FIRST_BEXT = wf.chunk(b"bext", bext("Scene 12 take 3", TIME_REFERENCE,
+FIRST_BEXT = kit.chunk(b"bext", bext("Scene 12 take 3", TIME_REFERENCE,
                                     "A=PCM,F=48000,W=24,M=stereo,T=recorder1\r\n"))
-FIRST_IXML = wf.chunk(b"iXML", b'<?xml version="1.0"?><BWFXML><SCENE>12</SCENE>'
+FIRST_IXML = kit.chunk(b"iXML", b'<?xml version="1.0"?><BWFXML><SCENE>12</SCENE>'
                                b"<TAKE>3</TAKE></BWFXML>\r\n")
-FIRST_INFO = wf.chunk(b"LIST", b"INFO" + wf.chunk(b"INAM", b"Scene 12\0") +
-                      wf.chunk(b"IART", b"Sound\0\0"))
+FIRST_INFO = kit.chunk(b"LIST", b"INFO" + kit.chunk(b"INAM", b"Scene 12\0") +
+                      kit.chunk(b"IART", b"Sound\0\0"))
 KEPT = FIRST_BEXT + FIRST_IXML + FIRST_INFO
 assert all(struct.unpack_from("<I", c, 4)[0] % 2 for c in (FIRST_BEXT, FIRST_IXML))  # padded
-LATER_BEXT = wf.chunk(b"bext", bext("Scene 12 take 3, part 2", TIME_REFERENCE + 1, ""))
+LATER_BEXT = kit.chunk(b"bext", bext("Scene 12 take 3, part 2", TIME_REFERENCE + 1, ""))
 
 FORMATS = {
-    "pcm24": wf.fmt(wf.PCM, 2, 48000, 24),
-    "float32": wf.fmt(wf.FLOAT, 2, 48000, 32, extra=struct.pack("<H", 0)),
-    "pcm8-mono": wf.fmt(wf.PCM, 1, 8000, 8),  # odd-sized data: the markers follow a pad byte
+    "pcm24": kit.fmt(kit.PCM, 2, 48000, 24),
+    "float32": kit.fmt(kit.FLOAT, 2, 48000, 32, extra=struct.pack("<H", 0)),
+    "pcm8-mono": kit.fmt(kit.PCM, 1, 8000, 8),  # odd-sized data: the markers follow a pad byte
 }
 FRAMES = (1001, 77, 333)
 
@@ -112,18 +114,18 @@ def segments(folder, fmt_body, trailing=False):
     fmt, LIST/INFO after it, or iXML and LIST/INFO behind the data), the second with a bext of
     its own, the third bare. Returns their names and data."""
     align = struct.unpack_from("<H", fmt_body, 12)[0]
-    data = [wf.samples(align * n, i + 1) for i, n in enumerate(FRAMES)]
-    first = (wf.riff(wf.chunk(b"JUNK", bytes(28)), FIRST_BEXT, wf.chunk(b"fmt ", fmt_body),
-                     wf.chunk(b"data", data[0]), FIRST_IXML, FIRST_INFO) if trailing else
-             wf.wav(fmt_body, data[0], before=[wf.chunk(b"JUNK", bytes(28)), FIRST_BEXT,
+    data = [kit.pattern(align * n, i + 1) for i, n in enumerate(FRAMES)]
+    first = (kit.riff(kit.chunk(b"JUNK", bytes(28)), FIRST_BEXT, kit.chunk(b"fmt ", fmt_body),
+                     kit.chunk(b"data", data[0]), FIRST_IXML, FIRST_INFO) if trailing else
+             kit.wav(fmt_body, data[0], before=[kit.chunk(b"JUNK", bytes(28)), FIRST_BEXT,
                                                FIRST_IXML], after=[]))
     if not trailing:  # LIST/INFO between fmt and data, as ffmpeg writes it
         first = first.replace(b"data", FIRST_INFO + b"data", 1)
         first = first[:4] + struct.pack("<I", len(first) - 8) + first[8:]
     names = ["take3_001.wav", "take3_002.wav", "take3_003.wav"]
-    wf.write(folder / names[0], first)
-    wf.write(folder / names[1], wf.wav(fmt_body, data[1], before=[LATER_BEXT]))
-    wf.write(folder / names[2], wf.wav(fmt_body, data[2], after=[wf.chunk(b"LIST", b"INFO")]))
+    kit.write(folder / names[0], first)
+    kit.write(folder / names[1], kit.wav(fmt_body, data[1], before=[LATER_BEXT]))
+    kit.write(folder / names[2], kit.wav(fmt_body, data[2], after=[kit.chunk(b"LIST", b"INFO")]))
     return names, data
 
 
@@ -204,12 +206,12 @@ def test_rf64_with_even_sized_metadata_reads_in_libsndfile(tmp_path):
     # an odd-sized chunk, so it cannot open the RF64 joins above, whose bext and iXML are odd;
     # with the same chunks of even size it reads the join as it reads the one without them.
     fmt_body = FORMATS["pcm24"]
-    even = [wf.chunk(b"bext", bext("Scene 12 take 3", TIME_REFERENCE, "A=PCM,F=48000,W=24\r\n")),
-            wf.chunk(b"iXML", b"<BWFXML> </BWFXML>\r\n")]
+    even = [kit.chunk(b"bext", bext("Scene 12 take 3", TIME_REFERENCE, "A=PCM,F=48000,W=24\r\n")),
+            kit.chunk(b"iXML", b"<BWFXML> </BWFXML>\r\n")]
     assert not any(struct.unpack_from("<I", c, 4)[0] % 2 for c in even)
-    a, b = wf.samples(6 * 40, 1), wf.samples(6 * 30, 2)
-    wf.write(tmp_path / "a.wav", wf.wav(fmt_body, a, before=even, after=[FIRST_INFO]))
-    wf.write(tmp_path / "b.wav", wf.wav(fmt_body, b))
+    a, b = kit.pattern(6 * 40, 1), kit.pattern(6 * 30, 2)
+    kit.write(tmp_path / "a.wav", kit.wav(fmt_body, a, before=even, after=[FIRST_INFO]))
+    kit.write(tmp_path / "b.wav", kit.wav(fmt_body, b))
     for name, options in (("plain.wav", ()), ("out.wav", ("--keep-metadata", "--cue"))):
         result = run(tmp_path, "join", "--rf64", *options, "-o", name, "a.wav", "b.wav")
         assert result.code == 0, result
@@ -235,10 +237,10 @@ def test_chunks_behind_the_first_inputs_data_are_kept_before_the_joined_data(tmp
 def test_kept_metadata_leaves_the_data_where_most_inputs_hold_theirs(tmp_path, layout):
     # Modulo 64 KiB, so that the kernel copies those inputs' data at full speed.
     fmt_body = FORMATS["pcm24"]
-    wf.write(tmp_path / "a.wav", wf.wav(fmt_body, wf.samples(6 * 100, 1),
+    kit.write(tmp_path / "a.wav", kit.wav(fmt_body, kit.pattern(6 * 100, 1),
                                         before=[FIRST_BEXT, FIRST_IXML]))
     for name in ("b.wav", "c.wav"):
-        wf.write(tmp_path / name, wf.wav(fmt_body, wf.samples(6 * 400, 2)))
+        kit.write(tmp_path / name, kit.wav(fmt_body, kit.pattern(6 * 400, 2)))
     result = run(tmp_path, "join", *layout, "--keep-metadata", "-o", "out.wav",
                  "a.wav", "b.wav", "c.wav")
     assert result.code == 0, result
@@ -246,20 +248,20 @@ def test_kept_metadata_leaves_the_data_where_most_inputs_hold_theirs(tmp_path, l
     chunks = walk(out)
     assert [tag for tag, _, _ in chunks][-4:] == [b"bext", b"iXML", b"JUNK", b"data"]
     offset = chunks[-1][2]
-    assert offset % 65536 == wf.data_position(tmp_path / "b.wav")[0] == 44
-    assert out[offset:] == wf.data_bytes(tmp_path / "a.wav") + 2 * wf.samples(6 * 400, 2)
+    assert offset % 65536 == kit.data_position(tmp_path / "b.wav")[0] == 44
+    assert out[offset:] == kit.data_bytes(tmp_path / "a.wav") + 2 * kit.pattern(6 * 400, 2)
 
 
 def test_a_first_input_without_metadata_gives_the_canonical_header(tmp_path):
     fmt_body = FORMATS["pcm24"]
-    a, b = wf.samples(6 * 50, 1), wf.samples(6 * 20, 2)
-    wf.write(tmp_path / "a.wav", wf.wav(fmt_body, a))
-    wf.write(tmp_path / "b.wav", wf.wav(fmt_body, b, before=[LATER_BEXT, FIRST_IXML]))
+    a, b = kit.pattern(6 * 50, 1), kit.pattern(6 * 20, 2)
+    kit.write(tmp_path / "a.wav", kit.wav(fmt_body, a))
+    kit.write(tmp_path / "b.wav", kit.wav(fmt_body, b, before=[LATER_BEXT, FIRST_IXML]))
     result = run(tmp_path, "join", "--keep-metadata", "-o", "out.wav", "a.wav", "b.wav")
     assert result.code == 0, result
     out = (tmp_path / "out.wav").read_bytes()
     assert out[:44] == (b"RIFF" + struct.pack("<I", 36 + len(a + b)) + b"WAVE" +
-                        wf.chunk(b"fmt ", fmt_body) + b"data" + struct.pack("<I", len(a + b)))
+                        kit.chunk(b"fmt ", fmt_body) + b"data" + struct.pack("<I", len(a + b)))
     assert out[44:] == a + b
 
 
@@ -271,7 +273,7 @@ def test_labels_are_the_names_without_folders_in_utf8(tmp_path):
     files = [tmp_path / "シーン12_テイク3.wav", tmp_path / "day 2" / "テイク3 続き.wav",
              tmp_path / "plain.wav"]
     for i, path in enumerate(files):
-        wf.write(path, wf.wav(fmt_body, wf.samples(6 * (10 + i), i)))
+        kit.write(path, kit.wav(fmt_body, kit.pattern(6 * (10 + i), i)))
     result = run(tmp_path, "join", "--cue", "-o", "out.wav", *names)
     assert result.code == 0, result
     out = (tmp_path / "out.wav").read_bytes()
@@ -286,9 +288,9 @@ def test_an_input_past_the_last_frame_a_cue_point_names_is_refused_before_writin
     size = (1 << 31) + 4096
     names = ["a.wav", "b.wav", "c.wav"]
     for name in names:
-        header = wf.riff(wf.chunk(b"fmt ", mono8), riff_size=36 + size) + b"data" + \
+        header = kit.riff(kit.chunk(b"fmt ", mono8), size=36 + size) + b"data" + \
             struct.pack("<I", size)
-        wf.sparse_wav(tmp_path / name, header, size, [])
+        kit.sparse_wav(tmp_path / name, header, size, [])
     result = run(tmp_path, "join", "--cue", "-o", "out.wav", *names)
     assert result.code == 1 and not (tmp_path / "out.wav").exists(), result
     assert result.err.startswith("vorlandix-cli: c.wav: ") and str(2 * size) in result.err, result

@@ -7,11 +7,13 @@ import subprocess
 import pytest
 import soundfile
 
-import wav_fixtures as wf
-from cli_process import run
+from testkit import (FLOAT, PCM, RECORDER_CHUNKS, chunk, chunks_of, configured_program,
+                     data_position, fmt, pattern, rf64_header, riff, sparse_wav, wav, write)
 
-STEREO16 = wf.fmt(wf.PCM, 2, 44100, 16)
-FLOAT32 = wf.fmt(wf.FLOAT, 2, 48000, 32)
+run = configured_program().run_in
+
+STEREO16 = fmt(PCM, 2, 44100, 16)
+FLOAT32 = fmt(FLOAT, 2, 48000, 32)
 GIB = 1 << 30
 
 
@@ -29,10 +31,10 @@ def rf64_sizes(data):
 
 
 def test_rf64_and_bw64_inputs_join_into_riff_when_the_data_fit(tmp_path):
-    a, b = wf.samples(4000, 1), wf.samples(1000, 2)
-    wf.write(tmp_path / "a.wav", wf.rf64_header(STEREO16, len(a)) + a)
-    wf.write(tmp_path / "b.wav", wf.rf64_header(STEREO16, len(b), magic=b"BW64",
-                                                before=wf.RECORDER_CHUNKS) + b)
+    a, b = pattern(4000, 1), pattern(1000, 2)
+    write(tmp_path / "a.wav", rf64_header(STEREO16, len(a)) + a)
+    write(tmp_path / "b.wav", rf64_header(STEREO16, len(b), magic=b"BW64",
+                                          before=RECORDER_CHUNKS) + b)
     info = [json.loads(line) for line in run(tmp_path, "info", "--json", "a.wav", "b.wav")
             .out.splitlines()]
     assert [(r["container"], r["usable"], r["dataSize"]) for r in info] == [
@@ -46,15 +48,15 @@ def test_rf64_and_bw64_inputs_join_into_riff_when_the_data_fit(tmp_path):
 
 @pytest.mark.parametrize("fmt_body", [STEREO16, FLOAT32], ids=["pcm", "float"])
 def test_rf64_on_request_carries_every_size_in_ds64(tmp_path, fmt_body):
-    a, b = wf.samples(800, 1), wf.samples(8000, 2)
-    wf.write(tmp_path / "a.wav", wf.wav(fmt_body, a))
-    wf.write(tmp_path / "b.wav", wf.wav(fmt_body, b))
+    a, b = pattern(800, 1), pattern(8000, 2)
+    write(tmp_path / "a.wav", wav(fmt_body, a))
+    write(tmp_path / "b.wav", wav(fmt_body, b))
     result = run(tmp_path, "join", "--rf64", "-o", "out.wav", "a.wav", "b.wav")
     assert result.code == 0, result
     out = (tmp_path / "out.wav").read_bytes()
     frames = len(a + b) // 4 if fmt_body is STEREO16 else len(a + b) // 8
     assert rf64_sizes(out) == (len(out) - 8, len(a + b), frames)
-    chunks = wf.chunks_of(out)
+    chunks = chunks_of(out)
     assert [c[0] for c in chunks] == [b"ds64", b"fmt "] + (
         [b"fact"] if fmt_body is FLOAT32 else []) + [b"data"]
     assert chunks[-1][1] == 0xFFFFFFFF
@@ -65,11 +67,11 @@ def test_rf64_on_request_carries_every_size_in_ds64(tmp_path, fmt_body):
 
 def sparse_input(path, data_size, seed):
     """A RIFF PCM file whose data_size bytes are holes but for markers at both ends and inside."""
-    header = wf.riff(wf.chunk(b"fmt ", STEREO16), riff_size=36 + data_size) + b"data" + \
+    header = riff(chunk(b"fmt ", STEREO16), size=36 + data_size) + b"data" + \
         struct.pack("<I", data_size)
     markers = [(0, bytes([seed]) * 4096), (data_size // 2, b"middle%d" % seed),
                (data_size - 4096, bytes([seed + 1]) * 4096)]
-    wf.sparse_wav(path, header, data_size, markers)
+    sparse_wav(path, header, data_size, markers)
     return markers
 
 
@@ -86,7 +88,7 @@ def test_a_join_beyond_4_gib_becomes_rf64_and_holds_every_byte_in_place(tmp_path
         with open(out, "rb") as f:
             head = f.read(4096)
             riff_size, data_size, frames = rf64_sizes(head)
-            offset, _ = wf.data_position(out)
+            offset, _ = data_position(out)
             assert (data_size, frames, riff_size) == (2 * size, 2 * size // 4,
                                                        offset + 2 * size - 8)
             assert out.stat().st_size == offset + 2 * size
@@ -99,16 +101,16 @@ def test_a_join_beyond_4_gib_becomes_rf64_and_holds_every_byte_in_place(tmp_path
         info = json.loads(run(tmp_path, "info", "--json", "out.wav").out)
         assert (info["container"], info["dataSize"], info["frames"]) == ("RF64", 2 * size, frames)
     finally:
-        wf.remove_quietly(tmp_path / "out.wav")
+        (tmp_path / "out.wav").unlink(missing_ok=True)
 
 
 def test_files_of_4_gib_or_more_are_walked_with_64_bit_positions(tmp_path):
     # A 2.5 GiB JUNK chunk puts fmt and data beyond every 32-bit position.
     junk = 5 * GIB // 2
-    header = wf.riff(riff_size=0) + b"JUNK" + struct.pack("<I", junk)
-    tail = wf.chunk(b"fmt ", STEREO16) + wf.chunk(b"data", wf.samples(4096, 5))
+    header = riff(size=0) + b"JUNK" + struct.pack("<I", junk)
+    tail = chunk(b"fmt ", STEREO16) + chunk(b"data", pattern(4096, 5))
     path = tmp_path / "big.wav"
-    wf.sparse_wav(path, header, junk + len(tail), [(junk, tail)])
+    sparse_wav(path, header, junk + len(tail), [(junk, tail)])
     info = json.loads(run(tmp_path, "info", "--json", "big.wav").out)
     assert (info["usable"], info["dataOffset"], info["dataSize"]) == (
         True, len(header) + junk + 24 + 8, 4096), info

@@ -12,9 +12,15 @@
 //   driver alive DIALOG                     1 while the window exists, else 0
 //   driver handles DIALOG                   the kernel handle count of the dialog's process
 //   driver counts DIALOG                    the lists' lengths, the selection, the format text
+//   driver handle-list DIALOG               each handle of the dialog's process: type, name
+//   driver fit DIALOG                       each label's text extent in its control's font (JSON)
+//   driver serve                            commands from standard input (see Serve)
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +29,7 @@
 #include <vector>
 
 #include "tests/common/handle_count_win.h"
+#include "tests/e2e/text_fit_probe.h"
 
 namespace {
 
@@ -166,12 +173,16 @@ std::vector<HWND> OwnedDialogs(HWND owner) {
   return search.found;
 }
 
-// A message box's text is its static control 0xFFFF; its buttons are the standard ids.
+// A message box's text is its static control 0xFFFF; its buttons are the standard ids. An owned
+// dialog without that control is not a message box: the save dialog, for one, shows briefly
+// without its title while it closes.
 int Boxes(HWND dialog) {
   std::string out = "[";
   bool first = true;
   for (HWND box : OwnedDialogs(dialog)) {
     HWND text = GetDlgItem(box, 0xFFFF);
+    if (text == nullptr)
+      continue;
     std::string buttons = "[";
     for (int id : {IDOK, IDCANCEL, IDYES, IDNO}) {
       if (GetDlgItem(box, id) != nullptr) {
@@ -181,8 +192,7 @@ int Boxes(HWND dialog) {
     out += std::string(first ? "" : ",") +
            "{\"handle\":" + std::to_string(reinterpret_cast<uintptr_t>(box)) +
            ",\"title\":" + Json(Utf8(WindowText(box))) +
-           ",\"text\":" + Json(text ? Utf8(WindowText(text)) : std::string()) +
-           ",\"buttons\":" + buttons + "]}";
+           ",\"text\":" + Json(Utf8(WindowText(text))) + ",\"buttons\":" + buttons + "]}";
     first = false;
   }
   std::printf("%s]\n", out.c_str());
@@ -308,24 +318,68 @@ int Handles(HWND dialog) {
   return count < 0 ? 1 : (std::printf("%d\n", count) < 0);
 }
 
-int main() {
-  std::vector<std::string> args = Arguments();
-  std::vector<char*> pointers;
-  for (std::string& arg : args) {
-    pointers.push_back(&arg[0]);
+// Each handle's value, type and name, to tell the program's own handles from the system's.
+int HandleList(HWND dialog) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(dialog, &process);
+  std::string out = "[";
+  for (const auto& handle : vorlandix::testing::HandlesOf(process)) {
+    out += (out.size() > 1 ? "," : "") + std::string("{\"value\":") + std::to_string(handle.value) +
+           ",\"type\":" + Json(Utf8(handle.type)) + ",\"name\":" + Json(Utf8(handle.name)) + "}";
   }
-  int argc = static_cast<int>(pointers.size());
-  char** argv = pointers.data();
+  std::printf("%s]\n", out.c_str());
+  return 0;
+}
+
+// The probe lies beside the driver; its hook runs on the dialog's thread for the one message
+// sent here, and leaves its answer in memory the driver shares with it.
+int Fit(HWND dialog) {
+  wchar_t path[MAX_PATH];
+  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring probePath(path, length);
+  probePath = probePath.substr(0, probePath.find_last_of(L"\\/") + 1) + L"text_fit_probe.dll";
+  HMODULE probe = LoadLibraryW(probePath.c_str());
+  FARPROC hook = probe ? GetProcAddress(probe, text_fit::kHookName) : nullptr;
+  HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                      text_fit::kAnswerBytes, text_fit::kAnswerMapping);
+  auto* answer = static_cast<char*>(
+      mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, text_fit::kAnswerBytes) : nullptr);
+  DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
+  HHOOK installed = nullptr;
+  if (hook != nullptr && answer != nullptr) {
+    installed = SetWindowsHookExW(
+        WH_CALLWNDPROC, reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(hook)), probe, thread);
+  }
+  int status = 1;
+  if (installed != nullptr) {
+    SendMessageW(dialog, RegisterWindowMessageW(text_fit::kAskMessage), 0, 0);
+    UnhookWindowsHookEx(installed);
+    status = answer[0] == '[' ? 0 : 1;
+    if (status == 0)
+      std::printf("%s\n", answer);
+  }
+  if (answer != nullptr)
+    UnmapViewOfFile(answer);
+  if (mapping != nullptr)
+    CloseHandle(mapping);
+  if (probe != nullptr)
+    FreeLibrary(probe);
+  return status;
+}
+
+// One command, its words as on a command line (args[0] is the program's name).
+int Run(std::vector<std::string>& args) {
+  int argc = static_cast<int>(args.size());
   if (argc < 3) {
-    std::fputs("usage: driver COMMAND ARGS (see the source)\n", stderr);
+    std::puts("usage: driver COMMAND ARGS (see the source)");
     return 2;
   }
-  std::string command = argv[1];
+  const std::string& command = args[1];
   if (command == "find") {
-    return Find(std::atoi(argv[2]));
+    return Find(std::atoi(args[2].c_str()));
   }
-  HWND window = Handle(argv[2]);
-  const char* extra = argc > 3 ? argv[3] : "";
+  HWND window = Handle(args[2].c_str());
+  const char* extra = argc > 3 ? args[3].c_str() : "";
   int number = std::atoi(extra);
   if (command == "alive") {
     return std::printf("%d\n", IsWindow(window) ? 1 : 0) < 0;
@@ -338,14 +392,56 @@ int main() {
     return Boxes(window);
   if (command == "handles")
     return Handles(window);
+  if (command == "handle-list")
+    return HandleList(window);
+  if (command == "fit")
+    return Fit(window);
   if (command == "press" && argc == 4)
     return Press(window, number);
   if (command == "item" && argc == 5)
-    return Item(window, number, std::atoi(argv[4]));
+    return Item(window, number, std::atoi(args[4].c_str()));
   if (command == "save" && argc == 4)
     return Save(window, extra);
   if (command == "browse" && argc == 4)
     return Browse(window, extra);
-  std::fputs("driver: unknown command\n", stderr);
+  std::puts("driver: unknown command");
   return 2;
+}
+
+// Commands from standard input, one a line, words separated by tabs (a path may hold spaces).
+// After each command's output comes a line ".end STATUS", flushed, so one driver process
+// serves a whole session.
+int Serve() {
+  // Binary streams: the lines stay as sent, and the reader sees no carriage returns.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  std::string line;
+  int c;
+  while ((c = std::getchar()) != EOF) {
+    if (c != '\n') {
+      line += static_cast<char>(c);
+      continue;
+    }
+    std::vector<std::string> args{"driver"};
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+      args.push_back(line.substr(start, tab - start));
+    }
+    args.push_back(line.substr(start));
+    line.clear();
+    int status = Run(args);
+    std::printf(".end %d\n", status);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+int main() {
+  std::vector<std::string> args = Arguments();
+  if (args.size() == 2 && args[1] == "serve") {
+    return Serve();
+  }
+  int status = Run(args);
+  std::fflush(stdout);
+  return status;
 }

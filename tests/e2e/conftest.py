@@ -1,0 +1,52 @@
+"""Fixtures of the end-to-end tests (harness.py holds the Session they drive).
+
+    wine_session    one harness.Session per pytest worker: an X display, a Wine prefix copied
+                    from the project's own (VORLANDIX_WINEPREFIX, made on first use) to
+                    PREFIX.e2e-WORKER beside it, its wineserver and the test folder as drive X:,
+                    kept for all the worker's tests
+    session         that session for one test, reset afterwards: its programs ended and waited
+                    for, the folder emptied
+"""
+import os
+import shutil
+import subprocess
+
+import pytest
+
+import harness
+
+
+def worker_prefix(worker):
+    """A prefix of this worker's own, a fresh copy of the project's: parallel workers then
+    share no wineserver, and a copy takes a fraction of a second where a new prefix takes
+    seconds."""
+    template = os.environ.get("VORLANDIX_WINEPREFIX", os.path.join(harness.ROOT, "build",
+                                                                   "wine-prefix"))
+    subprocess.run(["bash", "-c", f'source "{harness.ROOT}/scripts/wine-env.sh"; '
+                    'vorlandix_wine_prefix'], env=dict(os.environ, VORLANDIX_WINEPREFIX=template),
+                   check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, timeout=300)
+    prefix = f"{template}.e2e-{worker}"
+    shutil.rmtree(prefix, ignore_errors=True)
+    subprocess.run(["cp", "-a", template, prefix], check=True, timeout=300)
+    link = os.path.join(prefix, "dosdevices", "x:")
+    if os.path.lexists(link):
+        os.remove(link)
+    return prefix
+
+
+@pytest.fixture(scope="session")
+def wine_session(build_dir, worker_id):
+    session = harness.Session(build_dir, prefix=worker_prefix(worker_id))
+    try:
+        session.start()
+        yield session
+    finally:
+        session.stop()
+
+
+@pytest.fixture
+def session(wine_session):
+    try:
+        yield wine_session
+    finally:
+        wine_session.reset()
