@@ -12,6 +12,11 @@ namespace {
 constexpr uint32_t kExtendedBase = 0x80000000u;
 constexpr uint32_t kExtendedFeatures = 0x80000001u;
 
+constexpr uint32_t kStructuredFeatures = 7;
+constexpr uint32_t kOsxsaveAndAvx = (1u << 27) | (1u << 28);  // leaf 1 ECX
+constexpr uint64_t kXmmAndYmmSaved = 0x6;                     // XCR0 bits 1 and 2
+constexpr uint32_t kAvx2 = 1u << 5;                           // leaf 7 EBX
+
 // EBX, EDX, ECX of leaf 0 in that order spell the vendor text; the fourth word stays zero and
 // terminates it.
 unsigned char vendorBuffer[16];
@@ -71,6 +76,20 @@ uint32_t CpuExtendedFeatureFlags() {
     return 0;
   }
   return Cpuid(kExtendedFeatures).edx;
+}
+
+uint32_t CpuHasAvx2() {
+  const uint32_t highest = CpuMaxLeaf();
+  if (highest == 0 || (Cpuid(1).ecx & kOsxsaveAndAvx) != kOsxsaveAndAvx) {
+    return 0;
+  }
+  if ((ActiveCpuInstructions().xgetbv() & kXmmAndYmmSaved) != kXmmAndYmmSaved) {
+    return 0;
+  }
+  if (highest < kStructuredFeatures) {
+    return 0;
+  }
+  return (Cpuid(kStructuredFeatures).ebx & kAvx2) != 0 ? 1 : 0;
 }
 
 uint32_t ReadTimeStamp(uint64_t* counter) {
