@@ -1,109 +1,93 @@
-// The keyed copies of the 64-bit build in SSE2, 64 bytes of source at a time: a block without
-// a key pixel is stored as it is, a block of key pixels only is skipped, and only a mixed
-// block reads the destination to keep its keyed pixels. Key pixels come in runs in real
-// sprites, so the block tests are well predicted. Results are those of the plain walk.
-#include <emmintrin.h>
-
+#pragma once
+// The keyed copies in vectors, for any vector operations V (simd_sse2.h, simd_avx2.h): each
+// vector of source pixels is compared with the key and merged with the destination vector, so
+// that a keyed pixel keeps its destination value; no branch depends on the pixels, since key
+// pixels lie where a sprite's edges happen to fall. Results are those of the plain walk. Each
+// file that includes this compiles it for its own target (internal linkage, see
+// pixel_rows.h).
 #include <cstddef>
 #include <cstdint>
 
 #include "support/blend/blend.h"
+#include "support/blend/blend_variants.h"
 #include "support/blend/pixel_rows.h"
 
 namespace vorlandix {
+namespace blend {
 namespace {
 
-using blend::LoadPixel;
-using blend::StorePixel;
+template <typename V, typename Pixel>
+struct CopyKeyedRow {
+  using Vec = typename V::Vec;
+  static constexpr size_t kVectorBytes = V::kBytes;
 
-constexpr size_t kVectorBytes = 16;
-constexpr size_t kBlockBytes = 64;
-
-inline __m128i Load(const unsigned char* at) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-}
-inline void Store(unsigned char* at, __m128i v) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
-}
-
-inline __m128i Matches(uint16_t, __m128i s, __m128i key) {
-  return _mm_cmpeq_epi16(s, key);
-}
-inline __m128i Matches(uint32_t, __m128i s, __m128i key) {
-  return _mm_cmpeq_epi32(s, key);
-}
-
-// The source block with the keyed pixels of the destination block kept.
-inline __m128i Merge(const unsigned char* d, __m128i s, __m128i matches) {
-  return _mm_or_si128(_mm_and_si128(matches, Load(d)), _mm_andnot_si128(matches, s));
-}
-
-constexpr size_t kVectors = kBlockBytes / kVectorBytes;
-
-template <typename Pixel>
-void CopyBlock(unsigned char* d, const unsigned char* s, __m128i keys) {
-  __m128i v[kVectors];
-  __m128i matches[kVectors];
-  __m128i any = _mm_setzero_si128();
-  __m128i all = _mm_set1_epi8(-1);
-  for (size_t i = 0; i < kVectors; ++i) {
-    v[i] = Load(s + i * kVectorBytes);
-    matches[i] = Matches(Pixel{}, v[i], keys);
-    any = _mm_or_si128(any, matches[i]);
-    all = _mm_and_si128(all, matches[i]);
+  static void Vector(unsigned char* d, const unsigned char* s, Vec keys) {
+    const Vec source = V::Load(s);
+    V::Store(d, V::Select(V::Equal(Pixel{}, source, keys), V::Load(d), source));
   }
-  if (_mm_movemask_epi8(any) == 0) {
-    for (size_t i = 0; i < kVectors; ++i) {
-      Store(d + i * kVectorBytes, v[i]);
-    }
-  } else if (_mm_movemask_epi8(all) != 0xffff) {
-    for (size_t i = 0; i < kVectors; ++i) {
-      Store(d + i * kVectorBytes, Merge(d + i * kVectorBytes, v[i], matches[i]));
-    }
-  }
-}
 
-template <typename Pixel>
-void CopyPixels(unsigned char* d, const unsigned char* s, size_t from, size_t to, Pixel key) {
-  for (size_t at = from; at < to; at += sizeof(Pixel)) {
-    const Pixel source = LoadPixel<Pixel>(s + at);
-    if (source != key) {
-      StorePixel<Pixel>(d + at, source);
-    }
-  }
-}
-
-// Rows whose source overlaps their destination only in part go pixel by pixel, first to last,
-// so that each pixel reads what the pixels before it have written.
-template <typename Pixel>
-void CopyKeyedRows(const BlitParams& p, Pixel key, __m128i keys) {
-  blend::Rows rows(p);
-  if (rows.width <= 0) {
-    return;
-  }
-  const size_t rowBytes = static_cast<size_t>(rows.width) * sizeof(Pixel);
-  for (int32_t row = 0; row < rows.height; ++row) {
-    unsigned char* d = rows.DstRow(row);
-    const unsigned char* s = rows.SrcRow(row);
-    size_t at = 0;
-    if (blend::RowsIndependent(d, s, rowBytes)) {
-      for (; at + kBlockBytes <= rowBytes; at += kBlockBytes) {
-        CopyBlock<Pixel>(d + at, s + at, keys);
+  static void Pixels(unsigned char* d, const unsigned char* s, size_t from, size_t to, Pixel key) {
+    for (size_t at = from; at < to; at += sizeof(Pixel)) {
+      const Pixel source = LoadPixel<Pixel>(s + at);
+      if (source != key) {
+        StorePixel<Pixel>(d + at, source);
       }
     }
-    CopyPixels<Pixel>(d, s, at, rowBytes, key);
   }
+
+  // A row of at least one vector ends with a vector that lines up with its end and may cover
+  // pixels done already: copying a pixel again under the same key changes nothing, because the
+  // source row is not the destination row (or is the very same row, where nothing changes).
+  static void Row(unsigned char* d, const unsigned char* s, size_t rowBytes, Pixel key, Vec keys) {
+    if (rowBytes < kVectorBytes || !RowsIndependent(d, s, rowBytes)) {
+      Pixels(d, s, 0, rowBytes, key);
+      return;
+    }
+    size_t at = 0;
+    for (; at + 2 * kVectorBytes <= rowBytes; at += 2 * kVectorBytes) {
+      Vector(d + at, s + at, keys);
+      Vector(d + at + kVectorBytes, s + at + kVectorBytes, keys);
+    }
+    if (at + kVectorBytes <= rowBytes) {
+      Vector(d + at, s + at, keys);
+      at += kVectorBytes;
+    }
+    if (at < rowBytes) {
+      Vector(d + rowBytes - kVectorBytes, s + rowBytes - kVectorBytes, keys);
+    }
+  }
+
+  // Rows whose source overlaps their destination only in part go pixel by pixel, first to
+  // last, so that each pixel reads what the pixels before it have written.
+  static void AllRows(const BlitParams& p, Pixel key, Vec keys) {
+    blend::Rows rows(p);
+    if (rows.width <= 0) {
+      return;
+    }
+    const size_t rowBytes = static_cast<size_t>(rows.width) * sizeof(Pixel);
+    for (int32_t row = 0; row < rows.height; ++row) {
+      Row(rows.DstRow(row), rows.SrcRow(row), rowBytes, key, keys);
+    }
+  }
+};
+
+template <typename V>
+void CopyKeyed16(BlitParams* p) {
+  const uint16_t key = Key16(p->colorKey);
+  CopyKeyedRow<V, uint16_t>::AllRows(*p, key, V::Splat16(key));
+}
+
+template <typename V>
+void CopyKeyed32(BlitParams* p) {
+  CopyKeyedRow<V, uint32_t>::AllRows(*p, p->colorKey, V::Splat32(p->colorKey));
+}
+
+template <typename V>
+constexpr VariantSet CopyKeyedRoutines() {
+  const SlotRoutine pairs[] = {{kCopyKeyed16, CopyKeyed16<V>}, {kCopyKeyed32, CopyKeyed32<V>}};
+  return MakeVariantSet(pairs);
 }
 
 }  // namespace
-
-void Blit16CopyKeyed(BlitParams* p) {
-  const uint16_t key = blend::Key16(p->colorKey);
-  CopyKeyedRows<uint16_t>(*p, key, _mm_set1_epi16(static_cast<int16_t>(key)));
-}
-
-void Blit32CopyKeyed(BlitParams* p) {
-  CopyKeyedRows<uint32_t>(*p, p->colorKey, _mm_set1_epi32(static_cast<int32_t>(p->colorKey)));
-}
-
+}  // namespace blend
 }  // namespace vorlandix

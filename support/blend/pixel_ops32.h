@@ -1,16 +1,16 @@
-// The plain 32-bit routines. Bytes 0 and 2 are worked on in one 32-bit value and bytes 1 and
-// 3 in another (or byte 1 alone in the alpha blend), each byte with eight spare bits above it
-// that catch its carry or its product.
+#pragma once
+// The 32-bit blends of the plain routines. Bytes 0 and 2 are worked on in one 32-bit value and
+// bytes 1 and 3 in another (or byte 1 alone in the alpha blend), each byte with eight spare
+// bits above it that catch its carry or its product. Included by the SSE2 and AVX2 files as
+// well, like pixel_ops16.h.
 #include <cstdint>
 
 #include "support/blend/blend.h"
 #include "support/blend/pixel_rows.h"
 
 namespace vorlandix {
+namespace blend {
 namespace {
-
-using blend::BlendRows;
-using blend::BlendRowsKeyed;
 
 constexpr uint32_t kEven = 0x00ff00ff;
 constexpr uint32_t kCarries = 0x01000100;
@@ -56,28 +56,25 @@ struct Alpha32 {
   }
 };
 
-}  // namespace
-
-void Blit32Copy(BlitParams* p) {
-  blend::CopyRows<uint32_t>(*p);
-}
-void Blit32Alpha(BlitParams* p) {
+inline void Alpha32Rows(BlitParams* p) {
   BlendRows<uint32_t>(*p, Alpha32(p->alpha));
 }
-void Blit32AlphaKeyed(BlitParams* p) {
+inline void AlphaKeyed32Rows(BlitParams* p) {
   BlendRowsKeyed<uint32_t>(*p, p->colorKey, Alpha32(p->alpha));
 }
-void Blit32Add(BlitParams* p) {
+inline void Add32Rows(BlitParams* p) {
   BlendRows<uint32_t>(*p, Add32{});
 }
-void Blit32AddKeyed(BlitParams* p) {
+inline void AddKeyed32Rows(BlitParams* p) {
   BlendRowsKeyed<uint32_t>(*p, p->colorKey, Add32{});
 }
-void Blit32Sub(BlitParams* p) {
+inline void Sub32Rows(BlitParams* p) {
   BlendRows<uint32_t>(*p, Sub32{});
 }
-void Blit32SubKeyed(BlitParams* p) {
+inline void SubKeyed32Rows(BlitParams* p) {
   BlendRowsKeyed<uint32_t>(*p, p->colorKey, Sub32{});
 }
 
+}  // namespace
+}  // namespace blend
 }  // namespace vorlandix

@@ -4,6 +4,10 @@
 // (the record included, which is why it is read once up front), and the compiler still emits
 // single moves. Rows are addressed from the first row so that a negative stride never steps
 // a pointer outside the surface.
+//
+// Everything here has internal linkage: files compiled with SSE2 or AVX2 include it too, and
+// a shared out-of-line copy of a helper might otherwise be the one that code without those
+// instructions ends up calling.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +16,7 @@
 
 namespace vorlandix {
 namespace blend {
+namespace {
 
 template <typename Pixel>
 inline Pixel LoadPixel(const unsigned char* at) {
@@ -103,5 +108,6 @@ void BlendRowsKeyed(const BlitParams& p, Pixel key, Op op) {
   BlendRows<Pixel>(p, [key, op](Pixel d, Pixel s) { return s == key ? d : op(d, s); });
 }
 
+}  // namespace
 }  // namespace blend
 }  // namespace vorlandix
