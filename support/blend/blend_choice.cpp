@@ -19,9 +19,10 @@ const VariantSet* const kLevelSets[kLevels][kSetsPerLevel] = {
     {&kMmxRowMmxVariants, nullptr, nullptr},
     {&kPlainSse2Variants, &kCopyKeyedSse2Variants, &kMmxRowSse2Variants},
     {&kPlainAvx2Variants, &kCopyKeyedAvx2Variants, &kMmxRowAvx2Variants},
+    {&kCopyKeyedAvx512Variants, nullptr, nullptr},
 };
 
-const char* const kLevelNames[kLevels] = {"plain", "mmx", "sse2", "avx2"};
+const char* const kLevelNames[kLevels] = {"plain", "mmx", "sse2", "avx2", "avx512"};
 
 // Null until the first choice. A relaxed load suffices: an entry only ever names code that
 // exists, and racing choices store the same values.
@@ -62,7 +63,10 @@ Level ProcessorLevel() {
   if ((features & kCpuFeatureSse2) == 0) {
     return (features & kCpuFeatureMmx) != 0 ? Level::kMmx : Level::kPlain;
   }
-  return CpuHasAvx2() ? Level::kAvx2 : Level::kSse2;
+  if (!CpuHasAvx2()) {
+    return Level::kSse2;
+  }
+  return CpuHasAvx512() ? Level::kAvx512 : Level::kAvx2;
 }
 
 Level RequestedLevel() {
@@ -73,7 +77,7 @@ Level RequestedLevel() {
       }
     }
   }
-  return Level::kAvx2;
+  return Level::kAvx512;
 }
 
 Level SelectBlendLevel(Level cap) {

@@ -3,9 +3,9 @@
 //
 // Each routine of blend.h is a fixed entry point (the one BlendTable holds) that calls the
 // variant chosen for it: the widest one that the processor and its operating system support,
-// but no wider than VORLANDIX_BLEND asks (plain, mmx, sse2 or avx2; "at most this", so that a
-// lower path can be forced for testing). Every variant gives the results of the others to the
-// bit and treats the record the same way, so the choice never shows in a result.
+// but no wider than VORLANDIX_BLEND asks (plain, mmx, sse2, avx2 or avx512; "at most this", so
+// that a lower path can be forced for testing). Every variant gives the results of the others to
+// the bit and treats the record the same way, so the choice never shows in a result.
 //
 // Variants of one level live in files of their own, compiled with that level's instructions
 // and nothing else is. A level offers a variant only where it has one; the choice falls back
@@ -45,8 +45,9 @@ enum Slot : int {
   kSlots
 };
 
-enum class Level : int { kPlain, kMmx, kSse2, kAvx2 };
-constexpr int kLevels = 4;
+// AVX-512 means its foundation with the byte and word instructions.
+enum class Level : int { kPlain, kMmx, kSse2, kAvx2, kAvx512 };
+constexpr int kLevels = 5;
 
 // The variants that one file offers, null where it has none. Only data: reading a set runs
 // none of the code it names, so sets of levels the processor lacks may be looked at freely.
@@ -78,6 +79,7 @@ extern const VariantSet kMmxRowSse2Variants;
 extern const VariantSet kPlainAvx2Variants;
 extern const VariantSet kCopyKeyedAvx2Variants;
 extern const VariantSet kMmxRowAvx2Variants;
+extern const VariantSet kCopyKeyedAvx512Variants;
 
 // What a level offers for a slot, null when it offers nothing. Pure data, as above.
 BlitRoutine VariantAt(Level level, Slot slot);

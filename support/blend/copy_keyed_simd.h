@@ -16,22 +16,38 @@ namespace vorlandix {
 namespace blend {
 namespace {
 
+// Pixel by pixel, first to last, so that each pixel reads what the pixels before it have
+// written where a source row overlaps its destination row in part.
+template <typename Pixel>
+void CopyKeyedPixels(unsigned char* d, const unsigned char* s, size_t from, size_t to, Pixel key) {
+  for (size_t at = from; at < to; at += sizeof(Pixel)) {
+    const Pixel source = LoadPixel<Pixel>(s + at);
+    if (source != key) {
+      StorePixel<Pixel>(d + at, source);
+    }
+  }
+}
+
 template <typename V, typename Pixel>
 struct CopyKeyedRow {
   using Vec = typename V::Vec;
   static constexpr size_t kVectorBytes = V::kBytes;
 
-  static void Vector(unsigned char* d, const unsigned char* s, Vec keys) {
+  static Vec Merged(const unsigned char* d, const unsigned char* s, Vec keys) {
     const Vec source = V::Load(s);
-    V::Store(d, V::Select(V::Equal(Pixel{}, source, keys), V::Load(d), source));
+    return V::Select(V::Equal(Pixel{}, source, keys), V::Load(d), source);
   }
-
-  static void Pixels(unsigned char* d, const unsigned char* s, size_t from, size_t to, Pixel key) {
-    for (size_t at = from; at < to; at += sizeof(Pixel)) {
-      const Pixel source = LoadPixel<Pixel>(s + at);
-      if (source != key) {
-        StorePixel<Pixel>(d + at, source);
-      }
+  static void Vector(unsigned char* d, const unsigned char* s, Vec keys) {
+    V::Store(d, Merged(d, s, keys));
+  }
+  // Four vectors read before any is written.
+  static void Block(unsigned char* d, const unsigned char* s, Vec keys) {
+    Vec v[4];
+    for (size_t i = 0; i < 4; ++i) {
+      v[i] = Merged(d + i * kVectorBytes, s + i * kVectorBytes, keys);
+    }
+    for (size_t i = 0; i < 4; ++i) {
+      V::Store(d + i * kVectorBytes, v[i]);
     }
   }
 
@@ -40,25 +56,21 @@ struct CopyKeyedRow {
   // source row is not the destination row (or is the very same row, where nothing changes).
   static void Row(unsigned char* d, const unsigned char* s, size_t rowBytes, Pixel key, Vec keys) {
     if (rowBytes < kVectorBytes || !RowsIndependent(d, s, rowBytes)) {
-      Pixels(d, s, 0, rowBytes, key);
+      CopyKeyedPixels<Pixel>(d, s, 0, rowBytes, key);
       return;
     }
     size_t at = 0;
-    for (; at + 2 * kVectorBytes <= rowBytes; at += 2 * kVectorBytes) {
-      Vector(d + at, s + at, keys);
-      Vector(d + at + kVectorBytes, s + at + kVectorBytes, keys);
+    for (; at + 4 * kVectorBytes <= rowBytes; at += 4 * kVectorBytes) {
+      Block(d + at, s + at, keys);
     }
-    if (at + kVectorBytes <= rowBytes) {
+    for (; at + kVectorBytes <= rowBytes; at += kVectorBytes) {
       Vector(d + at, s + at, keys);
-      at += kVectorBytes;
     }
     if (at < rowBytes) {
       Vector(d + rowBytes - kVectorBytes, s + rowBytes - kVectorBytes, keys);
     }
   }
 
-  // Rows whose source overlaps their destination only in part go pixel by pixel, first to
-  // last, so that each pixel reads what the pixels before it have written.
   static void AllRows(const BlitParams& p, Pixel key, Vec keys) {
     blend::Rows rows(p);
     if (rows.width <= 0) {

@@ -39,6 +39,10 @@ uint32_t CpuExtendedFeatureFlags();
 // (leaf 1, ECX bit 27, OSXSAVE; then bits 1 and 2 of XCR0). Asks, in order and only as far as
 // needed: CpuMaxLeaf, leaf 1, XCR0, leaf 7 (only when the highest leaf is at least 7).
 uint32_t CpuHasAvx2();
+// 1 when AVX-512 code of the foundation and the byte and word instructions may run: leaf 7,
+// EBX bits 16 and 30, with AVX, OSXSAVE and XCR0 bits 1, 2 and 5-7 (the mask and ZMM
+// registers saved too); asks as CpuHasAvx2 does.
+uint32_t CpuHasAvx512();
 
 // Stores the 64-bit time-stamp counter in *counter and returns its low 32 bits.
 uint32_t ReadTimeStamp(uint64_t* counter);

@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(All, BlendRoutineTest, ::testing::ValuesIn(kBlendRoutin
 
 using blend::Level;
 
-const char* const kLevelNames[blend::kLevels] = {"plain", "mmx", "sse2", "avx2"};
+const char* const kLevelNames[blend::kLevels] = {"plain", "mmx", "sse2", "avx2", "avx512"};
 
 Level Lower(Level a, Level b) {
   return static_cast<int>(a) < static_cast<int>(b) ? a : b;
@@ -288,7 +288,8 @@ TEST_P(BlendVariantTest, MatchesTheModelOnSeededRandomSurfaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BlendVariantTest,
-                         ::testing::Values(Level::kPlain, Level::kMmx, Level::kSse2, Level::kAvx2),
+                         ::testing::Values(Level::kPlain, Level::kMmx, Level::kSse2, Level::kAvx2,
+                                           Level::kAvx512),
                          LevelName);
 
 // The level a variant comes from, -1 for none.
@@ -341,7 +342,7 @@ TEST(BlendChoiceTest, ForcedLevelsReachEveryEntryPoint) {
 
 // ctest runs this program with the switch unset and set to each lower level.
 TEST(BlendChoiceTest, SwitchCapsTheEntryPoints) {
-  Level requested = Level::kAvx2;
+  Level requested = Level::kAvx512;
   const char* name = std::getenv("VORLANDIX_BLEND");
   for (int level = 0; name != nullptr && level < blend::kLevels; ++level) {
     if (std::string(name) == kLevelNames[level]) {
@@ -361,6 +362,7 @@ TEST(BlendChoiceTest, SwitchCapsTheEntryPoints) {
 uint32_t playedEdx = 0;
 uint32_t playedEcx = 0;
 uint64_t playedXcr0 = 0;
+uint32_t playedLeaf7 = 0;
 uint32_t PlayedIdFlag() {
   return 1;
 }
@@ -371,7 +373,7 @@ CpuIdRegisters PlayedCpuid(uint32_t leaf) {
     case 1:
       return {0, 0, playedEcx, playedEdx};
     case 7:
-      return {0, 1u << 5, 0, 0};
+      return {0, playedLeaf7, 0, 0};
     default:
       return {};
   }
@@ -382,24 +384,32 @@ uint64_t PlayedXgetbv() {
 
 TEST(BlendChoiceTest, ProcessorLevelFollowsTheFeatures) {
   constexpr uint32_t kAvxAndOsxsave = (1u << 28) | (1u << 27);
+  constexpr uint32_t kSse2 = kCpuFeatureMmx | kCpuFeatureSse2;
+  constexpr uint32_t kAvx2 = 1u << 5;
+  constexpr uint32_t kAvx512 = (1u << 16) | (1u << 30);
   struct Case {
     uint32_t edx;
     uint32_t ecx;
     uint64_t xcr0;
+    uint32_t leaf7;
     Level level;
   };
   const Case cases[] = {
-      {0, kAvxAndOsxsave, 6, Level::kPlain},
-      {kCpuFeatureMmx, 0, 0, Level::kMmx},
-      {kCpuFeatureMmx | kCpuFeatureSse2, 0, 0, Level::kSse2},
-      {kCpuFeatureMmx | kCpuFeatureSse2, kAvxAndOsxsave, 2, Level::kSse2},
-      {kCpuFeatureMmx | kCpuFeatureSse2, kAvxAndOsxsave, 6, Level::kAvx2},
+      {0, kAvxAndOsxsave, 0xe6, kAvx2 | kAvx512, Level::kPlain},
+      {kCpuFeatureMmx, 0, 0, 0, Level::kMmx},
+      {kSse2, 0, 0, 0, Level::kSse2},
+      {kSse2, kAvxAndOsxsave, 2, kAvx2, Level::kSse2},
+      {kSse2, kAvxAndOsxsave, 6, kAvx2, Level::kAvx2},
+      {kSse2, kAvxAndOsxsave, 6, kAvx2 | kAvx512, Level::kAvx2},
+      {kSse2, kAvxAndOsxsave, 0xe6, kAvx2 | kAvx512, Level::kAvx512},
+      {kSse2, kAvxAndOsxsave, 0xe6, kAvx512, Level::kSse2},
   };
   const CpuInstructions saved = SetCpuInstructions({PlayedIdFlag, PlayedCpuid, PlayedXgetbv});
   for (const Case& c : cases) {
     playedEdx = c.edx;
     playedEcx = c.ecx;
     playedXcr0 = c.xcr0;
+    playedLeaf7 = c.leaf7;
     EXPECT_EQ(blend::ProcessorLevel(), c.level) << std::hex << c.edx << " " << c.ecx;
   }
   SetCpuInstructions(saved);

@@ -208,6 +208,28 @@ TEST_F(PlayedCpuTest, Avx2NeedsProcessorAndOperatingSystem) {
   }
 }
 
+// AVX-512 needs the foundation and the byte and word instructions, and the mask and ZMM states
+// saved as well as XMM and YMM.
+TEST_F(PlayedCpuTest, Avx512NeedsBothInstructionGroupsAndAllTheirStates) {
+  constexpr uint32_t kFoundation = 1u << 16;
+  constexpr uint32_t kBytesAndWords = 1u << 30;
+  struct Case {
+    uint64_t xcr0;
+    uint32_t leaf7Ebx;
+    uint32_t has;
+  };
+  cpu_.leaf1.ecx = (1u << 27) | (1u << 28);
+  for (Case c :
+       {Case{0xe7, kFoundation | kBytesAndWords, 1}, Case{0xe6, ~0u, 1}, Case{0xe7, kFoundation, 0},
+        Case{0xe7, kBytesAndWords, 0}, Case{0x67, kFoundation | kBytesAndWords, 0},
+        Case{0xa7, kFoundation | kBytesAndWords, 0}, Case{0xc7, kFoundation | kBytesAndWords, 0},
+        Case{0xe3, kFoundation | kBytesAndWords, 0}}) {
+    cpu_.xcr0 = c.xcr0;
+    cpu_.leaf7.ebx = c.leaf7Ebx;
+    EXPECT_EQ(CpuHasAvx512(), c.has) << std::hex << c.xcr0 << " " << c.leaf7Ebx;
+  }
+}
+
 // The processor running the tests is a 64-bit x86 one (the 32-bit build runs on it under
 // Wine), so it has CPUID, MMX, SSE2 (bit 26) and long mode (extended bit 29).
 TEST(RealCpuTest, AnswersOfA64BitProcessor) {
@@ -228,9 +250,11 @@ TEST(RealCpuTest, AnswersOfA64BitProcessor) {
 }
 
 // The compiler's own run-time check (which reads the same bits) is an independent witness.
-TEST(RealCpuTest, Avx2AgreesWithTheCompilersCheck) {
+TEST(RealCpuTest, WideFeaturesAgreeWithTheCompilersCheck) {
   __builtin_cpu_init();
   EXPECT_EQ(CpuHasAvx2(), __builtin_cpu_supports("avx2") ? 1u : 0u);
+  const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  EXPECT_EQ(CpuHasAvx512(), avx512 ? 1u : 0u);
   EXPECT_EQ((CpuFeatureFlags() & kCpuFeatureSse2) != 0, __builtin_cpu_supports("sse2") != 0);
 }
 
