@@ -17,8 +17,8 @@ constexpr int kSetsPerLevel = 3;
 const VariantSet* const kLevelSets[kLevels][kSetsPerLevel] = {
     {&kPlainVariants, nullptr, nullptr},
     {&kMmxRowMmxVariants, nullptr, nullptr},
-    {&kPlainSse2Variants, &kCopyKeyedSse2Variants, &kMmxRowSse2Variants},
-    {&kPlainAvx2Variants, &kCopyKeyedAvx2Variants, &kMmxRowAvx2Variants},
+    {&kPlainSse2Variants, &kCopiesSse2Variants, &kMmxRowSse2Variants},
+    {&kPlainAvx2Variants, &kCopiesAvx2Variants, &kMmxRowAvx2Variants},
     {&kCopyKeyedAvx512Variants, nullptr, nullptr},
 };
 

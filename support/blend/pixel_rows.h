@@ -65,10 +65,11 @@ inline bool RowsIndependent(const unsigned char* d, const unsigned char* s, size
   return dAt == sAt || dAt + rowBytes <= sAt || sAt + rowBytes <= dAt;
 }
 
-// Each row copied as one block of width pixels. Rows that follow each other without a gap in
-// both rectangles, in the same direction, are one block and are copied as such.
-template <typename Pixel>
-void CopyRows(const BlitParams& p) {
+// Calls copy(dst row, src row, row bytes) for each row of width pixels. Rows that follow each
+// other without a gap in both rectangles, in the same direction, are one block and are passed
+// as such.
+template <typename Pixel, typename CopyBytes>
+void ForEachCopyRow(const BlitParams& p, CopyBytes copy) {
   Rows rows(p);
   if (rows.width <= 0 || rows.height <= 0) {
     return;
@@ -78,12 +79,19 @@ void CopyRows(const BlitParams& p) {
       (rows.dstStride == rowBytes || rows.dstStride == -rowBytes)) {
     const ptrdiff_t lastRow = (rows.height - 1) * rows.dstStride;
     const ptrdiff_t lowest = lastRow < 0 ? lastRow : 0;
-    std::memcpy(rows.dst + lowest, rows.src + lowest, static_cast<size_t>(rowBytes * rows.height));
+    copy(rows.dst + lowest, rows.src + lowest, static_cast<size_t>(rowBytes * rows.height));
     return;
   }
   for (int32_t row = 0; row < rows.height; ++row) {
-    std::memcpy(rows.DstRow(row), rows.SrcRow(row), static_cast<size_t>(rowBytes));
+    copy(rows.DstRow(row), rows.SrcRow(row), static_cast<size_t>(rowBytes));
   }
+}
+
+// Each row copied as one block of width pixels with the C runtime's memcpy.
+template <typename Pixel>
+void CopyRows(const BlitParams& p) {
+  ForEachCopyRow<Pixel>(
+      p, [](unsigned char* d, const unsigned char* s, size_t bytes) { std::memcpy(d, s, bytes); });
 }
 
 // Destination pixel i becomes op(d, s), from the first pixel of each row to its last.

@@ -1,5 +1,9 @@
 #pragma once
-// The keyed copies in vectors, for any vector operations V (simd_sse2.h, simd_avx2.h): each
+// The copies in vectors, for any vector operations V (simd_sse2.h, simd_avx2.h), so that a
+// copy runs the same code in every build rather than each C runtime's memcpy; rows that follow
+// each other without a gap in both rectangles are one row, as in the plain copy.
+//
+// The keyed copies: each
 // vector of source pixels is compared with the key and merged with the destination vector, so
 // that a keyed pixel keeps its destination value; no branch depends on the pixels, since key
 // pixels lie where a sprite's edges happen to fall. Results are those of the plain walk. Each
@@ -7,6 +11,7 @@
 // pixel_rows.h).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "support/blend/blend.h"
 #include "support/blend/blend_variants.h"
@@ -83,6 +88,39 @@ struct CopyKeyedRow {
   }
 };
 
+// A row of at least one vector ends with a vector that lines up with its end, copying some
+// bytes twice: copy rows never overlap, so the second copy writes what the first did.
+template <typename V>
+void CopyRow(unsigned char* d, const unsigned char* s, size_t rowBytes) {
+  constexpr size_t kBytes = V::kBytes;
+  if (rowBytes < kBytes) {
+    std::memcpy(d, s, rowBytes);
+    return;
+  }
+  size_t at = 0;
+  for (; at + 4 * kBytes <= rowBytes; at += 4 * kBytes) {
+    const typename V::Vec v0 = V::Load(s + at);
+    const typename V::Vec v1 = V::Load(s + at + kBytes);
+    const typename V::Vec v2 = V::Load(s + at + 2 * kBytes);
+    const typename V::Vec v3 = V::Load(s + at + 3 * kBytes);
+    V::Store(d + at, v0);
+    V::Store(d + at + kBytes, v1);
+    V::Store(d + at + 2 * kBytes, v2);
+    V::Store(d + at + 3 * kBytes, v3);
+  }
+  for (; at + kBytes <= rowBytes; at += kBytes) {
+    V::Store(d + at, V::Load(s + at));
+  }
+  if (at < rowBytes) {
+    V::Store(d + rowBytes - kBytes, V::Load(s + rowBytes - kBytes));
+  }
+}
+
+template <typename V, typename Pixel>
+void Copy(BlitParams* p) {
+  ForEachCopyRow<Pixel>(*p, CopyRow<V>);
+}
+
 template <typename V>
 void CopyKeyed16(BlitParams* p) {
   const uint16_t key = Key16(p->colorKey);
@@ -95,8 +133,11 @@ void CopyKeyed32(BlitParams* p) {
 }
 
 template <typename V>
-constexpr VariantSet CopyKeyedRoutines() {
-  const SlotRoutine pairs[] = {{kCopyKeyed16, CopyKeyed16<V>}, {kCopyKeyed32, CopyKeyed32<V>}};
+constexpr VariantSet CopyRoutines() {
+  const SlotRoutine pairs[] = {{kCopy16, Copy<V, uint16_t>},
+                               {kCopyKeyed16, CopyKeyed16<V>},
+                               {kCopy32, Copy<V, uint32_t>},
+                               {kCopyKeyed32, CopyKeyed32<V>}};
   return MakeVariantSet(pairs);
 }
 
