@@ -1,12 +1,11 @@
-// The plain blends compiled for AVX2 (-mavx2), which the compiler uses to widen their pixel
-// loops to eight 32-bit lanes, with the plain results.
-#include "support/blend/blend_variants.h"
-#include "support/blend/plain_blends.h"
+// The twelve plain blends in AVX2 (-mavx2).
+#include "support/blend/plain_blends_simd.h"
+#include "support/blend/simd_avx2.h"
 
 namespace vorlandix {
 namespace blend {
 
-constexpr VariantSet kPlainAvx2Variants = MakeVariantSet(kPlainBlends);
+constexpr VariantSet kPlainAvx2Variants = PlainBlendRoutines<Avx2>();
 
 }  // namespace blend
 }  // namespace vorlandix

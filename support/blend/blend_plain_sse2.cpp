@@ -1,12 +1,11 @@
-// The plain blends compiled for SSE2 (-msse2 in the 32-bit build, the baseline of the 64-bit
-// one): the compiler widens their pixel loops, with the plain results.
-#include "support/blend/blend_variants.h"
-#include "support/blend/plain_blends.h"
+// The twelve plain blends in SSE2 (-msse2 in the 32-bit build).
+#include "support/blend/plain_blends_simd.h"
+#include "support/blend/simd_sse2.h"
 
 namespace vorlandix {
 namespace blend {
 
-constexpr VariantSet kPlainSse2Variants = MakeVariantSet(kPlainBlends);
+constexpr VariantSet kPlainSse2Variants = PlainBlendRoutines<Sse2>();
 
 }  // namespace blend
 }  // namespace vorlandix

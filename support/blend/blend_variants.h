@@ -73,7 +73,7 @@ constexpr VariantSet MakeVariantSet(const SlotRoutine (&pairs)[kCount]) {
 // The sets of each file, by level.
 extern const VariantSet kPlainVariants;       // the 16 plain routines
 extern const VariantSet kMmxRowMmxVariants;   // the MMX row in MMX
-extern const VariantSet kPlainSse2Variants;   // the plain routines compiled for SSE2
+extern const VariantSet kPlainSse2Variants;   // the twelve blends of rows 0 to 2
 extern const VariantSet kCopiesSse2Variants;  // the copies and keyed copies
 extern const VariantSet kMmxRowSse2Variants;
 extern const VariantSet kPlainAvx2Variants;

@@ -82,7 +82,8 @@ struct MmxRow {
         : srcWeight(V::Splat16(static_cast<uint16_t>(alpha))),
           dstWeight(V::SubBytes(V::Zero(), srcWeight)) {}
     Vec Blend(Vec d16, Vec s16) const {
-      return V::ShiftDown8(V::Add16(V::MulLow16(d16, dstWeight), V::MulLow16(s16, srcWeight)));
+      return V::template ShiftDown16<8>(
+          V::Add16(V::MulLow16(d16, dstWeight), V::MulLow16(s16, srcWeight)));
     }
     Vec operator()(Vec d, Vec s) const {
       return V::Narrow(Blend(V::WidenLow(d), V::WidenLow(s)),

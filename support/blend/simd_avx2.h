@@ -32,6 +32,19 @@ struct Avx2 {
   static Vec Equal(uint32_t, Vec a, Vec b) { return _mm256_cmpeq_epi32(a, b); }
   static Vec Select(Vec mask, Vec kept, Vec other) { return _mm256_blendv_epi8(other, kept, mask); }
 
+  static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
+  static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
+  static Vec Xor(Vec a, Vec b) { return _mm256_xor_si256(a, b); }
+  static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }  // ~a & b
+  static Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
+  template <int kBits>
+  static Vec ShiftUp16(Vec v) {
+    return _mm256_slli_epi16(v, kBits);
+  }
+  template <int kBits>
+  static Vec ShiftDown16(Vec v) {
+    return _mm256_srli_epi16(v, kBits);
+  }
   static Vec AddSaturated(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
   static Vec SubSaturated(Vec a, Vec b) { return _mm256_subs_epu8(a, b); }
   static Vec SubBytes(Vec a, Vec b) { return _mm256_sub_epi8(a, b); }
@@ -39,7 +52,6 @@ struct Avx2 {
   static Vec WidenHigh(Vec v) { return _mm256_unpackhi_epi8(v, Zero()); }
   static Vec MulLow16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
   static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
-  static Vec ShiftDown8(Vec v) { return _mm256_srli_epi16(v, 8); }
   static Vec Narrow(Vec low, Vec high) { return _mm256_packus_epi16(low, high); }
 };
 

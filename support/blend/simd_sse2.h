@@ -35,6 +35,19 @@ struct Sse2 {
     return _mm_or_si128(_mm_and_si128(mask, kept), _mm_andnot_si128(mask, other));
   }
 
+  static Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
+  static Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
+  static Vec Xor(Vec a, Vec b) { return _mm_xor_si128(a, b); }
+  static Vec AndNot(Vec a, Vec b) { return _mm_andnot_si128(a, b); }  // ~a & b
+  static Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
+  template <int kBits>
+  static Vec ShiftUp16(Vec v) {
+    return _mm_slli_epi16(v, kBits);
+  }
+  template <int kBits>
+  static Vec ShiftDown16(Vec v) {
+    return _mm_srli_epi16(v, kBits);
+  }
   static Vec AddSaturated(Vec a, Vec b) { return _mm_adds_epu8(a, b); }
   static Vec SubSaturated(Vec a, Vec b) { return _mm_subs_epu8(a, b); }
   static Vec SubBytes(Vec a, Vec b) { return _mm_sub_epi8(a, b); }
@@ -42,7 +55,6 @@ struct Sse2 {
   static Vec WidenHigh(Vec v) { return _mm_unpackhi_epi8(v, Zero()); }
   static Vec MulLow16(Vec a, Vec b) { return _mm_mullo_epi16(a, b); }
   static Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
-  static Vec ShiftDown8(Vec v) { return _mm_srli_epi16(v, 8); }
   // The inverse of WidenLow and WidenHigh, with unsigned saturation.
   static Vec Narrow(Vec low, Vec high) { return _mm_packus_epi16(low, high); }
 };

@@ -250,11 +250,23 @@ INSTANTIATE_TEST_SUITE_P(All, BlendRoutineTest, ::testing::ValuesIn(kBlendRoutin
 
 using blend::Level;
 
+}  // namespace
+
 const char* const kLevelNames[blend::kLevels] = {"plain", "mmx", "sse2", "avx2", "avx512"};
+
+namespace {
 
 Level Lower(Level a, Level b) {
   return static_cast<int>(a) < static_cast<int>(b) ? a : b;
 }
+
+}  // namespace
+namespace blend {
+void PrintTo(Level level, std::ostream* os) {
+  *os << kLevelNames[static_cast<int>(level)];
+}
+}  // namespace blend
+namespace {
 
 std::string LevelName(const ::testing::TestParamInfo<Level>& p) {
   return kLevelNames[static_cast<int>(p.param)];
