@@ -77,14 +77,9 @@ struct CopyKeyedRow {
   }
 
   static void AllRows(const BlitParams& p, Pixel key, Vec keys) {
-    blend::Rows rows(p);
-    if (rows.width <= 0) {
-      return;
-    }
-    const size_t rowBytes = static_cast<size_t>(rows.width) * sizeof(Pixel);
-    for (int32_t row = 0; row < rows.height; ++row) {
-      Row(rows.DstRow(row), rows.SrcRow(row), rowBytes, key, keys);
-    }
+    ForEachCopyRow<Pixel>(p, [key, keys](unsigned char* d, const unsigned char* s, size_t bytes) {
+      Row(d, s, bytes, key, keys);
+    });
   }
 };
 

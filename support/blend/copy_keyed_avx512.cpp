@@ -48,7 +48,14 @@ template <typename P>
 void Row(unsigned char* d, const unsigned char* s, size_t rowBytes, __m512i keys) {
   using Mask = typename P::Mask;
   const size_t whole = rowBytes & ~(kVectorBytes - 1);
-  for (size_t at = 0; at < whole; at += kVectorBytes) {
+  size_t at = 0;
+  for (; at + 2 * kVectorBytes <= whole; at += 2 * kVectorBytes) {
+    const __m512i first = _mm512_loadu_si512(s + at);
+    const __m512i second = _mm512_loadu_si512(s + at + kVectorBytes);
+    P::StoreSome(d + at, P::Unkeyed(first, keys), first);
+    P::StoreSome(d + at + kVectorBytes, P::Unkeyed(second, keys), second);
+  }
+  if (at < whole) {
     const __m512i source = _mm512_loadu_si512(s + at);
     P::StoreSome(d + at, P::Unkeyed(source, keys), source);
   }
@@ -61,23 +68,18 @@ void Row(unsigned char* d, const unsigned char* s, size_t rowBytes, __m512i keys
   }
 }
 
+// Rows whose source overlaps their destination in part go pixel by pixel, first to last.
 template <typename P>
 void CopyKeyedRows(const BlitParams& p, typename P::Pixel key) {
-  blend::Rows rows(p);
-  if (rows.width <= 0) {
-    return;
-  }
   const __m512i keys = P::Keys(key);
-  const size_t rowBytes = static_cast<size_t>(rows.width) * sizeof(typename P::Pixel);
-  for (int32_t row = 0; row < rows.height; ++row) {
-    unsigned char* d = rows.DstRow(row);
-    const unsigned char* s = rows.SrcRow(row);
-    if (RowsIndependent(d, s, rowBytes)) {
-      Row<P>(d, s, rowBytes, keys);
-    } else {
-      CopyKeyedPixels(d, s, 0, rowBytes, key);
-    }
-  }
+  ForEachCopyRow<typename P::Pixel>(
+      p, [key, keys](unsigned char* d, const unsigned char* s, size_t rowBytes) {
+        if (RowsIndependent(d, s, rowBytes)) {
+          Row<P>(d, s, rowBytes, keys);
+        } else {
+          CopyKeyedPixels(d, s, 0, rowBytes, key);
+        }
+      });
 }
 
 void CopyKeyed16(BlitParams* p) {

@@ -67,7 +67,8 @@ inline bool RowsIndependent(const unsigned char* d, const unsigned char* s, size
 
 // Calls copy(dst row, src row, row bytes) for each row of width pixels. Rows that follow each
 // other without a gap in both rectangles, in the same direction, are one block and are passed
-// as such.
+// as such, unless the two blocks overlap (the rows of one rectangle may be the rows of the
+// other shifted by whole rows, where each row still has to read what the rows before it wrote).
 template <typename Pixel, typename CopyBytes>
 void ForEachCopyRow(const BlitParams& p, CopyBytes copy) {
   Rows rows(p);
@@ -79,8 +80,11 @@ void ForEachCopyRow(const BlitParams& p, CopyBytes copy) {
       (rows.dstStride == rowBytes || rows.dstStride == -rowBytes)) {
     const ptrdiff_t lastRow = (rows.height - 1) * rows.dstStride;
     const ptrdiff_t lowest = lastRow < 0 ? lastRow : 0;
-    copy(rows.dst + lowest, rows.src + lowest, static_cast<size_t>(rowBytes * rows.height));
-    return;
+    const size_t bytes = static_cast<size_t>(rowBytes * rows.height);
+    if (RowsIndependent(rows.dst + lowest, rows.src + lowest, bytes)) {
+      copy(rows.dst + lowest, rows.src + lowest, bytes);
+      return;
+    }
   }
   for (int32_t row = 0; row < rows.height; ++row) {
     copy(rows.DstRow(row), rows.SrcRow(row), static_cast<size_t>(rowBytes));

@@ -314,6 +314,45 @@ int LevelOf(BlitRoutine variant, blend::Slot slot) {
   return -1;
 }
 
+// The rows of one rectangle are those of the other shifted by whole rows, without gaps: no
+// row overlaps its own source row, but each must read what the rows before it wrote, as the
+// row-by-row walk of the model does. Every level's copies and keyed copies.
+TEST(BlendCopyTest, RectanglesShiftedByWholeRows) {
+  const int processor = static_cast<int>(blend::ProcessorLevel());
+  for (const blend::Slot slot :
+       {blend::kCopy16, blend::kCopyKeyed16, blend::kCopy32, blend::kCopyKeyed32}) {
+    const BlendRoutineInfo& info = kBlendRoutines[slot];
+    for (int level = 0; level <= processor; ++level) {
+      for (const int32_t shift : {1, -1}) {
+        const int32_t width = 40;
+        const int32_t stride = width * info.bytesPerPixel;
+        std::vector<unsigned char> actual(static_cast<size_t>(stride * 6));
+        std::mt19937 rng(static_cast<uint32_t>(level * 4 + shift + 2));
+        for (unsigned char& b : actual) {
+          b = static_cast<unsigned char>(rng());
+        }
+        std::vector<unsigned char> expected = actual;
+        const auto record = [&](std::vector<unsigned char>& arena) {
+          return BlitParams{arena.data() + stride + shift * stride,
+                            arena.data() + stride,
+                            stride,
+                            stride,
+                            width,
+                            4,
+                            0x00ff00ff,
+                            0};
+        };
+        BlitParams p = record(actual);
+        BlitParams model = record(expected);
+        blend::VariantUpTo(static_cast<Level>(level), slot)(&p);
+        ReferenceBlit(info, &model);
+        EXPECT_EQ(actual, expected)
+            << info.name << " up to " << kLevelNames[level] << ", shift " << shift;
+      }
+    }
+  }
+}
+
 // Up to a cap, a routine gets the variant of the widest level at or below the cap that has
 // one; the plain routines all have a plain one; the MMX row has none below MMX and gets its
 // MMX code instead.
