@@ -24,9 +24,10 @@ namespace vorlandix {
 namespace bench {
 namespace {
 
-void RunRoutine(benchmark::State& state, BlitRoutine routine, int bytesPerPixel) {
+void RunRoutine(benchmark::State& state, BlitRoutine routine, int bytesPerPixel,
+                int surfaceSide = 0) {
   const int size = static_cast<int>(state.range(0));
-  Blit blit(routine, size, bytesPerPixel);
+  Blit blit(routine, size, bytesPerPixel, surfaceSide);
   for (auto _ : state) {
     blit.Run();
     benchmark::ClobberMemory();
@@ -151,6 +152,8 @@ class GoalReporter : public benchmark::ConsoleReporter {
     Goal("Blit32Copy / memcpy", "Blit32Copy", "Memcpy32", 0.9);
     Goal("Blit32CopyKeyed / memcpy", "Blit32CopyKeyed", "Memcpy32", 0.7);
     Goal("Blit16CopyKeyed / memcpy", "Blit16CopyKeyed", "Memcpy16", 0.7);
+    Goal("Blit32CopyKeyed inside 1100 / memcpy", "Blit32CopyKeyedInside1100", "Memcpy32", 0.7);
+    Goal("Blit16CopyKeyed inside 1100 / memcpy", "Blit16CopyKeyedInside1100", "Memcpy16", 0.7);
     Goal("Blit32AddMmx / pixman ADD", "Blit32AddMmx", "PixmanAdd8888", 1.0);
     Goal("Blit32SubMmx / pixman ADD", "Blit32SubMmx", "PixmanAdd8888", 1.0);
     Goal("Blit32AlphaMmx / pixman OVER solid mask", "Blit32AlphaMmx", "PixmanOverSolidMask8888",
@@ -213,6 +216,11 @@ int main(int argc, char** argv) {
     Register(reporter, r.name,
              [r](benchmark::State& s) { RunRoutine(s, r.routine, r.bytesPerPixel); });
   }
+  // The keyed copies of a rectangle inside an 1100-wide surface, whose rows lie apart.
+  Register(reporter, "Blit16CopyKeyedInside1100",
+           [](benchmark::State& s) { RunRoutine(s, vorlandix::Blit16CopyKeyed, 2, 1100); });
+  Register(reporter, "Blit32CopyKeyedInside1100",
+           [](benchmark::State& s) { RunRoutine(s, vorlandix::Blit32CopyKeyed, 4, 1100); });
   for (const PixmanCase& c : kPixman) {
     Register(reporter, c.name, [c](benchmark::State& s) { RunPixman(s, c.op, c.format, c.mask); });
   }

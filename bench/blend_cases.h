@@ -1,6 +1,7 @@
 #pragma once
 // What the blend benchmarks measure, shared by the Google Benchmark program and the small timer
 // that also runs under Wine: the surfaces, the routines by name and the blit of one rectangle.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -50,20 +51,40 @@ class Surface {
   std::vector<unsigned char> storage_;
 };
 
-// A routine's rectangle over two surfaces, blitted again and again.
+// A routine's square rectangle of `size` pixels over two surfaces, blitted again and again:
+// whole surfaces, or a rectangle in the middle of surfaces of `surfaceSide` pixels, whose rows
+// then lie apart.
 class Blit {
  public:
-  Blit(BlitRoutine routine, int size, int bytesPerPixel)
-      : routine_(routine), dst_(size, bytesPerPixel, 1), src_(size, bytesPerPixel, 2, true) {}
+  Blit(BlitRoutine routine, int size, int bytesPerPixel, int surfaceSide = 0)
+      : routine_(routine),
+        size_(size),
+        offset_(Offset(size, bytesPerPixel, surfaceSide)),
+        dst_(std::max(size, surfaceSide), bytesPerPixel, 1),
+        src_(std::max(size, surfaceSide), bytesPerPixel, 2, true) {}
   void Run() {
-    BlitParams p{
-        dst_.data, src_.data, dst_.stride, src_.stride, dst_.side,
-        dst_.side, kKey,      kAlpha};  // afresh each time: the MMX routines rewrite the width
+    // Afresh each time: the MMX routines rewrite the width.
+    BlitParams p{dst_.data + offset_,
+                 src_.data + offset_,
+                 dst_.stride,
+                 src_.stride,
+                 size_,
+                 size_,
+                 kKey,
+                 kAlpha};
     routine_(&p);
   }
 
  private:
+  static size_t Offset(int size, int bytesPerPixel, int surfaceSide) {
+    const int margin = surfaceSide > size ? (surfaceSide - size) / 2 : 0;
+    return static_cast<size_t>(margin) * static_cast<size_t>(surfaceSide + 1) *
+           static_cast<size_t>(bytesPerPixel);
+  }
+
   BlitRoutine routine_;
+  int size_;
+  size_t offset_;
   Surface dst_;
   Surface src_;
 };
