@@ -1,15 +1,64 @@
-// The plain level: the 16 plain routines in portable code, for processors without any of the
-// vector extensions (and as the reference the wider levels are compared with).
+// The plain level: the 16 plain routines in portable code, for processors without SSE2 and for
+// a plain path forced by the switch.
 #include <cstdint>
 
 #include "support/blend/blend.h"
 #include "support/blend/blend_variants.h"
+#include "support/blend/pixel_ops16.h"
+#include "support/blend/pixel_ops32.h"
 #include "support/blend/pixel_rows.h"
-#include "support/blend/plain_blends.h"
 
 namespace vorlandix {
 namespace blend {
 namespace {
+
+void Alpha16Rows(BlitParams* p) {
+  BlendRows<uint16_t>(*p, Alpha16(p->alpha));
+}
+void AlphaKeyed16Rows(BlitParams* p) {
+  BlendRowsKeyed<uint16_t>(*p, Key16(p->colorKey), Alpha16(p->alpha));
+}
+void Add16Rows(BlitParams* p) {
+  BlendRows<uint16_t>(*p, Add16{});
+}
+void AddKeyed16Rows(BlitParams* p) {
+  BlendRowsKeyed<uint16_t>(*p, Key16(p->colorKey), Add16{});
+}
+void Sub16Rows(BlitParams* p) {
+  BlendRows<uint16_t>(*p, Sub16{});
+}
+void SubKeyed16Rows(BlitParams* p) {
+  BlendRowsKeyed<uint16_t>(*p, Key16(p->colorKey), Sub16{});
+}
+
+void Alpha32Rows(BlitParams* p) {
+  BlendRows<uint32_t>(*p, Alpha32(p->alpha));
+}
+void AlphaKeyed32Rows(BlitParams* p) {
+  BlendRowsKeyed<uint32_t>(*p, p->colorKey, Alpha32(p->alpha));
+}
+void Add32Rows(BlitParams* p) {
+  BlendRows<uint32_t>(*p, Add32{});
+}
+void AddKeyed32Rows(BlitParams* p) {
+  BlendRowsKeyed<uint32_t>(*p, p->colorKey, Add32{});
+}
+void Sub32Rows(BlitParams* p) {
+  BlendRows<uint32_t>(*p, Sub32{});
+}
+void SubKeyed32Rows(BlitParams* p) {
+  BlendRowsKeyed<uint32_t>(*p, p->colorKey, Sub32{});
+}
+
+// The twelve blends of both depths, as the variant sets list them.
+constexpr SlotRoutine kPlainBlends[] = {
+    {kAlpha16, Alpha16Rows}, {kAlphaKeyed16, AlphaKeyed16Rows},
+    {kAdd16, Add16Rows},     {kAddKeyed16, AddKeyed16Rows},
+    {kSub16, Sub16Rows},     {kSubKeyed16, SubKeyed16Rows},
+    {kAlpha32, Alpha32Rows}, {kAlphaKeyed32, AlphaKeyed32Rows},
+    {kAdd32, Add32Rows},     {kAddKeyed32, AddKeyed32Rows},
+    {kSub32, Sub32Rows},     {kSubKeyed32, SubKeyed32Rows},
+};
 
 struct Source {
   template <typename Pixel>

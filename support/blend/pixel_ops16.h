@@ -1,8 +1,8 @@
 #pragma once
-// The 16-bit 5-5-5 blends of the plain routines. Red, green and blue are worked on together in
-// one 32-bit value: sums keep the top bit of each field apart so that no carry crosses into
-// the next field. Written for any compiler target: files compiled for SSE2 and AVX2 include it
-// as well and let the compiler widen the same loops (internal linkage, see pixel_rows.h).
+// The per-pixel 16-bit 5-5-5 operations of the plain routines. Red, green and blue are worked
+// on together in one 32-bit value: sums keep the top bit of each field apart so that no carry
+// crosses into the next field. The vector files use them for the pixels that do not fill a
+// vector (internal linkage, see pixel_rows.h).
 #include <cstdint>
 
 #include "support/blend/blend.h"
@@ -63,25 +63,6 @@ struct Alpha16 {
     return Pixel16((rb & 0x7c1f) | (gt & 0x83e0));
   }
 };
-
-inline void Alpha16Rows(BlitParams* p) {
-  BlendRows<uint16_t>(*p, Alpha16(p->alpha));
-}
-inline void AlphaKeyed16Rows(BlitParams* p) {
-  BlendRowsKeyed<uint16_t>(*p, Key16(p->colorKey), Alpha16(p->alpha));
-}
-inline void Add16Rows(BlitParams* p) {
-  BlendRows<uint16_t>(*p, Add16{});
-}
-inline void AddKeyed16Rows(BlitParams* p) {
-  BlendRowsKeyed<uint16_t>(*p, Key16(p->colorKey), Add16{});
-}
-inline void Sub16Rows(BlitParams* p) {
-  BlendRows<uint16_t>(*p, Sub16{});
-}
-inline void SubKeyed16Rows(BlitParams* p) {
-  BlendRowsKeyed<uint16_t>(*p, Key16(p->colorKey), Sub16{});
-}
 
 }  // namespace
 }  // namespace blend

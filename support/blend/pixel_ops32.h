@@ -1,8 +1,8 @@
 #pragma once
-// The 32-bit blends of the plain routines. Bytes 0 and 2 are worked on in one 32-bit value and
-// bytes 1 and 3 in another (or byte 1 alone in the alpha blend), each byte with eight spare
-// bits above it that catch its carry or its product. Included by the SSE2 and AVX2 files as
-// well, like pixel_ops16.h.
+// The per-pixel 32-bit operations of the plain routines. Bytes 0 and 2 are worked on in one
+// 32-bit value and bytes 1 and 3 in another (or byte 1 alone in the alpha blend), each byte
+// with eight spare bits above it that catch its carry or its product. Used by the vector files
+// too, like pixel_ops16.h.
 #include <cstdint>
 
 #include "support/blend/blend.h"
@@ -55,25 +55,6 @@ struct Alpha32 {
     return (rb & kEven) | (g & 0xff00u);
   }
 };
-
-inline void Alpha32Rows(BlitParams* p) {
-  BlendRows<uint32_t>(*p, Alpha32(p->alpha));
-}
-inline void AlphaKeyed32Rows(BlitParams* p) {
-  BlendRowsKeyed<uint32_t>(*p, p->colorKey, Alpha32(p->alpha));
-}
-inline void Add32Rows(BlitParams* p) {
-  BlendRows<uint32_t>(*p, Add32{});
-}
-inline void AddKeyed32Rows(BlitParams* p) {
-  BlendRowsKeyed<uint32_t>(*p, p->colorKey, Add32{});
-}
-inline void Sub32Rows(BlitParams* p) {
-  BlendRows<uint32_t>(*p, Sub32{});
-}
-inline void SubKeyed32Rows(BlitParams* p) {
-  BlendRowsKeyed<uint32_t>(*p, p->colorKey, Sub32{});
-}
 
 }  // namespace
 }  // namespace blend
