@@ -4,8 +4,9 @@
 Runs blend_timer of the native build and blend_timer.exe of the Windows build under Wine in
 alternating rounds (which one goes first alternates too; each round shuffles its cases with a
 seed of its own, the same for both programs), takes each case's median over the rounds, and
-prints per routine and size the rates of both builds, their ratio (i686 under Wine / native)
-against the goal, and for each build the keyed copies beside memcpy of the same bytes. The
+prints per routine and size the rates of both builds, their ratio (i686 under Wine / native,
+the median of the ratios of each round's neighbouring runs, so that a slow spell of the machine
+weighs on both sides) against the goal, and for each build the keyed copies beside memcpy of the same bytes. The
 spread of the native rounds (largest / smallest rate of a case, median over the cases) says how
 noisy the machine was.
 
@@ -34,7 +35,7 @@ def run(command, seed, repetitions):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--repetitions", type=int, default=5)
     parser.add_argument("--native", default=os.path.join(ROOT, "build/native-release/bench/blend_timer"))
     parser.add_argument("--windows", default=os.path.join(ROOT, "build/windows/bench/blend_timer.exe"))
@@ -54,6 +55,8 @@ def main():
 
     cases = list(rounds["native"][0].keys())
     median = {b: {c: statistics.median(x[c] for x in rounds[b]) for c in cases} for b in rounds}
+    ratio = {c: statistics.median(w[c] / n[c] for n, w in zip(rounds["native"], rounds["wine"]))
+             for c in cases}
     spread = statistics.median(max(x[c] for x in rounds["native"]) /
                                min(x[c] for x in rounds["native"]) for c in cases)
 
@@ -62,11 +65,11 @@ def main():
     print(f"\n{'Mpixels/s':22} {'side':>5} {'native':>9} {'i686 Wine':>10} {'ratio':>6}  goal {GOAL}")
     failed = 0
     for name, side in cases:
-        n, w = median["native"][(name, side)], median["wine"][(name, side)]
-        ok = w / n >= GOAL
+        n, w, r = median["native"][(name, side)], median["wine"][(name, side)], ratio[(name, side)]
+        ok = r >= GOAL
         failed += 0 if ok or name.startswith("Memcpy") else 1
         note = "" if name.startswith("Memcpy") else ("ok" if ok else "NO")
-        print(f"{name:22} {side:5} {n:9.0f} {w:10.0f} {w / n:6.2f}  {note}")
+        print(f"{name:22} {side:5} {n:9.0f} {w:10.0f} {r:6.2f}  {note}")
     print(f"routines below {GOAL}x native: {failed}")
 
     print(f"\n{'keyed copy / memcpy':22} {'side':>5} {'native':>9} {'i686 Wine':>10}  goal {KEYED_GOAL}")
