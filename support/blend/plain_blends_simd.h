@@ -118,19 +118,20 @@ struct PlainBlends {
     explicit Alpha16Lanes(uint32_t alpha)
         : srcWeight(V::Splat16(static_cast<uint16_t>(alpha >> 3))),
           dstWeight(V::Splat16(static_cast<uint16_t>(32 - (alpha >> 3)))) {}
-    // The field of `bits` bits at bit kShift, weighed and put back in its place.
-    template <int kShift>
-    Vec Field(Vec d, Vec s, Vec bits) const {
-      const Vec df = V::And(V::template ShiftDown16<kShift>(d), bits);
-      const Vec sf = V::And(V::template ShiftDown16<kShift>(s), bits);
+    // The field of bits kLow to kHigh, weighed and put back in its place. Shifting it to the
+    // top of the lane and then to the bottom isolates it without a mask, which leaves the
+    // 32-bit build's eight vector registers to the pixels and the weights.
+    template <int kLow, int kHigh>
+    Vec Field(Vec d, Vec s) const {
+      constexpr int kUp = 15 - kHigh;
+      const Vec df = V::template ShiftDown16<kUp + kLow>(V::template ShiftUp16<kUp>(d));
+      const Vec sf = V::template ShiftDown16<kUp + kLow>(V::template ShiftUp16<kUp>(s));
       const Vec sum = V::Add16(V::MulLow16(df, dstWeight), V::MulLow16(sf, srcWeight));
-      return V::template ShiftUp16<kShift>(V::template ShiftDown16<5>(sum));
+      return V::template ShiftUp16<kLow>(V::template ShiftDown16<5>(sum));
     }
     Vec operator()(Vec d, Vec s) const {
-      const Vec five = V::Splat16(0x1f);
-      const Vec one = V::Splat16(0x1);
-      return V::Or(V::Or(Field<0>(d, s, five), Field<5>(d, s, five)),
-                   V::Or(Field<10>(d, s, five), Field<15>(d, s, one)));
+      return V::Or(V::Or(Field<0, 4>(d, s), Field<5, 9>(d, s)),
+                   V::Or(Field<10, 14>(d, s), Field<15, 15>(d, s)));
     }
   };
 
