@@ -19,7 +19,9 @@ template <typename V>
 struct MmxRow {
   using Vec = typename V::Vec;
   static constexpr int32_t kVectorBytes = static_cast<int32_t>(V::kBytes);
-  static constexpr int32_t kVectors = 4;
+  // Two vectors read before either is written: more would not fit the 32-bit build's eight
+  // vector registers beside the weights and the key.
+  static constexpr int32_t kVectors = 2;
   static constexpr int32_t kBlockBytes = kVectors * kVectorBytes;
 
   // The keyed form keeps the destination lanes whose source equals the key.
