@@ -77,7 +77,7 @@ struct CopyKeyedRow {
   }
 
   static void AllRows(const BlitParams& p, Pixel key, Vec keys) {
-    ForEachCopyRow<Pixel>(p, [key, keys](unsigned char* d, const unsigned char* s, size_t bytes) {
+    ForEachRowBlock<Pixel>(p, [key, keys](unsigned char* d, const unsigned char* s, size_t bytes) {
       Row(d, s, bytes, key, keys);
     });
   }
@@ -113,7 +113,7 @@ void CopyRow(unsigned char* d, const unsigned char* s, size_t rowBytes) {
 
 template <typename V, typename Pixel>
 void Copy(BlitParams* p) {
-  ForEachCopyRow<Pixel>(*p, CopyRow<V>);
+  ForEachRowBlock<Pixel>(*p, CopyRow<V>);
 }
 
 template <typename V>

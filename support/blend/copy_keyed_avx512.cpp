@@ -72,7 +72,7 @@ void Row(unsigned char* d, const unsigned char* s, size_t rowBytes, __m512i keys
 template <typename P>
 void CopyKeyedRows(const BlitParams& p, typename P::Pixel key) {
   const __m512i keys = P::Keys(key);
-  ForEachCopyRow<typename P::Pixel>(
+  ForEachRowBlock<typename P::Pixel>(
       p, [key, keys](unsigned char* d, const unsigned char* s, size_t rowBytes) {
         if (RowsIndependent(d, s, rowBytes)) {
           Row<P>(d, s, rowBytes, keys);

@@ -65,12 +65,12 @@ inline bool RowsIndependent(const unsigned char* d, const unsigned char* s, size
   return dAt == sAt || dAt + rowBytes <= sAt || sAt + rowBytes <= dAt;
 }
 
-// Calls copy(dst row, src row, row bytes) for each row of width pixels. Rows that follow each
+// Calls walk(dst row, src row, row bytes) for each row of width pixels. Rows that follow each
 // other without a gap in both rectangles, in the same direction, are one block and are passed
 // as such, unless the two blocks overlap (the rows of one rectangle may be the rows of the
 // other shifted by whole rows, where each row still has to read what the rows before it wrote).
-template <typename Pixel, typename CopyBytes>
-void ForEachCopyRow(const BlitParams& p, CopyBytes copy) {
+template <typename Pixel, typename Walk>
+void ForEachRowBlock(const BlitParams& p, Walk walk) {
   Rows rows(p);
   if (rows.width <= 0 || rows.height <= 0) {
     return;
@@ -82,19 +82,19 @@ void ForEachCopyRow(const BlitParams& p, CopyBytes copy) {
     const ptrdiff_t lowest = lastRow < 0 ? lastRow : 0;
     const size_t bytes = static_cast<size_t>(rowBytes * rows.height);
     if (RowsIndependent(rows.dst + lowest, rows.src + lowest, bytes)) {
-      copy(rows.dst + lowest, rows.src + lowest, bytes);
+      walk(rows.dst + lowest, rows.src + lowest, bytes);
       return;
     }
   }
   for (int32_t row = 0; row < rows.height; ++row) {
-    copy(rows.DstRow(row), rows.SrcRow(row), static_cast<size_t>(rowBytes));
+    walk(rows.DstRow(row), rows.SrcRow(row), static_cast<size_t>(rowBytes));
   }
 }
 
 // Each row copied as one block of width pixels with the C runtime's memcpy.
 template <typename Pixel>
 void CopyRows(const BlitParams& p) {
-  ForEachCopyRow<Pixel>(
+  ForEachRowBlock<Pixel>(
       p, [](unsigned char* d, const unsigned char* s, size_t bytes) { std::memcpy(d, s, bytes); });
 }
 

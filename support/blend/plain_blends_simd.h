@@ -30,18 +30,12 @@ struct PlainBlends {
   using Vec = typename V::Vec;
 
   // Destination pixel i becomes lanes(d, s), or one(d, s) pixel by pixel (see above); a keyed
-  // walk leaves the pixels whose source equals the key.
+  // walk leaves the pixels whose source equals the key. Rows that form one block in both
+  // rectangles are walked as one row: each pixel reads only its own two pixels.
   template <typename Pixel, bool kKeyed, typename Lanes, typename One>
   static void Walk(const BlitParams& p, Pixel key, Lanes lanes, One one) {
-    Rows rows(p);
-    if (rows.width <= 0) {
-      return;
-    }
-    const size_t rowBytes = static_cast<size_t>(rows.width) * sizeof(Pixel);
     const Vec keys = sizeof(Pixel) == 2 ? V::Splat16(static_cast<uint16_t>(key)) : V::Splat32(key);
-    for (int32_t row = 0; row < rows.height; ++row) {
-      unsigned char* d = rows.DstRow(row);
-      const unsigned char* s = rows.SrcRow(row);
+    ForEachRowBlock<Pixel>(p, [=](unsigned char* d, const unsigned char* s, size_t rowBytes) {
       size_t at = 0;
       if (RowsIndependent(d, s, rowBytes)) {
         for (; at + V::kBytes <= rowBytes; at += V::kBytes) {
@@ -57,7 +51,7 @@ struct PlainBlends {
           StorePixel<Pixel>(d + at, one(LoadPixel<Pixel>(d + at), source));
         }
       }
-    }
+    });
   }
 
   struct Add32Lanes {
