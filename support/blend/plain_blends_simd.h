@@ -7,8 +7,8 @@
 //     32-bit alpha works in 16-bit lanes, whose products and sums stay below 65536, and clears
 //     the top byte.
 //   - 16-bit add and subtract are the field sums of pixel_ops16.h in 16-bit lanes (every
-//     intermediate value fits 16 bits); 16-bit alpha weighs each field, the top bit included,
-//     on its own in 16-bit lanes.
+//     intermediate value fits 16 bits); 16-bit alpha weighs red, blue, and green with the top
+//     bit, in 16-bit lanes.
 // A row whose source overlaps its destination in part, and the pixels after a row's last whole
 // vector, go pixel by pixel with the plain operations, first to last. Each file that includes
 // this compiles it for its own target (internal linkage, see pixel_rows.h).
@@ -123,9 +123,17 @@ struct PlainBlends {
       const Vec sum = V::Add16(V::MulLow16(df, dstWeight), V::MulLow16(sf, srcWeight));
       return V::template ShiftUp16<kLow>(V::template ShiftDown16<5>(sum));
     }
+    // Green and the top bit share a lane once shifted down by 5: weighed green needs 10 bits,
+    // the weighed top bit lands at bit 10 and reaches at most bit 15, and both results come out
+    // in their own places of the sum.
+    Vec GreenAndTop(Vec d, Vec s) const {
+      const Vec fields = V::Splat16(0x83e0);
+      const Vec df = V::template ShiftDown16<5>(V::And(d, fields));
+      const Vec sf = V::template ShiftDown16<5>(V::And(s, fields));
+      return V::And(V::Add16(V::MulLow16(df, dstWeight), V::MulLow16(sf, srcWeight)), fields);
+    }
     Vec operator()(Vec d, Vec s) const {
-      return V::Or(V::Or(Field<0, 4>(d, s), Field<5, 9>(d, s)),
-                   V::Or(Field<10, 14>(d, s), Field<15, 15>(d, s)));
+      return V::Or(V::Or(Field<0, 4>(d, s), Field<10, 14>(d, s)), GreenAndTop(d, s));
     }
   };
 
