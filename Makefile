@@ -6,7 +6,8 @@
 #   make run    build and start the program under Wine (without a display: a screenshot)
 #   make dist   a zip for Windows users in dist/
 #   make screenshot  the README's picture of the program at work, docs/vorlandix.png
-#   make bench  the blend benchmark on an optimised native build (not a test)
+#   make bench  the blend benchmarks: an optimised native build, and the Windows build under Wine
+#               beside it (not tests)
 .PHONY: all setup build native windows fuzz-build test test-native test-windows test-fuzz fuzz \
         run screenshot dist bench bench-cli bench-load bench-dialog clean
 
@@ -93,11 +94,16 @@ dist: windows
 	@echo "dist/vorlandix.zip"
 
 # Repetitions in random order, reported by their median, steady the figures on a busy machine.
+# First the native routines beside memcpy, pixman and per-component loops; then the Windows
+# build's routines under Wine beside the same routines natively, in alternating rounds.
 bench: setup
 	cmake --preset native-release >/dev/null
-	cmake --build --preset native-release -j $(JOBS) --target blend_bench
+	cmake --build --preset native-release -j $(JOBS) --target blend_bench blend_timer
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS) --target blend_timer
 	build/native-release/bench/blend_bench --benchmark_repetitions=5 \
 	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+	bench/blend_compare.py
 
 clean:
 	rm -rf build

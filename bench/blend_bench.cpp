@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "bench/blend_cases.h"
 #include "bench/per_component.h"
 #include "support/blend/blend.h"
 
@@ -22,50 +24,12 @@ namespace vorlandix {
 namespace bench {
 namespace {
 
-constexpr int kSizes[] = {1024, 64};
-constexpr uint32_t kAlpha = 128;
-constexpr uint32_t kKey = 0x00ff00ff;
-
-// A surface of random pixels on a 64-byte boundary. As a sprite source it is a disc: the
-// pixels outside the inscribed circle (about a fifth) equal the key, in runs as in real
-// sprites, so that the keyed routines skip some of every row.
-struct Surface {
-  Surface(int size, int bytesPerPixel, uint32_t seed, bool sprite = false)
-      : side(size), stride(size * bytesPerPixel) {
-    data = static_cast<unsigned char*>(std::aligned_alloc(64, Bytes()));
-    std::mt19937 rng(seed);
-    const uint32_t key = bytesPerPixel == 2 ? 0x7c1f : kKey;
-    const double centre = (size - 1) / 2.0;
-    for (int y = 0; y < size; ++y) {
-      for (int x = 0; x < size; ++x) {
-        const double dx = x - centre;
-        const double dy = y - centre;
-        uint32_t v = static_cast<uint32_t>(rng());
-        if (sprite && dx * dx + dy * dy > centre * centre) {
-          v = key;
-        }
-        std::memcpy(data + y * stride + x * bytesPerPixel, &v, static_cast<size_t>(bytesPerPixel));
-      }
-    }
-  }
-  ~Surface() { std::free(data); }
-  Surface(const Surface&) = delete;
-  Surface& operator=(const Surface&) = delete;
-  size_t Bytes() const { return static_cast<size_t>(stride) * static_cast<size_t>(side); }
-
-  int side;
-  int stride;
-  unsigned char* data;
-};
-
-void RunRoutine(benchmark::State& state, BlitRoutine routine, int bytesPerPixel) {
+void RunRoutine(benchmark::State& state, BlitRoutine routine, int bytesPerPixel,
+                int surfaceSide = 0) {
   const int size = static_cast<int>(state.range(0));
-  Surface dst(size, bytesPerPixel, 1);
-  Surface src(size, bytesPerPixel, 2, true);
-  const BlitParams params{dst.data, src.data, dst.stride, src.stride, size, size, kKey, kAlpha};
+  Blit blit(routine, size, bytesPerPixel, surfaceSide);
   for (auto _ : state) {
-    BlitParams p = params;  // the MMX routines rewrite the width
-    routine(&p);
+    blit.Run();
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * size * size);
@@ -107,35 +71,8 @@ void RunPixman(benchmark::State& state, pixman_op_t op, pixman_format_code_t for
   pixman_image_unref(dstImage);
 }
 
-struct Routine {
-  const char* name;
-  BlitRoutine routine;
-  int bytesPerPixel;
-};
-
-const Routine kRoutines[] = {
-    {"Blit16Copy", Blit16Copy, 2},
-    {"Blit16CopyKeyed", Blit16CopyKeyed, 2},
-    {"Blit16Alpha", Blit16Alpha, 2},
-    {"Blit16AlphaKeyed", Blit16AlphaKeyed, 2},
-    {"Blit16Add", Blit16Add, 2},
-    {"Blit16AddKeyed", Blit16AddKeyed, 2},
-    {"Blit16Sub", Blit16Sub, 2},
-    {"Blit16SubKeyed", Blit16SubKeyed, 2},
-    {"Blit32Copy", Blit32Copy, 4},
-    {"Blit32CopyKeyed", Blit32CopyKeyed, 4},
-    {"Blit32Alpha", Blit32Alpha, 4},
-    {"Blit32AlphaKeyed", Blit32AlphaKeyed, 4},
-    {"Blit32Add", Blit32Add, 4},
-    {"Blit32AddKeyed", Blit32AddKeyed, 4},
-    {"Blit32Sub", Blit32Sub, 4},
-    {"Blit32SubKeyed", Blit32SubKeyed, 4},
-    {"Blit32AlphaMmx", Blit32AlphaMmx, 4},
-    {"Blit32AlphaKeyedMmx", Blit32AlphaKeyedMmx, 4},
-    {"Blit32AddMmx", Blit32AddMmx, 4},
-    {"Blit32AddKeyedMmx", Blit32AddKeyedMmx, 4},
-    {"Blit32SubMmx", Blit32SubMmx, 4},
-    {"Blit32SubKeyedMmx", Blit32SubKeyedMmx, 4},
+// The per-component baselines, measured like the routines.
+const Routine kBaselines[] = {
     {"PerComponentAdd16", PerComponentAdd16, 2},
     {"PerComponentSub16", PerComponentSub16, 2},
     {"PerComponentAlpha16", PerComponentAlpha16, 2},
@@ -214,6 +151,9 @@ class GoalReporter : public benchmark::ConsoleReporter {
     std::printf("\n%-44s %8s %10s %10s\n", "goal", "needed", "1024x1024", "64x64");
     Goal("Blit32Copy / memcpy", "Blit32Copy", "Memcpy32", 0.9);
     Goal("Blit32CopyKeyed / memcpy", "Blit32CopyKeyed", "Memcpy32", 0.7);
+    Goal("Blit16CopyKeyed / memcpy", "Blit16CopyKeyed", "Memcpy16", 0.7);
+    Goal("Blit32CopyKeyed inside 1100 / memcpy", "Blit32CopyKeyedInside1100", "Memcpy32", 0.7);
+    Goal("Blit16CopyKeyed inside 1100 / memcpy", "Blit16CopyKeyedInside1100", "Memcpy16", 0.7);
     Goal("Blit32AddMmx / pixman ADD", "Blit32AddMmx", "PixmanAdd8888", 1.0);
     Goal("Blit32SubMmx / pixman ADD", "Blit32SubMmx", "PixmanAdd8888", 1.0);
     Goal("Blit32AlphaMmx / pixman OVER solid mask", "Blit32AlphaMmx", "PixmanOverSolidMask8888",
@@ -270,10 +210,17 @@ int main(int argc, char** argv) {
   GoalReporter reporter;
   Register(reporter, "Memcpy16", [](benchmark::State& s) { RunMemcpy(s, 2); });
   Register(reporter, "Memcpy32", [](benchmark::State& s) { RunMemcpy(s, 4); });
-  for (const Routine& r : kRoutines) {
+  std::vector<Routine> routines(std::begin(kRoutines), std::end(kRoutines));
+  routines.insert(routines.end(), std::begin(kBaselines), std::end(kBaselines));
+  for (const Routine& r : routines) {
     Register(reporter, r.name,
              [r](benchmark::State& s) { RunRoutine(s, r.routine, r.bytesPerPixel); });
   }
+  // The keyed copies of a rectangle inside an 1100-wide surface, whose rows lie apart.
+  Register(reporter, "Blit16CopyKeyedInside1100",
+           [](benchmark::State& s) { RunRoutine(s, vorlandix::Blit16CopyKeyed, 2, 1100); });
+  Register(reporter, "Blit32CopyKeyedInside1100",
+           [](benchmark::State& s) { RunRoutine(s, vorlandix::Blit32CopyKeyed, 4, 1100); });
   for (const PixmanCase& c : kPixman) {
     Register(reporter, c.name, [c](benchmark::State& s) { RunPixman(s, c.op, c.format, c.mask); });
   }

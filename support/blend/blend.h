@@ -23,6 +23,9 @@
 // into the record's width field and leave it there, run only on processors with MMX, and
 // leave the floating-point state usable. No routine touches a pixel of an empty rectangle.
 // Nothing is checked: pointers, strides and sizes are trusted. Copy rows must not overlap.
+// Each routine runs the widest code that the processor and its operating system support (plain,
+// MMX, SSE2, AVX2, AVX-512), with the same results and the same use of the record; the
+// environment variable VORLANDIX_BLEND caps the choice (see blend_variants.h).
 #include <cstdint>
 
 namespace vorlandix {

@@ -1,24 +1,23 @@
-// The MMX routines of the 32-bit build, compiled alone with -mmmx: one pixel per 64-bit
-// register, each row walked from its last pixel, the MMX state emptied before returning so
-// that floating-point code may follow.
+// The MMX row in MMX, compiled alone with -mmmx in the 32-bit build (64-bit processors all have
+// MMX): one pixel per 64-bit register, each row walked from its last pixel, the MMX state
+// emptied before returning so that floating-point code may follow.
 #include <mmintrin.h>
 
 #include <cstdint>
 
 #include "support/blend/blend.h"
+#include "support/blend/blend_variants.h"
 #include "support/blend/mmx_rows.h"
 #include "support/blend/pixel_rows.h"
 
 namespace vorlandix {
+namespace blend {
 namespace {
-
-using blend::LoadPixel;
-using blend::StorePixel;
 
 template <bool kKeyed, typename Op>
 void WalkBackward(BlitParams* p, Op op) {
   const uint32_t key = p->colorKey;
-  blend::ForEachMmxRow(p, [key, op](unsigned char* d, const unsigned char* s, int32_t rowBytes) {
+  ForEachMmxRow(p, [key, op](unsigned char* d, const unsigned char* s, int32_t rowBytes) {
     for (int32_t at = rowBytes - 4; at >= 0; at -= 4) {
       const uint32_t source = LoadPixel<uint32_t>(s + at);
       if (kKeyed && source == key) {
@@ -56,25 +55,32 @@ struct AlphaBytes {
   }
 };
 
-}  // namespace
-
-void Blit32AlphaMmx(BlitParams* p) {
+void AlphaMmx(BlitParams* p) {
   WalkBackward<false>(p, AlphaBytes(p->alpha));
 }
-void Blit32AlphaKeyedMmx(BlitParams* p) {
+void AlphaKeyedMmx(BlitParams* p) {
   WalkBackward<true>(p, AlphaBytes(p->alpha));
 }
-void Blit32AddMmx(BlitParams* p) {
+void AddMmx(BlitParams* p) {
   WalkBackward<false>(p, AddBytes{});
 }
-void Blit32AddKeyedMmx(BlitParams* p) {
+void AddKeyedMmx(BlitParams* p) {
   WalkBackward<true>(p, AddBytes{});
 }
-void Blit32SubMmx(BlitParams* p) {
+void SubMmx(BlitParams* p) {
   WalkBackward<false>(p, SubBytes{});
 }
-void Blit32SubKeyedMmx(BlitParams* p) {
+void SubKeyedMmx(BlitParams* p) {
   WalkBackward<true>(p, SubBytes{});
 }
 
+constexpr SlotRoutine kMmxRow[] = {{kAlpha32Mmx, AlphaMmx}, {kAlphaKeyed32Mmx, AlphaKeyedMmx},
+                                   {kAdd32Mmx, AddMmx},     {kAddKeyed32Mmx, AddKeyedMmx},
+                                   {kSub32Mmx, SubMmx},     {kSubKeyed32Mmx, SubKeyedMmx}};
+
+}  // namespace
+
+constexpr VariantSet kMmxRowMmxVariants = MakeVariantSet(kMmxRow);
+
+}  // namespace blend
 }  // namespace vorlandix

@@ -1,6 +1,7 @@
 #pragma once
 // The frame shared by the MMX-row routines of both builds: the record's width becomes the row
-// length in bytes before any pixel is touched, and the rows are walked first to last.
+// length in bytes before any pixel is touched, and the rows are walked first to last. Internal
+// linkage, for the reason given in pixel_rows.h.
 #include <cstddef>
 #include <cstdint>
 
@@ -8,6 +9,7 @@
 
 namespace vorlandix {
 namespace blend {
+namespace {
 
 // Calls walkRow(dst row, src row, row bytes) for every row. An empty rectangle touches no
 // pixel (the record still receives its row length).
@@ -28,5 +30,6 @@ void ForEachMmxRow(BlitParams* p, WalkRow walkRow) {
   }
 }
 
+}  // namespace
 }  // namespace blend
 }  // namespace vorlandix

@@ -4,6 +4,10 @@
 // (the record included, which is why it is read once up front), and the compiler still emits
 // single moves. Rows are addressed from the first row so that a negative stride never steps
 // a pointer outside the surface.
+//
+// Everything here has internal linkage: files compiled with SSE2 or AVX2 include it too, and
+// a shared out-of-line copy of a helper might otherwise be the one that code without those
+// instructions ends up calling.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +16,7 @@
 
 namespace vorlandix {
 namespace blend {
+namespace {
 
 template <typename Pixel>
 inline Pixel LoadPixel(const unsigned char* at) {
@@ -60,10 +65,12 @@ inline bool RowsIndependent(const unsigned char* d, const unsigned char* s, size
   return dAt == sAt || dAt + rowBytes <= sAt || sAt + rowBytes <= dAt;
 }
 
-// Each row copied as one block of width pixels. Rows that follow each other without a gap in
-// both rectangles, in the same direction, are one block and are copied as such.
-template <typename Pixel>
-void CopyRows(const BlitParams& p) {
+// Calls walk(dst row, src row, row bytes) for each row of width pixels. Rows that follow each
+// other without a gap in both rectangles, in the same direction, are one block and are passed
+// as such, unless the two blocks overlap (the rows of one rectangle may be the rows of the
+// other shifted by whole rows, where each row still has to read what the rows before it wrote).
+template <typename Pixel, typename Walk>
+void ForEachRowBlock(const BlitParams& p, Walk walk) {
   Rows rows(p);
   if (rows.width <= 0 || rows.height <= 0) {
     return;
@@ -73,12 +80,22 @@ void CopyRows(const BlitParams& p) {
       (rows.dstStride == rowBytes || rows.dstStride == -rowBytes)) {
     const ptrdiff_t lastRow = (rows.height - 1) * rows.dstStride;
     const ptrdiff_t lowest = lastRow < 0 ? lastRow : 0;
-    std::memcpy(rows.dst + lowest, rows.src + lowest, static_cast<size_t>(rowBytes * rows.height));
-    return;
+    const size_t bytes = static_cast<size_t>(rowBytes * rows.height);
+    if (RowsIndependent(rows.dst + lowest, rows.src + lowest, bytes)) {
+      walk(rows.dst + lowest, rows.src + lowest, bytes);
+      return;
+    }
   }
   for (int32_t row = 0; row < rows.height; ++row) {
-    std::memcpy(rows.DstRow(row), rows.SrcRow(row), static_cast<size_t>(rowBytes));
+    walk(rows.DstRow(row), rows.SrcRow(row), static_cast<size_t>(rowBytes));
   }
+}
+
+// Each row copied as one block of width pixels with the C runtime's memcpy.
+template <typename Pixel>
+void CopyRows(const BlitParams& p) {
+  ForEachRowBlock<Pixel>(
+      p, [](unsigned char* d, const unsigned char* s, size_t bytes) { std::memcpy(d, s, bytes); });
 }
 
 // Destination pixel i becomes op(d, s), from the first pixel of each row to its last.
@@ -103,5 +120,6 @@ void BlendRowsKeyed(const BlitParams& p, Pixel key, Op op) {
   BlendRows<Pixel>(p, [key, op](Pixel d, Pixel s) { return s == key ? d : op(d, s); });
 }
 
+}  // namespace
 }  // namespace blend
 }  // namespace vorlandix

@@ -12,6 +12,13 @@ namespace {
 constexpr uint32_t kExtendedBase = 0x80000000u;
 constexpr uint32_t kExtendedFeatures = 0x80000001u;
 
+constexpr uint32_t kStructuredFeatures = 7;
+constexpr uint32_t kOsxsaveAndAvx = (1u << 27) | (1u << 28);  // leaf 1 ECX
+constexpr uint64_t kXmmAndYmmSaved = 0x6;                     // XCR0 bits 1 and 2
+constexpr uint64_t kAvx512StatesSaved = 0xe6;                 // and bits 5-7 (mask, ZMM)
+constexpr uint32_t kAvx2 = 1u << 5;                           // leaf 7 EBX
+constexpr uint32_t kAvx512FoundationAndBytes = (1u << 16) | (1u << 30);
+
 // EBX, EDX, ECX of leaf 0 in that order spell the vendor text; the fourth word stays zero and
 // terminates it.
 unsigned char vendorBuffer[16];
@@ -71,6 +78,34 @@ uint32_t CpuExtendedFeatureFlags() {
     return 0;
   }
   return Cpuid(kExtendedFeatures).edx;
+}
+
+namespace {
+
+// 1 when the processor has AVX and every bit of leaf7Ebx, and the operating system saves every
+// register state of savedStates; asks only as far as needed (see cpu_info.h).
+uint32_t HasSavedWideFeatures(uint64_t savedStates, uint32_t leaf7Ebx) {
+  const uint32_t highest = CpuMaxLeaf();
+  if (highest == 0 || (Cpuid(1).ecx & kOsxsaveAndAvx) != kOsxsaveAndAvx) {
+    return 0;
+  }
+  if ((ActiveCpuInstructions().xgetbv() & savedStates) != savedStates) {
+    return 0;
+  }
+  if (highest < kStructuredFeatures) {
+    return 0;
+  }
+  return (Cpuid(kStructuredFeatures).ebx & leaf7Ebx) == leaf7Ebx ? 1 : 0;
+}
+
+}  // namespace
+
+uint32_t CpuHasAvx2() {
+  return HasSavedWideFeatures(kXmmAndYmmSaved, kAvx2);
+}
+
+uint32_t CpuHasAvx512() {
+  return HasSavedWideFeatures(kAvx512StatesSaved, kAvx512FoundationAndBytes);
 }
 
 uint32_t ReadTimeStamp(uint64_t* counter) {

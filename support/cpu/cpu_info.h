@@ -16,8 +16,9 @@
 
 namespace vorlandix {
 
-// Bit of CpuFeatureFlags that says the processor has MMX.
+// Bits of CpuFeatureFlags that say the processor has MMX and SSE2.
 constexpr uint32_t kCpuFeatureMmx = 0x800000;
+constexpr uint32_t kCpuFeatureSse2 = 0x4000000;
 
 // 1 when the ID flag (bit 21) of EFLAGS can be flipped, that is when CPUID exists; else 0.
 uint32_t CpuIdAvailable();
@@ -32,6 +33,16 @@ const char* CpuVendorString();
 uint32_t CpuHasExtendedLeaves();
 // EDX of leaf 0x80000001; 0 when CpuHasExtendedLeaves gives 0.
 uint32_t CpuExtendedFeatureFlags();
+
+// 1 when AVX2 code may run: the processor has AVX2 (leaf 7, EBX bit 5) and AVX (leaf 1, ECX
+// bit 28), and the operating system saves the XMM and YMM registers across task switches
+// (leaf 1, ECX bit 27, OSXSAVE; then bits 1 and 2 of XCR0). Asks, in order and only as far as
+// needed: CpuMaxLeaf, leaf 1, XCR0, leaf 7 (only when the highest leaf is at least 7).
+uint32_t CpuHasAvx2();
+// 1 when AVX-512 code of the foundation and the byte and word instructions may run: leaf 7,
+// EBX bits 16 and 30, with AVX, OSXSAVE and XCR0 bits 1, 2 and 5-7 (the mask and ZMM
+// registers saved too); asks as CpuHasAvx2 does.
+uint32_t CpuHasAvx512();
 
 // Stores the 64-bit time-stamp counter in *counter and returns its low 32 bits.
 uint32_t ReadTimeStamp(uint64_t* counter);

@@ -15,12 +15,20 @@ CpuIdRegisters HardwareCpuid(uint32_t leaf) {
   return r;
 }
 
-CpuInstructions active = {IdFlagToggles, HardwareCpuid};
+// Spelled as bytes so that no file needs the XSAVE target flag.
+uint64_t HardwareXgetbv() {
+  uint32_t low;
+  uint32_t high;
+  __asm__ volatile(".byte 0x0f, 0x01, 0xd0" : "=a"(low), "=d"(high) : "c"(0));
+  return (uint64_t{high} << 32) | low;
+}
+
+CpuInstructions active = {IdFlagToggles, HardwareCpuid, HardwareXgetbv};
 
 }  // namespace
 
 CpuInstructions HardwareCpuInstructions() {
-  return {IdFlagToggles, HardwareCpuid};
+  return {IdFlagToggles, HardwareCpuid, HardwareXgetbv};
 }
 
 CpuInstructions SetCpuInstructions(const CpuInstructions& replacement) {

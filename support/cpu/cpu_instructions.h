@@ -1,7 +1,8 @@
 #pragma once
-// The two processor instructions behind the queries of cpu_info.h, reached through a
-// replaceable table so that tests can play processors this machine is not: one without CPUID,
-// one whose highest leaf is 0, one without extended leaves.
+// The processor instructions behind the queries of cpu_info.h, reached through a replaceable
+// table so that tests can play processors this machine is not: one without CPUID, one whose
+// highest leaf is 0, one without extended leaves, one whose operating system does not save the
+// wide registers.
 #include <cstdint>
 
 namespace vorlandix {
@@ -18,6 +19,9 @@ struct CpuInstructions {
   uint32_t (*idFlagToggles)();
   // Executes CPUID for the leaf (sub-leaf 0).
   CpuIdRegisters (*cpuid)(uint32_t leaf);
+  // Executes XGETBV for register 0 (XCR0: the register states the operating system saves).
+  // Only valid where CPUID leaf 1 reports OSXSAVE.
+  uint64_t (*xgetbv)();
 };
 
 // The real instructions of this build.

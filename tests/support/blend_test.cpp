@@ -1,6 +1,8 @@
 // The blend routines against a per-component model on seeded random surfaces, the stated edge
-// cases, empty rectangles, the table, the fills and the floating-point state after MMX code.
+// cases, empty rectangles, the table, the fills and the floating-point state after MMX code;
+// every variant of every level the processor has, the same way; the choice among them.
 // A failing random case names its seed; VORLANDIX_BLEND_SEED=<seed> replays just that one.
+// VORLANDIX_BLEND=plain|mmx|sse2|avx2 runs the entry points with at most that level.
 #include "support/blend/blend.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "support/blend/blend_variants.h"
+#include "support/cpu/cpu_info.h"
+#include "support/cpu/cpu_instructions.h"
 #include "tests/support/blend_reference.h"
 
 namespace vorlandix {
@@ -33,8 +38,12 @@ const BlendRoutineInfo& Routine(const std::string& name) {
   return kBlendRoutines[0];
 }
 
-// Seeds cover every width 1..33, height 1..3 and stride sign pair twice, with fresh pixels.
-constexpr uint32_t kSeeds = 33 * 3 * 4 * 2;
+// Seeds cover every width 1..33, height 1..3 and stride sign pair twice, with fresh pixels,
+// then every width 34..80 (rows of several vectors, blocks and tails of the wide variants)
+// with every stride sign pair.
+constexpr uint32_t kNarrowSeeds = 33 * 3 * 4 * 2;
+constexpr uint32_t kWideWidths = 47;
+constexpr uint32_t kSeeds = kNarrowSeeds + kWideWidths * 4;
 
 // One random case: an arena of random bytes holding a destination and a source rectangle with
 // gaps between rows and guard bytes around them, sometimes overlapping each other (never for
@@ -44,9 +53,15 @@ class Scenario {
  public:
   Scenario(const BlendRoutineInfo& info, uint32_t seed) : rng_(seed) {
     const int bpp = info.bytesPerPixel;
+    uint32_t signs = seed / 99 % 4;
     width_ = static_cast<int32_t>(1 + seed % 33);
     height_ = static_cast<int32_t>(1 + seed / 33 % 3);
-    const uint32_t signs = seed / 99 % 4;
+    if (seed >= kNarrowSeeds) {
+      const uint32_t wide = seed - kNarrowSeeds;
+      signs = wide / kWideWidths % 4;
+      width_ = static_cast<int32_t>(34 + wide % kWideWidths);
+      height_ = static_cast<int32_t>(2 + signs % 2);
+    }
     const int32_t stride = (width_ + static_cast<int32_t>(Next() % 3)) * bpp;
     const int32_t regionBytes = (height_ - 1) * stride + width_ * bpp;
     dstStride_ = signs & 1 ? -stride : stride;
@@ -147,10 +162,9 @@ void PrintTo(const BlendRoutineInfo& info, std::ostream* os) {
 }  // namespace testing
 namespace {
 
-class BlendRoutineTest : public ::testing::TestWithParam<BlendRoutineInfo> {};
-
-TEST_P(BlendRoutineTest, MatchesTheModelOnSeededRandomSurfaces) {
-  const BlendRoutineInfo& info = GetParam();
+// Runs `routine` (the entry point of info or one of its variants) on every seed against the
+// model of info: the same bytes of the whole arena and the same record afterwards.
+void MatchesTheModel(const BlendRoutineInfo& info, BlitRoutine routine) {
   uint32_t first = 0;
   uint32_t last = kSeeds;
   if (const char* replay = std::getenv("VORLANDIX_BLEND_SEED")) {
@@ -164,7 +178,7 @@ TEST_P(BlendRoutineTest, MatchesTheModelOnSeededRandomSurfaces) {
     std::vector<unsigned char> expected = scenario.arena_;
     BlitParams record = scenario.ParamsFor(actual);
     BlitParams model = scenario.ParamsFor(expected);
-    info.routine(&record);
+    routine(&record);
     ReferenceBlit(info, &model);
 
     const std::string what = "seed " + std::to_string(seed) + " (" +
@@ -190,23 +204,267 @@ TEST_P(BlendRoutineTest, MatchesTheModelOnSeededRandomSurfaces) {
 
 // Both shapes are empty; the MMX routines must not run off through memory either, though
 // their record still receives width * 4.
-TEST_P(BlendRoutineTest, EmptyRectangleTouchesNoPixel) {
-  const BlendRoutineInfo& info = GetParam();
+void EmptyRectangleTouchesNoPixel(const BlendRoutineInfo& info, BlitRoutine routine) {
   for (auto [width, height] : {std::pair{0, 2}, std::pair{3, 0}}) {
     std::vector<unsigned char> dst(64, 0x5a);
     std::vector<unsigned char> src(64, 0xa5);
     BlitParams p{dst.data(), src.data(), 16, 16, width, height, 0, 128};
-    info.routine(&p);
+    routine(&p);
     EXPECT_EQ(dst, std::vector<unsigned char>(64, 0x5a)) << width << "x" << height;
     EXPECT_EQ(p.width, info.mmx ? width * 4 : width);
     EXPECT_EQ(p.height, height);
   }
 }
 
+// Left without EMMS, MMX state makes the next x87 load overflow the register stack and the
+// arithmetic below yield NaN instead of its value.
+void LeavesFloatingPointUsable(BlitRoutine routine) {
+  uint32_t dst[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  const uint32_t src[8] = {0x01020304, 2, 3, 4, 5, 6, 7, 8};
+  BlitParams p{dst, src, 16, 16, 4, 2, 2, 100};
+  routine(&p);
+  volatile long double a = 1.5L;
+  volatile long double b = 2.25L;
+  volatile long double c = 0.125L;
+  const long double result = a * b + c * a - b / c;
+  EXPECT_EQ(result, -14.4375L);
+  volatile double e = 3.0;
+  EXPECT_EQ(e * e, 9.0);
+}
+
+class BlendRoutineTest : public ::testing::TestWithParam<BlendRoutineInfo> {};
+
+// The entry points, with the variants the switch and the processor allow.
+TEST_P(BlendRoutineTest, MatchesTheModelOnSeededRandomSurfaces) {
+  MatchesTheModel(GetParam(), GetParam().routine);
+}
+
+TEST_P(BlendRoutineTest, EmptyRectangleTouchesNoPixel) {
+  EmptyRectangleTouchesNoPixel(GetParam(), GetParam().routine);
+}
+
 std::string RoutineName(const ::testing::TestParamInfo<BlendRoutineInfo>& p) {
   return p.param.name;
 }
 INSTANTIATE_TEST_SUITE_P(All, BlendRoutineTest, ::testing::ValuesIn(kBlendRoutines), RoutineName);
+
+using blend::Level;
+
+}  // namespace
+
+const char* const kLevelNames[blend::kLevels] = {"plain", "mmx", "sse2", "avx2", "avx512"};
+
+namespace {
+
+Level Lower(Level a, Level b) {
+  return static_cast<int>(a) < static_cast<int>(b) ? a : b;
+}
+
+}  // namespace
+namespace blend {
+void PrintTo(Level level, std::ostream* os) {
+  *os << kLevelNames[static_cast<int>(level)];
+}
+}  // namespace blend
+namespace {
+
+std::string LevelName(const ::testing::TestParamInfo<Level>& p) {
+  return kLevelNames[static_cast<int>(p.param)];
+}
+
+class BlendVariantTest : public ::testing::TestWithParam<Level> {};
+
+// Every variant that the level offers, on every seed, against the model of its routine; a
+// level the processor lacks is skipped.
+TEST_P(BlendVariantTest, MatchesTheModelOnSeededRandomSurfaces) {
+  const Level level = GetParam();
+  if (static_cast<int>(level) > static_cast<int>(blend::ProcessorLevel())) {
+    GTEST_SKIP() << "the processor lacks " << kLevelNames[static_cast<int>(level)];
+  }
+  int offered = 0;
+  for (int slot = 0; slot < blend::kSlots; ++slot) {
+    const BlitRoutine variant = blend::VariantAt(level, static_cast<blend::Slot>(slot));
+    if (variant == nullptr) {
+      continue;
+    }
+    ++offered;
+    const BlendRoutineInfo& info = kBlendRoutines[slot];
+    SCOPED_TRACE(info.name);
+    MatchesTheModel(info, variant);
+    EmptyRectangleTouchesNoPixel(info, variant);
+    if (info.mmx) {
+      LeavesFloatingPointUsable(variant);
+    }
+  }
+  EXPECT_GT(offered, 0) << "a level without variants";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BlendVariantTest,
+                         ::testing::Values(Level::kPlain, Level::kMmx, Level::kSse2, Level::kAvx2,
+                                           Level::kAvx512),
+                         LevelName);
+
+// The level a variant comes from, -1 for none.
+int LevelOf(BlitRoutine variant, blend::Slot slot) {
+  for (int level = 0; level < blend::kLevels; ++level) {
+    if (variant != nullptr && blend::VariantAt(static_cast<Level>(level), slot) == variant) {
+      return level;
+    }
+  }
+  return -1;
+}
+
+// The rows of one rectangle are those of the other shifted by whole rows, without gaps: no
+// row overlaps its own source row, but each must read what the rows before it wrote, as the
+// row-by-row walk of the model does. Every level's copies and keyed copies.
+TEST(BlendCopyTest, RectanglesShiftedByWholeRows) {
+  const int processor = static_cast<int>(blend::ProcessorLevel());
+  for (const blend::Slot slot :
+       {blend::kCopy16, blend::kCopyKeyed16, blend::kCopy32, blend::kCopyKeyed32}) {
+    const BlendRoutineInfo& info = kBlendRoutines[slot];
+    for (int level = 0; level <= processor; ++level) {
+      for (const int32_t shift : {1, -1}) {
+        const int32_t width = 40;
+        const int32_t stride = width * info.bytesPerPixel;
+        std::vector<unsigned char> actual(static_cast<size_t>(stride * 6));
+        std::mt19937 rng(static_cast<uint32_t>(level * 4 + shift + 2));
+        for (unsigned char& b : actual) {
+          b = static_cast<unsigned char>(rng());
+        }
+        std::vector<unsigned char> expected = actual;
+        const auto record = [&](std::vector<unsigned char>& arena) {
+          return BlitParams{arena.data() + stride + shift * stride,
+                            arena.data() + stride,
+                            stride,
+                            stride,
+                            width,
+                            4,
+                            0x00ff00ff,
+                            0};
+        };
+        BlitParams p = record(actual);
+        BlitParams model = record(expected);
+        blend::VariantUpTo(static_cast<Level>(level), slot)(&p);
+        ReferenceBlit(info, &model);
+        EXPECT_EQ(actual, expected)
+            << info.name << " up to " << kLevelNames[level] << ", shift " << shift;
+      }
+    }
+  }
+}
+
+// Up to a cap, a routine gets the variant of the widest level at or below the cap that has
+// one; the plain routines all have a plain one; the MMX row has none below MMX and gets its
+// MMX code instead.
+TEST(BlendChoiceTest, WidestVariantUpToTheCap) {
+  const int mmx = static_cast<int>(Level::kMmx);
+  for (int slot = 0; slot < blend::kSlots; ++slot) {
+    const blend::Slot s = static_cast<blend::Slot>(slot);
+    const bool mmxRow = kBlendRoutines[slot].mmx;
+    EXPECT_EQ(blend::VariantAt(Level::kPlain, s) == nullptr, mmxRow) << kBlendRoutines[slot].name;
+    for (int cap = 0; cap < blend::kLevels; ++cap) {
+      const int from = LevelOf(blend::VariantUpTo(static_cast<Level>(cap), s), s);
+      SCOPED_TRACE(std::string(kBlendRoutines[slot].name) + " up to " + kLevelNames[cap]);
+      ASSERT_GE(from, 0);
+      EXPECT_LE(from, mmxRow && cap < mmx ? mmx : cap);
+      for (int between = from + 1; between <= cap; ++between) {
+        EXPECT_EQ(blend::VariantAt(static_cast<Level>(between), s), nullptr)
+            << kLevelNames[between] << " has a wider one";
+      }
+    }
+  }
+}
+
+// Forcing each level makes every entry point call that level's choice; no level beyond the
+// processor's is ever chosen. The choice the switch asks for is put back afterwards.
+TEST(BlendChoiceTest, ForcedLevelsReachEveryEntryPoint) {
+  const Level processor = blend::ProcessorLevel();
+  for (int cap = 0; cap < blend::kLevels; ++cap) {
+    const Level chosen = blend::SelectBlendLevel(static_cast<Level>(cap));
+    EXPECT_EQ(chosen, Lower(static_cast<Level>(cap), processor));
+    for (int slot = 0; slot < blend::kSlots; ++slot) {
+      const blend::Slot s = static_cast<blend::Slot>(slot);
+      EXPECT_EQ(blend::ActiveVariant(s), blend::VariantUpTo(chosen, s))
+          << kBlendRoutines[slot].name << " forced to " << kLevelNames[cap];
+    }
+  }
+  blend::SelectBlendLevel(blend::RequestedLevel());
+}
+
+// ctest runs this program with the switch unset and set to each lower level.
+TEST(BlendChoiceTest, SwitchCapsTheEntryPoints) {
+  Level requested = Level::kAvx512;
+  const char* name = std::getenv("VORLANDIX_BLEND");
+  for (int level = 0; name != nullptr && level < blend::kLevels; ++level) {
+    if (std::string(name) == kLevelNames[level]) {
+      requested = static_cast<Level>(level);
+    }
+  }
+  EXPECT_EQ(blend::RequestedLevel(), requested);
+  const Level chosen = Lower(requested, blend::ProcessorLevel());
+  for (int slot = 0; slot < blend::kSlots; ++slot) {
+    const blend::Slot s = static_cast<blend::Slot>(slot);
+    EXPECT_EQ(blend::ActiveVariant(s), blend::VariantUpTo(chosen, s)) << kBlendRoutines[slot].name;
+  }
+}
+
+// Processors played through the instruction table: the level follows MMX, SSE2 and AVX2 with
+// its operating system support.
+uint32_t playedEdx = 0;
+uint32_t playedEcx = 0;
+uint64_t playedXcr0 = 0;
+uint32_t playedLeaf7 = 0;
+uint32_t PlayedIdFlag() {
+  return 1;
+}
+CpuIdRegisters PlayedCpuid(uint32_t leaf) {
+  switch (leaf) {
+    case 0:
+      return {7, 0, 0, 0};
+    case 1:
+      return {0, 0, playedEcx, playedEdx};
+    case 7:
+      return {0, playedLeaf7, 0, 0};
+    default:
+      return {};
+  }
+}
+uint64_t PlayedXgetbv() {
+  return playedXcr0;
+}
+
+TEST(BlendChoiceTest, ProcessorLevelFollowsTheFeatures) {
+  constexpr uint32_t kAvxAndOsxsave = (1u << 28) | (1u << 27);
+  constexpr uint32_t kSse2 = kCpuFeatureMmx | kCpuFeatureSse2;
+  constexpr uint32_t kAvx2 = 1u << 5;
+  constexpr uint32_t kAvx512 = (1u << 16) | (1u << 30);
+  struct Case {
+    uint32_t edx;
+    uint32_t ecx;
+    uint64_t xcr0;
+    uint32_t leaf7;
+    Level level;
+  };
+  const Case cases[] = {
+      {0, kAvxAndOsxsave, 0xe6, kAvx2 | kAvx512, Level::kPlain},
+      {kCpuFeatureMmx, 0, 0, 0, Level::kMmx},
+      {kSse2, 0, 0, 0, Level::kSse2},
+      {kSse2, kAvxAndOsxsave, 2, kAvx2, Level::kSse2},
+      {kSse2, kAvxAndOsxsave, 6, kAvx2, Level::kAvx2},
+      {kSse2, kAvxAndOsxsave, 6, kAvx2 | kAvx512, Level::kAvx2},
+      {kSse2, kAvxAndOsxsave, 0xe6, kAvx2 | kAvx512, Level::kAvx512},
+      {kSse2, kAvxAndOsxsave, 0xe6, kAvx512, Level::kSse2},
+  };
+  const CpuInstructions saved = SetCpuInstructions({PlayedIdFlag, PlayedCpuid, PlayedXgetbv});
+  for (const Case& c : cases) {
+    playedEdx = c.edx;
+    playedEcx = c.ecx;
+    playedXcr0 = c.xcr0;
+    playedLeaf7 = c.leaf7;
+    EXPECT_EQ(blend::ProcessorLevel(), c.level) << std::hex << c.edx << " " << c.ecx;
+  }
+  SetCpuInstructions(saved);
+}
 
 // One pixel through a routine, with its result worked out by hand; the model must agree too.
 struct EdgeCase {
@@ -303,24 +561,12 @@ INSTANTIATE_TEST_SUITE_P(Worked, BlendEdgeTest, ::testing::ValuesIn(kEdgeCases),
                            return std::string(p.param.what);
                          });
 
-// Left without EMMS, MMX state makes the next x87 load overflow the register stack and the
-// arithmetic below yield NaN instead of its value.
 TEST(BlendMmxTest, LeavesFloatingPointUsable) {
   for (const BlendRoutineInfo& info : kBlendRoutines) {
-    if (!info.mmx) {
-      continue;
+    if (info.mmx) {
+      SCOPED_TRACE(info.name);
+      LeavesFloatingPointUsable(info.routine);
     }
-    uint32_t dst[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    const uint32_t src[8] = {0x01020304, 2, 3, 4, 5, 6, 7, 8};
-    BlitParams p{dst, src, 16, 16, 4, 2, 2, 100};
-    info.routine(&p);
-    volatile long double a = 1.5L;
-    volatile long double b = 2.25L;
-    volatile long double c = 0.125L;
-    const long double result = a * b + c * a - b / c;
-    EXPECT_EQ(result, -14.4375L) << info.name;
-    volatile double e = 3.0;
-    EXPECT_EQ(e * e, 9.0) << info.name;
   }
 }
 

@@ -20,6 +20,8 @@ struct PlayedCpu {
   CpuIdRegisters leaf1{};
   CpuIdRegisters extBase{};
   CpuIdRegisters extFeatures{};
+  CpuIdRegisters leaf7{};
+  uint64_t xcr0 = 0;
   std::vector<int64_t> asked;
 };
 
@@ -41,9 +43,17 @@ CpuIdRegisters PlayedCpuid(uint32_t leaf) {
       return played->extBase;
     case 0x80000001u:
       return played->extFeatures;
+    case 7:
+      return played->leaf7;
     default:
       return {0xdeadbeef, 0xdeadbeef, 0xdeadbeef, 0xdeadbeef};
   }
+}
+
+// XGETBV is logged as -2.
+uint64_t PlayedXgetbv() {
+  played->asked.push_back(-2);
+  return played->xcr0;
 }
 
 // "GenuineIntel" as the processor returns it: EBX "Genu", EDX "ineI", ECX "ntel".
@@ -56,7 +66,7 @@ class PlayedCpuTest : public ::testing::Test {
 
   void SetUp() override {
     played = &cpu_;
-    saved_ = SetCpuInstructions({PlayedIdFlag, PlayedCpuid});
+    saved_ = SetCpuInstructions({PlayedIdFlag, PlayedCpuid, PlayedXgetbv});
     cpu_.leaf0 = kIntelLeaf0;
     cpu_.leaf1 = {0x906ea, 0x1, 0x2, 0x178bfbff};
     cpu_.extBase = {0x80000008u, 0, 0, 0};
@@ -160,6 +170,66 @@ TEST_F(PlayedCpuTest, ExtendedLeavesNeedAtLeast80000001) {
   }
 }
 
+// AVX2 needs all of: the processor's AVX2 and AVX bits, OSXSAVE, and an operating system that
+// saves both XMM and YMM state. XGETBV is executed only where OSXSAVE says it exists, and leaf
+// 7 only where the highest leaf reaches it.
+TEST_F(PlayedCpuTest, Avx2NeedsProcessorAndOperatingSystem) {
+  constexpr uint32_t kOsxsave = 1u << 27;
+  constexpr uint32_t kAvx = 1u << 28;
+  constexpr uint32_t kAvx2 = 1u << 5;
+  struct Case {
+    const char* what;
+    uint32_t highest;
+    uint32_t leaf1Ecx;
+    uint64_t xcr0;
+    uint32_t leaf7Ebx;
+    uint32_t has;
+    std::vector<int64_t> asked;
+  };
+  const Case cases[] = {
+      {"everything", 0x16, kOsxsave | kAvx, 0x7, kAvx2, 1, {-1, 0, 1, -2, 7}},
+      {"every leaf-7 bit but AVX2", 0x16, kOsxsave | kAvx, 0x7, ~kAvx2, 0, {-1, 0, 1, -2, 7}},
+      {"no AVX", 0x16, kOsxsave, 0x7, kAvx2, 0, {-1, 0, 1}},
+      {"no OSXSAVE", 0x16, kAvx, 0x7, kAvx2, 0, {-1, 0, 1}},
+      {"YMM not saved", 0x16, kOsxsave | kAvx, 0x3, kAvx2, 0, {-1, 0, 1, -2}},
+      {"XMM not saved", 0x16, kOsxsave | kAvx, 0x5, kAvx2, 0, {-1, 0, 1, -2}},
+      {"highest leaf 6", 6, kOsxsave | kAvx, 0x7, kAvx2, 0, {-1, 0, 1, -2}},
+      {"highest leaf 7", 7, kOsxsave | kAvx, 0x7, kAvx2, 1, {-1, 0, 1, -2, 7}},
+      {"highest leaf 0", 0, kOsxsave | kAvx, 0x7, kAvx2, 0, {-1, 0}},
+  };
+  for (const Case& c : cases) {
+    cpu_.leaf0.eax = c.highest;
+    cpu_.leaf1.ecx = c.leaf1Ecx;
+    cpu_.xcr0 = c.xcr0;
+    cpu_.leaf7.ebx = c.leaf7Ebx;
+    cpu_.asked.clear();
+    EXPECT_EQ(CpuHasAvx2(), c.has) << c.what;
+    EXPECT_EQ(cpu_.asked, c.asked) << c.what;
+  }
+}
+
+// AVX-512 needs the foundation and the byte and word instructions, and the mask and ZMM states
+// saved as well as XMM and YMM.
+TEST_F(PlayedCpuTest, Avx512NeedsBothInstructionGroupsAndAllTheirStates) {
+  constexpr uint32_t kFoundation = 1u << 16;
+  constexpr uint32_t kBytesAndWords = 1u << 30;
+  struct Case {
+    uint64_t xcr0;
+    uint32_t leaf7Ebx;
+    uint32_t has;
+  };
+  cpu_.leaf1.ecx = (1u << 27) | (1u << 28);
+  for (Case c :
+       {Case{0xe7, kFoundation | kBytesAndWords, 1}, Case{0xe6, ~0u, 1}, Case{0xe7, kFoundation, 0},
+        Case{0xe7, kBytesAndWords, 0}, Case{0x67, kFoundation | kBytesAndWords, 0},
+        Case{0xa7, kFoundation | kBytesAndWords, 0}, Case{0xc7, kFoundation | kBytesAndWords, 0},
+        Case{0xe3, kFoundation | kBytesAndWords, 0}}) {
+    cpu_.xcr0 = c.xcr0;
+    cpu_.leaf7.ebx = c.leaf7Ebx;
+    EXPECT_EQ(CpuHasAvx512(), c.has) << std::hex << c.xcr0 << " " << c.leaf7Ebx;
+  }
+}
+
 // The processor running the tests is a 64-bit x86 one (the 32-bit build runs on it under
 // Wine), so it has CPUID, MMX, SSE2 (bit 26) and long mode (extended bit 29).
 TEST(RealCpuTest, AnswersOfA64BitProcessor) {
@@ -177,6 +247,15 @@ TEST(RealCpuTest, AnswersOfA64BitProcessor) {
     EXPECT_TRUE(vendor[i] >= 0x20 && vendor[i] < 0x7f) << "vendor byte " << i;
   }
   EXPECT_EQ(std::memcmp(vendor + 12, "\0\0\0", 4), 0);
+}
+
+// The compiler's own run-time check (which reads the same bits) is an independent witness.
+TEST(RealCpuTest, WideFeaturesAgreeWithTheCompilersCheck) {
+  __builtin_cpu_init();
+  EXPECT_EQ(CpuHasAvx2(), __builtin_cpu_supports("avx2") ? 1u : 0u);
+  const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  EXPECT_EQ(CpuHasAvx512(), avx512 ? 1u : 0u);
+  EXPECT_EQ((CpuFeatureFlags() & kCpuFeatureSse2) != 0, __builtin_cpu_supports("sse2") != 0);
 }
 
 TEST(RealCpuTest, TimeStampStoresAllSixtyFourBitsAndAdvances) {

@@ -1,16 +1,16 @@
-// The plain 32-bit routines. Bytes 0 and 2 are worked on in one 32-bit value and bytes 1 and
-// 3 in another (or byte 1 alone in the alpha blend), each byte with eight spare bits above it
-// that catch its carry or its product.
+#pragma once
+// The per-pixel 32-bit operations of the plain routines. Bytes 0 and 2 are worked on in one
+// 32-bit value and bytes 1 and 3 in another (or byte 1 alone in the alpha blend), each byte
+// with eight spare bits above it that catch its carry or its product. Used by the vector files
+// too, like pixel_ops16.h.
 #include <cstdint>
 
 #include "support/blend/blend.h"
 #include "support/blend/pixel_rows.h"
 
 namespace vorlandix {
+namespace blend {
 namespace {
-
-using blend::BlendRows;
-using blend::BlendRowsKeyed;
 
 constexpr uint32_t kEven = 0x00ff00ff;
 constexpr uint32_t kCarries = 0x01000100;
@@ -57,27 +57,5 @@ struct Alpha32 {
 };
 
 }  // namespace
-
-void Blit32Copy(BlitParams* p) {
-  blend::CopyRows<uint32_t>(*p);
-}
-void Blit32Alpha(BlitParams* p) {
-  BlendRows<uint32_t>(*p, Alpha32(p->alpha));
-}
-void Blit32AlphaKeyed(BlitParams* p) {
-  BlendRowsKeyed<uint32_t>(*p, p->colorKey, Alpha32(p->alpha));
-}
-void Blit32Add(BlitParams* p) {
-  BlendRows<uint32_t>(*p, Add32{});
-}
-void Blit32AddKeyed(BlitParams* p) {
-  BlendRowsKeyed<uint32_t>(*p, p->colorKey, Add32{});
-}
-void Blit32Sub(BlitParams* p) {
-  BlendRows<uint32_t>(*p, Sub32{});
-}
-void Blit32SubKeyed(BlitParams* p) {
-  BlendRowsKeyed<uint32_t>(*p, p->colorKey, Sub32{});
-}
-
+}  // namespace blend
 }  // namespace vorlandix

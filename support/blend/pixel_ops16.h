@@ -1,16 +1,16 @@
-// The 16-bit 5-5-5 routines. Red, green and blue are worked on together in one 32-bit value:
-// sums keep the top bit of each field apart so that no carry crosses into the next field.
+#pragma once
+// The per-pixel 16-bit 5-5-5 operations of the plain routines. Red, green and blue are worked
+// on together in one 32-bit value: sums keep the top bit of each field apart so that no carry
+// crosses into the next field. The vector files use them for the pixels that do not fill a
+// vector (internal linkage, see pixel_rows.h).
 #include <cstdint>
 
 #include "support/blend/blend.h"
 #include "support/blend/pixel_rows.h"
 
 namespace vorlandix {
+namespace blend {
 namespace {
-
-using blend::BlendRows;
-using blend::BlendRowsKeyed;
-using blend::Key16;
 
 constexpr uint32_t kColour = 0x7fff;
 constexpr uint32_t kTopBit = 0x8000;
@@ -65,27 +65,5 @@ struct Alpha16 {
 };
 
 }  // namespace
-
-void Blit16Copy(BlitParams* p) {
-  blend::CopyRows<uint16_t>(*p);
-}
-void Blit16Alpha(BlitParams* p) {
-  BlendRows<uint16_t>(*p, Alpha16(p->alpha));
-}
-void Blit16AlphaKeyed(BlitParams* p) {
-  BlendRowsKeyed<uint16_t>(*p, Key16(p->colorKey), Alpha16(p->alpha));
-}
-void Blit16Add(BlitParams* p) {
-  BlendRows<uint16_t>(*p, Add16{});
-}
-void Blit16AddKeyed(BlitParams* p) {
-  BlendRowsKeyed<uint16_t>(*p, Key16(p->colorKey), Add16{});
-}
-void Blit16Sub(BlitParams* p) {
-  BlendRows<uint16_t>(*p, Sub16{});
-}
-void Blit16SubKeyed(BlitParams* p) {
-  BlendRowsKeyed<uint16_t>(*p, Key16(p->colorKey), Sub16{});
-}
-
+}  // namespace blend
 }  // namespace vorlandix

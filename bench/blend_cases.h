@@ -1,0 +1,113 @@
+#pragma once
+// What the blend benchmarks measure, shared by the Google Benchmark program and the small timer
+// that also runs under Wine: the surfaces, the routines by name and the blit of one rectangle.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "support/blend/blend.h"
+
+namespace vorlandix {
+namespace bench {
+
+constexpr int kSizes[] = {1024, 64};
+constexpr uint32_t kAlpha = 128;
+constexpr uint32_t kKey = 0x00ff00ff;
+
+// A square surface of random pixels on a 64-byte boundary. As a sprite source it is a disc: the
+// pixels outside the inscribed circle (about a fifth) equal the key, in runs as in real
+// sprites, so that the keyed routines skip some of every row.
+class Surface {
+ public:
+  Surface(int size, int bytesPerPixel, uint32_t seed, bool sprite = false)
+      : side(size), stride(size * bytesPerPixel), storage_(Bytes() + 64) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(storage_.data());
+    data = storage_.data() + ((64 - at % 64) % 64);
+    std::mt19937 rng(seed);
+    const uint32_t key = bytesPerPixel == 2 ? 0x7c1f : kKey;
+    const double centre = (size - 1) / 2.0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const double dx = x - centre;
+        const double dy = y - centre;
+        uint32_t v = static_cast<uint32_t>(rng());
+        if (sprite && dx * dx + dy * dy > centre * centre) {
+          v = key;
+        }
+        std::memcpy(data + y * stride + x * bytesPerPixel, &v, static_cast<size_t>(bytesPerPixel));
+      }
+    }
+  }
+  size_t Bytes() const { return static_cast<size_t>(stride) * static_cast<size_t>(side); }
+
+  int side;
+  int stride;
+  unsigned char* data;
+
+ private:
+  std::vector<unsigned char> storage_;
+};
+
+// A routine's square rectangle of `size` pixels over two surfaces, blitted again and again:
+// whole surfaces, or a rectangle in the middle of surfaces of `surfaceSide` pixels, whose rows
+// then lie apart.
+class Blit {
+ public:
+  Blit(BlitRoutine routine, int size, int bytesPerPixel, int surfaceSide = 0)
+      : routine_(routine),
+        size_(size),
+        offset_(Offset(size, bytesPerPixel, surfaceSide)),
+        dst_(std::max(size, surfaceSide), bytesPerPixel, 1),
+        src_(std::max(size, surfaceSide), bytesPerPixel, 2, true) {}
+  void Run() {
+    // Afresh each time: the MMX routines rewrite the width.
+    BlitParams p{dst_.data + offset_,
+                 src_.data + offset_,
+                 dst_.stride,
+                 src_.stride,
+                 size_,
+                 size_,
+                 kKey,
+                 kAlpha};
+    routine_(&p);
+  }
+
+ private:
+  static size_t Offset(int size, int bytesPerPixel, int surfaceSide) {
+    const int margin = surfaceSide > size ? (surfaceSide - size) / 2 : 0;
+    return static_cast<size_t>(margin) * static_cast<size_t>(surfaceSide + 1) *
+           static_cast<size_t>(bytesPerPixel);
+  }
+
+  BlitRoutine routine_;
+  int size_;
+  size_t offset_;
+  Surface dst_;
+  Surface src_;
+};
+
+struct Routine {
+  const char* name;
+  BlitRoutine routine;
+  int bytesPerPixel;
+};
+
+const Routine kRoutines[] = {
+    {"Blit16Copy", Blit16Copy, 2},         {"Blit16CopyKeyed", Blit16CopyKeyed, 2},
+    {"Blit16Alpha", Blit16Alpha, 2},       {"Blit16AlphaKeyed", Blit16AlphaKeyed, 2},
+    {"Blit16Add", Blit16Add, 2},           {"Blit16AddKeyed", Blit16AddKeyed, 2},
+    {"Blit16Sub", Blit16Sub, 2},           {"Blit16SubKeyed", Blit16SubKeyed, 2},
+    {"Blit32Copy", Blit32Copy, 4},         {"Blit32CopyKeyed", Blit32CopyKeyed, 4},
+    {"Blit32Alpha", Blit32Alpha, 4},       {"Blit32AlphaKeyed", Blit32AlphaKeyed, 4},
+    {"Blit32Add", Blit32Add, 4},           {"Blit32AddKeyed", Blit32AddKeyed, 4},
+    {"Blit32Sub", Blit32Sub, 4},           {"Blit32SubKeyed", Blit32SubKeyed, 4},
+    {"Blit32AlphaMmx", Blit32AlphaMmx, 4}, {"Blit32AlphaKeyedMmx", Blit32AlphaKeyedMmx, 4},
+    {"Blit32AddMmx", Blit32AddMmx, 4},     {"Blit32AddKeyedMmx", Blit32AddKeyedMmx, 4},
+    {"Blit32SubMmx", Blit32SubMmx, 4},     {"Blit32SubKeyedMmx", Blit32SubKeyedMmx, 4},
+};
+
+}  // namespace bench
+}  // namespace vorlandix

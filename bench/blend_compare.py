@@ -1,0 +1,85 @@
+#!/usr/bin/python3
+"""The blend routines of the 32-bit Windows build under Wine beside the same routines natively.
+
+Runs blend_timer of the native build and blend_timer.exe of the Windows build under Wine in
+alternating rounds (which one goes first alternates too; each round shuffles its cases with a
+seed of its own, the same for both programs), takes each case's median over the rounds, and
+prints per routine and size the rates of both builds, their ratio (i686 under Wine / native,
+the median of the ratios of each round's neighbouring runs, so that a slow spell of the machine
+weighs on both sides) against the goal, and for each build the keyed copies beside memcpy of the same bytes. The
+spread of the native rounds (largest / smallest rate of a case, median over the cases) says how
+noisy the machine was.
+
+usage: bench/blend_compare.py [--rounds N] [--repetitions N] [--native PATH] [--windows PATH]
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+GOAL = 0.8
+KEYED_GOAL = 0.7
+
+
+def run(command, seed, repetitions):
+    out = subprocess.run(command + [str(repetitions), str(seed)], check=True,
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+    rates = {}
+    for line in out.decode().splitlines():
+        name, side, rate = line.strip().split("\t")
+        rates[(name, int(side))] = float(rate)
+    return rates
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--repetitions", type=int, default=5)
+    parser.add_argument("--native", default=os.path.join(ROOT, "build/native-release/bench/blend_timer"))
+    parser.add_argument("--windows", default=os.path.join(ROOT, "build/windows/bench/blend_timer.exe"))
+    args = parser.parse_args()
+
+    wine = os.path.join(ROOT, "scripts/wine-run.sh")
+    builds = {"native": [args.native], "wine": [wine, args.windows]}
+    subprocess.run([wine, "--start"])  # fails harmlessly when a server runs already
+    rounds = {"native": [], "wine": []}
+    try:
+        for r in range(args.rounds):
+            order = ["native", "wine"] if r % 2 == 0 else ["wine", "native"]
+            for build in order:
+                rounds[build].append(run(builds[build], r + 1, args.repetitions))
+    finally:
+        subprocess.run([wine, "--stop"], check=True)
+
+    cases = list(rounds["native"][0].keys())
+    median = {b: {c: statistics.median(x[c] for x in rounds[b]) for c in cases} for b in rounds}
+    ratio = {c: statistics.median(w[c] / n[c] for n, w in zip(rounds["native"], rounds["wine"]))
+             for c in cases}
+    spread = statistics.median(max(x[c] for x in rounds["native"]) /
+                               min(x[c] for x in rounds["native"]) for c in cases)
+
+    print(f"{args.rounds} rounds of each build, {args.repetitions} batches per case and round; "
+          f"native spread between rounds (max/min, median over cases): {spread:.2f}")
+    print(f"\n{'Mpixels/s':22} {'side':>5} {'native':>9} {'i686 Wine':>10} {'ratio':>6}  goal {GOAL}")
+    failed = 0
+    for name, side in cases:
+        n, w, r = median["native"][(name, side)], median["wine"][(name, side)], ratio[(name, side)]
+        ok = r >= GOAL
+        failed += 0 if ok or name.startswith("Memcpy") else 1
+        note = "" if name.startswith("Memcpy") else ("ok" if ok else "NO")
+        print(f"{name:22} {side:5} {n:9.0f} {w:10.0f} {r:6.2f}  {note}")
+    print(f"routines below {GOAL}x native: {failed}")
+
+    print(f"\n{'keyed copy / memcpy':22} {'side':>5} {'native':>9} {'i686 Wine':>10}  goal {KEYED_GOAL}")
+    for depth in ("16", "32"):
+        for side in sorted({s for _, s in cases}, reverse=True):
+            ratios = [median[b][(f"Blit{depth}CopyKeyed", side)] / median[b][(f"Memcpy{depth}", side)]
+                      for b in ("native", "wine")]
+            print(f"{'Blit' + depth + 'CopyKeyed':22} {side:5} {ratios[0]:9.2f} {ratios[1]:10.2f}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

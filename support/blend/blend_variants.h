@@ -1,0 +1,102 @@
+#pragma once
+// The variants behind the 22 blend routines, and the choice among them at run time.
+//
+// Each routine of blend.h is a fixed entry point (the one BlendTable holds) that calls the
+// variant chosen for it: the widest one that the processor and its operating system support,
+// but no wider than VORLANDIX_BLEND asks (plain, mmx, sse2, avx2 or avx512; "at most this", so
+// that a lower path can be forced for testing). Every variant gives the results of the others to
+// the bit and treats the record the same way, so the choice never shows in a result.
+//
+// Variants of one level live in files of their own, compiled with that level's instructions
+// and nothing else is. A level offers a variant only where it has one; the choice falls back
+// to the next lower level that has one. The MMX-row routines have no variant below MMX (they
+// run only on processors with MMX), so for them a plain choice means their MMX code.
+#include <cstdint>
+
+#include "support/blend/blend.h"
+
+namespace vorlandix {
+namespace blend {
+
+// The routines in the order of blend.h.
+enum Slot : int {
+  kCopy16,
+  kCopyKeyed16,
+  kAlpha16,
+  kAlphaKeyed16,
+  kAdd16,
+  kAddKeyed16,
+  kSub16,
+  kSubKeyed16,
+  kCopy32,
+  kCopyKeyed32,
+  kAlpha32,
+  kAlphaKeyed32,
+  kAdd32,
+  kAddKeyed32,
+  kSub32,
+  kSubKeyed32,
+  kAlpha32Mmx,
+  kAlphaKeyed32Mmx,
+  kAdd32Mmx,
+  kAddKeyed32Mmx,
+  kSub32Mmx,
+  kSubKeyed32Mmx,
+  kSlots
+};
+
+// AVX-512 means its foundation with the byte and word instructions.
+enum class Level : int { kPlain, kMmx, kSse2, kAvx2, kAvx512 };
+constexpr int kLevels = 5;
+
+// The variants that one file offers, null where it has none. Only data: reading a set runs
+// none of the code it names, so sets of levels the processor lacks may be looked at freely.
+struct VariantSet {
+  BlitRoutine at[kSlots];
+};
+
+struct SlotRoutine {
+  Slot slot;
+  BlitRoutine routine;
+};
+
+// A set from (slot, routine) pairs, worked out while compiling.
+template <int kCount>
+constexpr VariantSet MakeVariantSet(const SlotRoutine (&pairs)[kCount]) {
+  VariantSet set{};
+  for (const SlotRoutine& pair : pairs) {
+    set.at[pair.slot] = pair.routine;
+  }
+  return set;
+}
+
+// The sets of each file, by level.
+extern const VariantSet kPlainVariants;       // the 16 plain routines
+extern const VariantSet kMmxRowMmxVariants;   // the MMX row in MMX
+extern const VariantSet kPlainSse2Variants;   // the twelve blends of rows 0 to 2
+extern const VariantSet kCopiesSse2Variants;  // the copies and keyed copies
+extern const VariantSet kMmxRowSse2Variants;
+extern const VariantSet kPlainAvx2Variants;
+extern const VariantSet kCopiesAvx2Variants;
+extern const VariantSet kMmxRowAvx2Variants;
+extern const VariantSet kCopyKeyedAvx512Variants;
+
+// What a level offers for a slot, null when it offers nothing. Pure data, as above.
+BlitRoutine VariantAt(Level level, Slot slot);
+// The variant that a choice up to `cap` gives a slot (see the fall-back above).
+BlitRoutine VariantUpTo(Level cap, Slot slot);
+
+// The widest level that the processor and the operating system support.
+Level ProcessorLevel();
+// The level VORLANDIX_BLEND names; the widest when it is unset or names none.
+Level RequestedLevel();
+
+// Makes every routine use the variants up to the lower of cap and ProcessorLevel() from now on
+// and returns that level. Without a call, the first routine called makes the choice for
+// RequestedLevel().
+Level SelectBlendLevel(Level cap);
+// The variant a routine calls now (making the first choice if none was made yet).
+BlitRoutine ActiveVariant(Slot slot);
+
+}  // namespace blend
+}  // namespace vorlandix
