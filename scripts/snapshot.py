@@ -9,6 +9,7 @@ so the picture shows the program about to join them (the README's picture).
 import os
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import harness  # noqa: E402
@@ -29,6 +30,20 @@ def demo(session):
         session.wait_until(lambda: len(session.state()["join"]) == moved, what="a move")
 
 
+def settled_screenshot(session, path, tries=20):
+    """The screen once two pictures in a row agree: a window that has just appeared may still
+    be painting its controls."""
+    previous = None
+    for _ in range(tries):
+        session.screenshot(path)
+        with open(path, "rb") as f:
+            current = f.read()
+        if current == previous:
+            return
+        previous = current
+        time.sleep(0.25)
+
+
 def main():
     build_dir, out = sys.argv[1], sys.argv[2]
     session = harness.Session(build_dir).start()
@@ -38,7 +53,7 @@ def main():
             demo(session)
         left, top, right, bottom = session.state()["rect"]
         full = out + ".full.png"
-        session.screenshot(full)
+        settled_screenshot(session, full)
         # The window with its frame, nothing around it.
         crop = f"{right - left}x{bottom - top}+{left}+{top}"
         subprocess.run(["convert", full, "-crop", crop, "+repage", out], check=True)
