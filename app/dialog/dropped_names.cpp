@@ -28,7 +28,7 @@ bool ReadNamesFromBlock(HDROP drop, std::vector<std::wstring>* names) {
   bool readable = size >= sizeof(DROPFILES) && files->pFiles <= size;
   if (readable && files->fWide) {
     auto* name = reinterpret_cast<const wchar_t*>(block + files->pFiles);
-    auto* end = reinterpret_cast<const wchar_t*>(block + size);
+    const wchar_t* end = name + (size - files->pFiles) / sizeof(wchar_t);
     for (size_t left; name < end && *name != L'\0'; name += left + 1) {
       left = wcsnlen(name, static_cast<size_t>(end - name));
       names->emplace_back(name, left);
