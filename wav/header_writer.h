@@ -50,9 +50,10 @@ struct HeaderExtras {
 OutputHeader CanonicalHeader(const WavInfo& format, uint64_t dataSize);
 
 // For PCM (tag 1) in RIFF the canonical header; otherwise the fmt chunk as the description
-// holds it and, for samples other than PCM, a fact chunk with the frame count. In RF64 the
-// 32-bit sizes are all ones and ds64 holds the real ones. Extras before the data follow the fmt
-// (and fact) chunk; a PCM header with them is the canonical one with those chunks inserted.
+// holds it and, for samples other than PCM, a fact chunk with the frame count. In RF64 every
+// 32-bit size field holds 0xFFFFFFFF and the ds64 chunk states the 64-bit sizes. Extras before
+// the data follow the fmt (and fact) chunk; a PCM header with them is the canonical one with
+// those chunks inserted.
 OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize, HeaderLayout layout,
                                const HeaderExtras& extras = {});
 

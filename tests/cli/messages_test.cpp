@@ -33,7 +33,8 @@ TEST(MessagesTest, EveryProblemAndJoinEndingHasAMessage) {
   for (int m = 0; m < static_cast<int>(JoinMessage::kCount); ++m) {
     endings.insert(JoinEndingMessage(static_cast<JoinMessage>(m)));
   }
-  // No output path and a failed open share their message: the command line always has a path.
+  // A missing output path and a failed open share one message: the command line takes its
+  // output's name from its arguments, so no question about it can go unanswered.
   EXPECT_EQ(endings.size(), static_cast<size_t>(JoinMessage::kCount) - 1);
 }
 
