@@ -132,7 +132,6 @@ class Join {
     if (!output_->Create()) {
       return Stop(JoinMessage::kOutputOpenFailed);
     }
-    fd_ = output_->fd();
     return true;
   }
 
@@ -153,7 +152,7 @@ class Join {
   }
 
   bool WriteHeader() {
-    if (!WriteAll(fd_, header_.bytes.data(), header_.bytes.size())) {
+    if (!WriteAll(output_->fd(), header_.bytes.data(), header_.bytes.size())) {
       return Stop(JoinMessage::kHeaderWriteFailed);
     }
     return true;
@@ -226,7 +225,7 @@ class Join {
     uint64_t remaining = size;
     while (remaining > 0) {
       auto limit = static_cast<uint32_t>(std::min(remaining, kStepLimit));
-      CopyStep step = copier_.CopyBlock(input, fd_, limit);
+      CopyStep step = copier_.CopyBlock(input, output_->fd(), limit);
       copied_ += step.copied;
       if (step.fault == CopyFault::kWrite) {
         return Stop(JoinMessage::kDataWriteFailed);
@@ -258,7 +257,7 @@ class Join {
     std::vector<uint8_t> bytes(DataPadding(header_, copied_), 0);
     std::vector<uint8_t> chunks = CueChunks(frames, labels);
     bytes.insert(bytes.end(), chunks.begin(), chunks.end());
-    if (!WriteAll(fd_, bytes.data(), bytes.size())) {
+    if (!WriteAll(output_->fd(), bytes.data(), bytes.size())) {
       return Stop(JoinMessage::kDataWriteFailed);
     }
     return true;
@@ -270,7 +269,7 @@ class Join {
     if (copied_ == request_.estimatedDataSize) {
       return true;
     }
-    if (!RewriteSizes(fd_, header_, copied_)) {
+    if (!RewriteSizes(output_->fd(), header_, copied_)) {
       return Stop(JoinMessage::kDataWriteFailed);
     }
     return true;
@@ -278,7 +277,6 @@ class Join {
 
   // The completion message comes once the name holds the complete file.
   bool Finish() {
-    fd_ = 0;
     switch (output_->Commit()) {
       case CommitResult::kDone:
         services_.ShowMessage(JoinMessage::kCompleted);
@@ -297,7 +295,6 @@ class Join {
 
   // The failure's message has been shown; the partial output is closed, then deleted.
   bool Fail() {
-    fd_ = 0;
     output_->Abandon();
     services_.SetProgress(0);
     return false;
@@ -311,7 +308,6 @@ class Join {
   uint64_t riffLimit_;  // the most data the header can state
   std::string target_;  // the name the user chose
   std::unique_ptr<OutputFile> output_;
-  int fd_ = 0;                    // the output's descriptor while the join writes it
   uint64_t copied_ = 0;           // data bytes in the output so far
   std::vector<uint64_t> starts_;  // where each entry's data begin in the output's data
 };
