@@ -17,7 +17,8 @@ import pytest
 from testkit import configured_program, pcm
 
 PROGRAM = configured_program()
-# The Japanese message, as the Japanese locale gives it (natively by LC_ALL, under Wine always).
+# The Japanese message, as the Japanese locale gives it (natively through LC_ALL, under Wine
+# through the prefix's Japanese locale).
 OPEN_FAILED = "vorlandix-cli: out.wav: 出力ファイルを作成できません"
 MIB = 1 << 20
 KILLS = 12  # per kind of join; each at a random moment of its run
