@@ -43,13 +43,19 @@ OutputHeader HeaderFor(const JoinRequest& request) {
 }
 
 // Offsets a 32-bit seek reaches, every offset of the dialog's inputs among them, go through the
-// file layer's own seek; only the command line's large files need the 64-bit one.
-void SeekInput(int fd, int64_t offset) {
+// file layer's own seek; only the command line's large files need the 64-bit one. False when
+// the descriptor does not stand at the offset afterwards.
+bool SeekInput(int fd, int64_t offset) {
   if (offset <= std::numeric_limits<int32_t>::max()) {
-    FileSeek(fd, static_cast<int32_t>(offset), kSeekSet);
-  } else {
-    FileSeek64(fd, offset, kSeekSet);
+    return FileSeek(fd, static_cast<int32_t>(offset), kSeekSet) == offset;
   }
+  return FileSeek64(fd, offset, kSeekSet) == offset;
+}
+
+// The bytes of one frame as the dialog's format fields give them (its rule does not check the
+// block align); 0 when they describe none.
+uint16_t FrameBytes(const WavInfo& format) {
+  return static_cast<uint16_t>(format.channels * ((format.bitsPerSample + 7) / 8));
 }
 
 // The most one copier step is asked for: whole blocks of any copier, far below 4 GiB.
@@ -107,7 +113,9 @@ class Join {
 
  private:
   bool Stop(JoinMessage message) {
-    services_.ShowMessage(message);
+    bool aboutInput =
+        message == JoinMessage::kInputChanged || message == JoinMessage::kInputDataBroken;
+    services_.ShowMessage(message, aboutInput && current_ != nullptr ? current_->path : target_);
     return false;
   }
 
@@ -175,6 +183,7 @@ class Join {
   // may have changed since it was listed, and what is copied is what the probe saw. A file
   // whose format no longer matches would put samples of another format under this header.
   bool CopyEntry(const JoinEntry& entry) {
+    current_ = &entry;
     OpenFault fault = OpenFault::kNone;
     int64_t length = 0;
     int input = FileOpenRegular(entry.path.c_str(), &fault, &length);
@@ -195,7 +204,10 @@ class Join {
     if (copied_ + fresh.size > riffLimit_) {
       return Stop(JoinMessage::kTooLarge);
     }
-    SeekInput(input, fresh.offset);  // a failed seek shows as a short read below
+    // A descriptor that cannot stand at the data cannot deliver them: a failed read.
+    if (!SeekInput(input, fresh.offset)) {
+      return Stop(JoinMessage::kInputDataBroken);
+    }
     return CopyData(input, fresh.size);
   }
 
@@ -209,7 +221,7 @@ class Join {
           !SameSampleFormat(fresh, request_.referenceFormat)) {
         return false;
       }
-      *data = {fresh.dataOffset, fresh.dataSize};
+      *data = {fresh.dataOffset, WholeFrameBytes(fresh.dataSize, FrameBytes(fresh))};
       return true;
     }
     WavDescription fresh;
@@ -248,9 +260,10 @@ class Join {
       return true;
     }
     std::vector<uint64_t> frames;
-    for (uint64_t start : starts_) {
-      frames.push_back(FrameCount(request_.wide.format, start));
+    for (size_t i = 0; i < starts_.size(); ++i) {
+      frames.push_back(FrameCount(request_.wide.format, starts_[i]));
       if (frames.back() > kMaxCueFrame) {
+        current_ = &request_.entries[i];
         return Stop(JoinMessage::kInputChanged);
       }
     }
@@ -279,7 +292,7 @@ class Join {
   bool Finish() {
     switch (output_->Commit()) {
       case CommitResult::kDone:
-        services_.ShowMessage(JoinMessage::kCompleted);
+        services_.ShowMessage(JoinMessage::kCompleted, target_);
         services_.SetProgress(0);
         return true;
       case CommitResult::kWriteFailed:
@@ -308,8 +321,9 @@ class Join {
   uint64_t riffLimit_;  // the most data the header can state
   std::string target_;  // the name the user chose
   std::unique_ptr<OutputFile> output_;
-  uint64_t copied_ = 0;           // data bytes in the output so far
-  std::vector<uint64_t> starts_;  // where each entry's data begin in the output's data
+  uint64_t copied_ = 0;                 // data bytes in the output so far
+  std::vector<uint64_t> starts_;        // where each entry's data begin in the output's data
+  const JoinEntry* current_ = nullptr;  // the entry being copied
 };
 
 }  // namespace

@@ -9,9 +9,11 @@ namespace {
 
 // The dialog's rule on the chunk walk's description: a RIFF file whose first fmt chunk is
 // PCM and whose data chunk follows it, with its data size taken as stored (0, all ones, or
-// more than the file holds alike) and its data starting where a 32-bit position reaches.
+// more than the file holds alike) and its data starting where a 32-bit position reaches. The
+// rule asks nothing of the other format fields.
 bool DialogAccepts(const WavDescription& d) {
-  bool readable = d.problem == WavProblem::kNone || d.problem == WavProblem::kUnfinalized;
+  bool readable = d.problem == WavProblem::kNone || d.problem == WavProblem::kUnfinalized ||
+                  d.problem == WavProblem::kNoAudio;
   return readable && d.container == WavContainer::kRiff && d.formatTag == kWaveFormatPcm &&
          d.dataOffset <= std::numeric_limits<int32_t>::max();
 }
