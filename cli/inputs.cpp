@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/commands.h"
 #include "cli/system_names.h"
 
 namespace vorlandix::cli {
@@ -9,10 +10,18 @@ namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 
+struct ListRead {
+  bool read = true;    // false: the stream failed
+  size_t nulLine = 0;  // the first line (from 1) that holds a NUL byte, 0 for none
+};
+
 // One name a line, UTF-8; a byte order mark, line ends of either kind and empty lines are
-// dropped. Names are taken as they stand otherwise: spaces are part of a name.
-bool ReadLines(std::FILE* stream, std::vector<std::string>* lines) {
+// dropped. Names are taken as they stand otherwise: spaces are part of a name. A NUL byte ends
+// the reading: the system would take the name as ending there, and open another file.
+ListRead ReadLines(std::FILE* stream, std::vector<std::string>* lines) {
+  ListRead result;
   std::string line;
+  size_t number = 1;
   int c;
   auto finish = [&] {
     if (!line.empty() && line.back() == '\r') {
@@ -27,50 +36,65 @@ bool ReadLines(std::FILE* stream, std::vector<std::string>* lines) {
     line.clear();
   };
   while ((c = std::fgetc(stream)) != EOF) {
+    if (c == '\0') {
+      result.nulLine = number;
+      return result;
+    }
     if (c == '\n') {
       finish();
+      ++number;
     } else {
       line += static_cast<char>(c);
     }
   }
   finish();
-  return std::ferror(stream) == 0;
+  result.read = std::ferror(stream) == 0;
+  return result;
 }
 
-bool ReadList(const std::string& list, std::vector<std::string>* lines) {
+ListRead ReadList(const std::string& list, std::vector<std::string>* lines) {
   if (list == "-") {
     return ReadLines(stdin, lines);
   }
   std::FILE* stream = std::fopen(list.c_str(), "rb");
   if (stream == nullptr) {
-    return false;
+    return {false, 0};
   }
-  bool read = ReadLines(stream, lines);
+  ListRead read = ReadLines(stream, lines);
   std::fclose(stream);
   return read;
 }
 
 }  // namespace
 
-bool GatherInputs(const Options& options, Reporter& reporter, std::vector<std::string>* names) {
+int GatherInputs(const Options& options, Reporter& reporter, std::vector<std::string>* names) {
   *names = options.files;
   for (const std::string& list : options.lists) {
     std::vector<std::string> lines;
-    if (!ReadList(list, &lines)) {
+    ListRead read = ReadList(list, &lines);
+    if (read.nulLine != 0) {
+      reporter.Error(Msg::kListNulByte, list.c_str(), read.nulLine);
+      return kExitFailure;
+    }
+    if (!read.read) {
       reporter.Error(Msg::kListUnreadable, list.c_str());
-      return false;
+      return kExitFailure;
     }
     for (const std::string& line : lines) {
       std::string name;
       std::string refused;
       if (!NameFromUtf8(line, &name, &refused)) {
         reporter.Error(Msg::kNameNotCp932, refused.c_str());
-        return false;
+        return kExitFailure;
       }
       names->push_back(name);
     }
   }
-  return true;
+  if (names->empty()) {
+    reporter.Error(Msg::kNoInputsGiven);
+    return kExitUsage;
+  }
+  return kExitOk;
 }
 
 }  // namespace vorlandix::cli

@@ -34,14 +34,13 @@ class TerminalServices final : public JoinServices {
     *path = options_.output;
     return true;
   }
-  void ShowMessage(JoinMessage message) override {
-    const char* output = options_.output.c_str();
+  void ShowMessage(JoinMessage message, const std::string& subject) override {
     if (message == JoinMessage::kCompleted) {
-      reporter_.Note(Msg::kCompleted, inputs_, output,
+      reporter_.Note(Msg::kCompleted, inputs_, subject.c_str(),
                      layout_ == HeaderLayout::kRf64 ? "RF64" : "RIFF");
       return;
     }
-    reporter_.Error(JoinEndingMessage(message), output);
+    reporter_.Error(JoinEndingMessage(message), subject.c_str());
   }
   // Without --force the answer is No, and the user hears how to say yes.
   bool ConfirmOverwrite() override {
@@ -88,6 +87,11 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
                      first.path.c_str(), FormatSummary(first.description).c_str());
       usable = false;
       continue;
+    }
+    uint64_t whole = JoinableDataSize(d, options.ignoreLength);
+    if (d.problem == WavProblem::kNone && whole != d.dataSize) {
+      reporter.Note(Msg::kPartialFrame, name.c_str(),
+                    static_cast<unsigned long long>(d.dataSize - whole), unsigned{d.blockAlign});
     }
     inputs->push_back(input);
   }
@@ -141,8 +145,8 @@ bool MakeRequest(const std::vector<Input>& inputs, const Options& options, Repor
 
 int RunJoin(const Options& options, Reporter& reporter) {
   std::vector<std::string> names;
-  if (!GatherInputs(options, reporter, &names)) {
-    return kExitFailure;
+  if (int status = GatherInputs(options, reporter, &names); status != kExitOk) {
+    return status;
   }
   std::vector<Input> inputs;
   if (!CheckInputs(names, options, reporter, &inputs)) {

@@ -18,6 +18,8 @@ constexpr Texts kTexts[] = {
     {"a command is needed: info, scan or join (see --help)",
      "コマンドを指定してください: info、scan、join（--help を参照）"},
     {"no input files (see --help)", "入力ファイルがありません（--help を参照）"},
+    {"no input was given: the lists name no file (see --help)",
+     "入力ファイルが指定されていません: リストにファイル名がありません（--help を参照）"},
     {"no such file", "ファイルがありません"},
     {"not a regular file", "通常のファイルではありません"},
     {"cannot be read", "読み込めません"},
@@ -29,6 +31,9 @@ constexpr Texts kTexts[] = {
     {"unsupported extensible subformat %u", "対応していない拡張サブフォーマット %u です"},
     {"no data chunk", "data チャンクがありません"},
     {"a chunk runs past the end of the file", "チャンクがファイルの終わりを越えています"},
+    {"the fmt chunk follows the data chunk", "fmt チャンクが data チャンクの後ろにあります"},
+    {"the format describes no audio (%u channels, %u Hz, block align %u, %u bits)",
+     "フォーマットが音声を表していません（%u チャンネル、%u Hz、ブロックアライン %u、%u ビット）"},
     {"unfinalized: the data size says %llu bytes, the file holds %llu",
      "未完了の録音です: データサイズは %llu バイト、ファイルにあるのは %llu バイト"},
     {"%s: %s", "%s: %s"},
@@ -38,6 +43,8 @@ constexpr Texts kTexts[] = {
     {"%s: format %s differs from %s: %s",
      "%s: フォーマット %s が %s のフォーマット %s と異なります"},
     {"%s: the list cannot be read", "%s: リストを読み込めません"},
+    {"%s: line %zu holds a NUL byte, which no file name can",
+     "%s: %zu 行目に NUL バイトがあります（ファイル名には使えません）"},
     {"%s: the folder cannot be read", "%s: フォルダーを読み込めません"},
     {"--ignore-length joins unfinalized recordings up to the end of each file",
      "--ignore-length を付けると未完了の録音をファイルの終わりまで結合します"},
@@ -45,6 +52,11 @@ constexpr Texts kTexts[] = {
      "without --cue",
      "%s: 開始フレーム %llu は cue ポイントで表せる最後のフレーム（4294967295）を越えます。--cue "
      "なしで結合してください"},
+    {"%s: the last %llu data bytes are not a whole frame of %u bytes and are left out",
+     "%s: データの最後の %llu バイトは %u バイトのフレームに満たないため結合しません"},
+    {"%s: its %s chunk of %llu bytes is larger than %u bytes and is left out",
+     "%s: %s チャンク（%llu バイト）は %u バイトを超えるため残しません"},
+    {"out of memory", "メモリが足りません"},
     {"join needs at least two input files", "結合には入力ファイルが２つ以上必要です"},
     {"%s: the output cannot be created", "%s: 出力ファイルを作成できません"},
     {"%s: exists; --force replaces it", "%s: 既に存在します。--force で置き換えます"},
@@ -53,8 +65,9 @@ constexpr Texts kTexts[] = {
      "結合したデータは RIFF ヘッダに収まりません（--rf64 で RF64 にします）"},
     {"%s: the header could not be written (disk full?)",
      "%s: ヘッダを書き込めませんでした（空き容量不足？）"},
-    {"an input changed during the join", "結合中に入力ファイルが変わりました"},
-    {"an input holds less data than its header says", "入力ファイルのデータがヘッダより短いです"},
+    {"%s: changed during the join", "%s: 結合中に入力ファイルが変わりました"},
+    {"%s: its data cannot be read to the size its header says",
+     "%s: ヘッダのサイズまでデータを読み込めません"},
     {"%s: the data could not be written (disk full?)",
      "%s: データを書き込めませんでした（空き容量不足？）"},
     {"joined %zu files into %s (%s)", "%zu 個のファイルを %s に結合しました（%s）"},
@@ -90,6 +103,10 @@ Msg ReasonMessage(WavProblem problem, const WavDescription& description) {
       return Msg::kReasonNoData;
     case WavProblem::kChunkPastEnd:
       return Msg::kReasonChunkPastEnd;
+    case WavProblem::kFormatAfterData:
+      return Msg::kReasonFormatAfterData;
+    case WavProblem::kNoAudio:
+      return Msg::kReasonNoAudio;
     case WavProblem::kUnfinalized:
       return Msg::kReasonUnfinalized;
     case WavProblem::kNone:

@@ -15,6 +15,7 @@ enum class Msg {
   kExclusiveOptions,  // %s and %s: the two options
   kNoCommand,
   kNoInputs,
+  kNoInputsGiven,  // the lists named no file
   // reasons a file is not usable (%s: the format tag or subformat where it matters)
   kReasonMissing,
   kReasonNotRegular,
@@ -27,6 +28,8 @@ enum class Msg {
   kReasonUnsupportedSubformat,  // %u: the subformat's tag
   kReasonNoData,
   kReasonChunkPastEnd,
+  kReasonFormatAfterData,
+  kReasonNoAudio,      // %u channels, %u Hz, block align %u, %u bits
   kReasonUnfinalized,  // %llu stated, %llu present
   // per file, %s: its name
   kNotUsable,         // %s: name, %s: reason
@@ -34,9 +37,13 @@ enum class Msg {
   kPathTooLong,       // %s: name, %u: the limit
   kFormatMismatch,    // %s: name, %s: its format, %s: first name, %s: its format
   kListUnreadable,    // %s: the list's name
+  kListNulByte,       // %s: the list's name, %zu: the line
   kFolderUnreadable,  // %s: the folder
   kUnfinalizedHint,   // nothing: how to join such files anyway
   kCueTooFar,         // %s: name, %llu: the frame it would start at
+  kPartialFrame,      // %s: name, %llu: the bytes left out, %u: the block align
+  kMetadataLeftOut,   // %s: name, %s: the chunk, %llu: its size, %u: the limit
+  kOutOfMemory,
   // the join's endings
   kFewerThanTwo,
   kOutputOpenFailed,  // %s: output
@@ -44,11 +51,11 @@ enum class Msg {
   kOutputIsAnInput,   // %s: output
   kTooLarge,
   kHeaderWriteFailed,  // %s: output
-  kInputChanged,
-  kInputDataBroken,
-  kDataWriteFailed,  // %s: output
-  kCompleted,        // %zu: inputs, %s: output, %s: container
-  kCount             // not a message: the number of messages
+  kInputChanged,       // %s: the input
+  kInputDataBroken,    // %s: the input
+  kDataWriteFailed,    // %s: output
+  kCompleted,          // %zu: inputs, %s: output, %s: container
+  kCount               // not a message: the number of messages
 };
 
 enum class Language { kEnglish, kJapanese };
