@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <new>
 
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
@@ -158,6 +159,17 @@ TEST_F(JoinTest, HeaderStatesTheCopiedSizesWhenFilesChangedSize) {
   EXPECT_TRUE(Run(request));
   EXPECT_EQ(ReadBytes(out_), Concat({Header(588, FormatBytes(kCd), 552), a52, b500}));
   EXPECT_EQ(services_.positions, (std::vector<int>{16383, 65534, 0})) << "from recorded sizes";
+}
+
+// Memory that runs out part way (the command line catches the exception in main): unwinding
+// closes and deletes the unfinished output, and the old file keeps its name and bytes.
+TEST_F(JoinTest, AnExceptionPartWayLeavesTheOldFileAndNoOtherFile) {
+  WriteBytes(out_, Text("old"));
+  services_.onFirstBlock = [] { throw std::bad_alloc(); };
+  JoinRequest request = Request({List("a.wav", Samples(3 * 16384, 1)), List("b.wav", b300_)});
+  EXPECT_THROW(Run(request), std::bad_alloc);
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.wav", "b.wav", "out.wav"}));
+  EXPECT_EQ(ReadBytes(out_), Text("old"));
 }
 
 // Data that end in part of a frame (here 2 bytes of a 4-byte frame, as listed) give their whole
