@@ -47,12 +47,17 @@ OutputHeader WithSizes(OutputHeader header, uint64_t dataSize) {
   return header;
 }
 
+// The header being built; a base of the builder, so that it exists before the writer.
+struct HeaderStore {
+  OutputHeader header_;
+};
+
 // The header's chunks, through the one chunk writer, and the size fields that follow the data
 // size.
-class HeaderBuilder : public ChunkWriter {
+class HeaderBuilder : private HeaderStore, public ChunkWriter {
  public:
   explicit HeaderBuilder(uint16_t blockAlign, uint64_t afterData = 0)
-      : ChunkWriter(&header_.bytes) {
+      : HeaderStore(), ChunkWriter(&header_.bytes) {
     header_.blockAlign = blockAlign;
     header_.afterData = afterData;
   }
@@ -70,9 +75,6 @@ class HeaderBuilder : public ChunkWriter {
   }
 
   OutputHeader Finish(uint64_t dataSize) const { return WithSizes(header_, dataSize); }
-
- private:
-  OutputHeader header_;
 };
 
 // The RF64 header: the 32-bit sizes are all ones; ds64 holds the RIFF size, the data size and
