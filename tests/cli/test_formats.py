@@ -155,7 +155,10 @@ def test_formats_join_when_their_samples_agree(tmp_path, name, first, second, jo
         return
     assert result.code == 1
     assert not (tmp_path / "out.wav").exists()
-    # The message names both files with both formats.
+    # The message names both files with both formats, which show where they differ.
     line = result.err.splitlines()[0]
     assert line.startswith("vorlandix-cli: b.wav: ") and "a.wav" in line, result
     assert line.count("Hz") == 2
+    if not WINE:
+        mine, theirs = line.split(": format ", 1)[1].split(" differs from a.wav: ")
+        assert mine != theirs, line

@@ -203,6 +203,17 @@ TEST(MetadataChunksTest, ChunksBeyondTheLimitAreLeftOutAndNeverRead) {
   EXPECT_STREQ(MetadataChunkName(kept.leftOut[1].kind), "LIST/INFO");
 }
 
+// The size the header reserves for the markers is counted, not built: it must be the size of the
+// chunks written, for labels of odd and even lengths (each labl body pads differently).
+TEST(CueChunksTest, TheirCountedSizeIsTheSizeWritten) {
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {""}, {"a"}, {"ab", "abc", "abcd"}, {std::string(1000, 'x'), "y"}};
+  for (const std::vector<std::string>& labels : cases) {
+    std::vector<uint64_t> frames(labels.size(), 7);
+    EXPECT_EQ(CueChunksSize(labels), CueChunks(frames, labels).size()) << labels.size();
+  }
+}
+
 // Three entries listed with 4 bytes each hold 8, 6 and 5 bytes of 8-bit mono samples when they
 // are copied: the points lie at the frames copied, and the odd data get their pad byte.
 TEST(CueJoinTest, PointsLieWhereEachEntryActuallyBegan) {
