@@ -6,9 +6,9 @@ namespace vorlandix {
 namespace {
 
 // The bytes of one frame as the format's channels and bits give them (the dialog's rule does not
-// check the block align); 0 when they describe none.
-uint16_t FrameBytes(const WavDescription& d) {
-  return static_cast<uint16_t>(d.channels * ((d.bitsPerSample + 7) / 8));
+// check the block align, and their product may exceed 16 bits); 0 when they describe none.
+uint64_t FrameBytes(const WavDescription& d) {
+  return uint64_t{d.channels} * ((uint64_t{d.bitsPerSample} + 7) / 8);
 }
 
 // The list rules' test: the same rate, channel count and bit depth; the header carries the

@@ -40,8 +40,8 @@ uint64_t FrameCount(const WavDescription& description, uint64_t bytes) {
 
 namespace vorlandix {
 
-uint64_t WholeFrameBytes(uint64_t bytes, uint16_t blockAlign) {
-  return blockAlign == 0 ? bytes : bytes - bytes % blockAlign;
+uint64_t WholeFrameBytes(uint64_t bytes, uint64_t frameBytes) {
+  return frameBytes == 0 ? bytes : bytes - bytes % frameBytes;
 }
 
 }  // namespace vorlandix

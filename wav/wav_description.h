@@ -106,7 +106,7 @@ uint64_t JoinableDataSize(const WavDescription& d, bool ignoreLength);
 // Whole frames in `bytes`; 0 when the block align is 0.
 uint64_t FrameCount(const WavDescription& description, uint64_t bytes);
 
-// The first `bytes` cut to whole frames of `blockAlign` bytes; all of them when it is 0.
-uint64_t WholeFrameBytes(uint64_t bytes, uint16_t blockAlign);
+// The first `bytes` cut to whole frames of `frameBytes` bytes; all of them when it is 0.
+uint64_t WholeFrameBytes(uint64_t bytes, uint64_t frameBytes);
 
 }  // namespace vorlandix
