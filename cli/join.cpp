@@ -83,7 +83,8 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
       usable = false;
       continue;
     }
-    uint64_t whole = JoinableDataSize(d, options.ignoreLength);
+    // Whole frames only: the rest would shift every later input's samples.
+    uint64_t whole = rule.DataSize(d);
     if (d.problem == WavProblem::kNone && whole != d.dataSize) {
       reporter.Note(Msg::kPartialFrame, name.c_str(),
                     static_cast<unsigned long long>(d.dataSize - whole), unsigned{d.blockAlign});
