@@ -1,10 +1,12 @@
 // vorlandix-cli: the joiner's core from a terminal.
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/interrupt.h"
 #include "cli/system_names.h"
 
 int main(int argc, char** argv) {
   using namespace vorlandix::cli;
+  HandleInterruptions();
   Language language = UserLanguage();
   std::vector<std::string> args;
   std::string refused;

@@ -1,7 +1,7 @@
 // File identity is the volume serial number and the file index that the file system keeps for
 // every open handle. Names are given with MoveFileExA: one that replaces for a replacement,
 // which then carries the old file's attributes and security, and one that refuses a name that
-// exists for a new name.
+// exists for a new name; both write the rename through to the disk before they return.
 #include <windows.h>
 
 #include <io.h>
@@ -133,11 +133,11 @@ bool TakeOnAttributes(int fd, const std::string& written, const std::string& lik
 // a file of its own in the folder when it fails.) A file that another program holds open
 // without sharing its deletion is not replaced.
 int FileReplace(const char* from, const char* to) {
-  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) ? 1 : 0;
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 1 : 0;
 }
 
 int FileRenameNew(const char* from, const char* to) {
-  return MoveFileExA(from, to, 0) ? 1 : 0;
+  return MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH) ? 1 : 0;
 }
 
 std::string SiblingPath(const std::string& path, const std::string& name) {
