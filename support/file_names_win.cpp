@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/file_names.h"
+#include "support/wine_unix.h"
 
 namespace vorlandix {
 namespace {
@@ -97,7 +98,8 @@ NameFacts LookUpName(const std::string& path) {
 
 // What a rename would not carry over: the attributes a user sets (hidden, system, archive,
 // not indexed) and the access control list. The file's security is read and written whole, so
-// inherited entries stay marked as inherited.
+// inherited entries stay marked as inherited. Under Wine the list is only a picture of the Unix
+// mode, and a poor one to write back: the mode itself is carried (see support/wine_unix.h).
 bool TakeOnAttributes(int fd, const std::string& written, const std::string& like) {
   DWORD attributes = GetFileAttributesA(like.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -113,6 +115,9 @@ bool TakeOnAttributes(int fd, const std::string& written, const std::string& lik
   basic.FileAttributes = kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;  // 0 would change nothing
   if (!SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic)) {
     return false;
+  }
+  if (RunningUnderWineOnLinux()) {
+    return TakeOnUnixMode(like.c_str(), written.c_str());
   }
   if (VolumeKeepsNoSecurity(file)) {
     return true;  // FAT and the like: nothing more to carry over

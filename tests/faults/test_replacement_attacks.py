@@ -214,3 +214,28 @@ def test_a_folder_that_admits_no_new_file_refuses_the_replacement(folder, way):
         (before.st_ino, before.st_size, before.st_mtime_ns)
     assert (sub / "out.wav").read_bytes() == OLD
     assert os.listdir(sub) == ["out.wav"]
+
+
+# (mode, owner): under Wine too the replacement keeps the Unix mode, and as root the owner.
+MODES = [(0o600, None), (0o640, None), (0o644, None), (0o755, None), (0o2750, None),
+         (0o640, "nobody"), (0o604, "nobody")]
+
+
+def test_a_replaced_file_keeps_its_mode_and_owner(tmp_path):
+    write(tmp_path / "a.wav", pcm(sound(4096, 7)))
+    write(tmp_path / "b.wav", pcm(sound(4096, 3)))
+    out = tmp_path / "out.wav"
+    for mode, owner in MODES:
+        write(out, OLD[:100])
+        os.chmod(out, mode)
+        if owner is not None:
+            if os.geteuid() != 0:
+                continue
+            os.chown(out, 65534, 65534)
+        before = os.stat(out)
+        done = join(tmp_path, "out.wav", "a.wav", "b.wav")
+        assert done.returncode == 0, (oct(mode), owner, done)
+        after = os.stat(out)
+        assert after.st_ino != before.st_ino
+        assert (oct(after.st_mode & 0o7777), after.st_uid, after.st_gid) == \
+            (oct(mode), before.st_uid, before.st_gid), owner
