@@ -36,7 +36,6 @@ struct NameFacts {
   // For kFile: the name of the file itself, reached through any symbolic links, so that
   // replacing it keeps the links; otherwise the name looked up.
   std::string file;
-  uint32_t links = 0;  // for kFile: how many names (hard links) the file has
 };
 
 // What the name leads to at this moment.

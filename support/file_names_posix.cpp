@@ -87,7 +87,6 @@ NameFacts LookUpName(const std::string& path) {
     }
   }
   facts.kind = S_ISREG(status.st_mode) ? NameKind::kFile : NameKind::kOther;
-  facts.links = static_cast<uint32_t>(status.st_nlink);
   return facts;
 }
 

@@ -92,7 +92,6 @@ NameFacts LookUpName(const std::string& path) {
     return facts;
   }
   facts.kind = NameKind::kFile;
-  facts.links = info.nNumberOfLinks;
   return facts;
 }
 
