@@ -9,4 +9,12 @@ namespace vorlandix::cli {
 // 129. A signal the process was started to ignore stays ignored.
 void HandleInterruptions();
 
+// Whether an interruption is ending the process. On Windows its handler runs beside the join,
+// whose writes then fail: the join's messages about that are not shown.
+bool Interrupted();
+
+// The process's status: an interrupted process waits here to be ended with the interruption's
+// status, which an ordinary ending could otherwise overtake.
+int EndStatus(int status);
+
 }  // namespace vorlandix::cli

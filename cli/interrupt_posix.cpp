@@ -34,4 +34,13 @@ void HandleInterruptions() {
   }
 }
 
+// The handler never returns, so nothing runs after an interruption.
+bool Interrupted() {
+  return false;
+}
+
+int EndStatus(int status) {
+  return status;
+}
+
 }  // namespace vorlandix::cli

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     case Command::kScan:
       return RunScan(options, reporter);
     case Command::kJoin:
-      return RunJoin(options, reporter);
+      return EndStatus(RunJoin(options, reporter));
   }
   return kExitFailure;
 }
