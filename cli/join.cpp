@@ -9,6 +9,7 @@
 #include "cli/fast_copier.h"
 #include "cli/file_report.h"
 #include "cli/inputs.h"
+#include "cli/interrupt.h"
 #include "cli/progress_bar.h"
 #include "cli/system_names.h"
 #include "cli/utf8.h"
@@ -29,6 +30,9 @@ class TerminalServices final : public JoinServices {
     return true;
   }
   void ShowMessage(JoinMessage message, const std::string& subject) override {
+    if (Interrupted()) {
+      return;  // the interruption ends the join, whatever it met since
+    }
     if (message == JoinMessage::kCompleted) {
       reporter_.Note(Msg::kCompleted, inputs_, subject.c_str(),
                      layout_ == HeaderLayout::kRf64 ? "RF64" : "RIFF");

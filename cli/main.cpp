@@ -4,6 +4,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/interrupt.h"
 #include "cli/system_names.h"
 
 namespace {
@@ -29,7 +30,7 @@ int Run(int argc, char** argv, Language language) {
     case Command::kScan:
       return RunScan(options, reporter);
     case Command::kJoin:
-      return RunJoin(options, reporter);
+      return EndStatus(RunJoin(options, reporter));
   }
   return kExitFailure;
 }
@@ -40,6 +41,7 @@ int Run(int argc, char** argv, Language language) {
 // here, after it has unwound every frame, so that a join's unfinished output was deleted on the
 // way (see OutputFile) and what held the memory is free again.
 int main(int argc, char** argv) {
+  HandleInterruptions();
   Language language = UserLanguage();
   try {
     return Run(argc, argv, language);

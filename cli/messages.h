@@ -46,9 +46,10 @@ enum class Msg {
   kOutOfMemory,
   // the join's endings
   kFewerThanTwo,
-  kOutputOpenFailed,  // %s: output
-  kOutputExists,      // %s: output
-  kOutputIsAnInput,   // %s: output
+  kOutputOpenFailed,     // %s: output
+  kOutputExists,         // %s: output
+  kOutputIsAnInput,      // %s: output
+  kOutputFolderRefuses,  // %s: output
   kTooLarge,
   kHeaderWriteFailed,  // %s: output
   kInputChanged,       // %s: the input
