@@ -130,6 +130,11 @@ bool Complete(const Parsed& p, Reporter& reporter, Options* o) {
       reporter.Error(Msg::kMissingArgument, "-o/--output");
       return false;
     }
+    // A join to standard output leaves no room there for its JSON record.
+    if (o->json && o->output == "-" && !o->dryRun) {
+      reporter.Error(Msg::kExclusiveOptions, "--json", "-o -");
+      return false;
+    }
     o->container = p.rf64     ? ContainerChoice::kRf64
                    : p.noRf64 ? ContainerChoice::kRiff
                               : ContainerChoice::kWhenNeeded;

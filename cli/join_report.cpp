@@ -21,6 +21,11 @@ double Seconds(const JoinPlan& plan, uint64_t samples) {
   return rate == 0 ? 0.0 : static_cast<double>(samples) / rate;
 }
 
+// The entry's own format (its container included), or the plan's where it was not described.
+std::string EntryFormat(const JoinPlan& plan, size_t entry) {
+  return FormatSummary(entry < plan.described.size() ? plan.described[entry] : plan.format);
+}
+
 const TakeFacts& Facts(const JoinPlan& plan, size_t entry) {
   static const TakeFacts kNone;
   return entry < plan.takes.size() ? plan.takes[entry] : kNone;
@@ -90,7 +95,7 @@ std::string JsonInput(const JoinPlan& plan, size_t i) {
   uint64_t frames = EntryFrames(plan, i);
   return Printf("{\"type\":\"input\",\"index\":%llu,\"path\":", Count(i + 1)) +
          JsonString(PathToUtf8(plan.entries[i].path.c_str())) +
-         ",\"format\":" + JsonString(FormatSummary(plan.format)) +
+         ",\"format\":" + JsonString(EntryFormat(plan, i)) +
          Printf(",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f",
                 plan.entries[i].recordedSize, frames, Seconds(plan, frames)) +
          ",\"timeReference\":" +
@@ -105,8 +110,8 @@ std::string TextInput(const JoinPlan& plan, size_t i) {
   const Link link = i < plan.continuity.size() ? plan.continuity[i] : Link{};
   uint64_t frames = EntryFrames(plan, i);
   std::string line = Printf("input %llu: %s: %s, %" PRIu64 " frames, %.3f s", Count(i + 1),
-                            plan.entries[i].path.c_str(), FormatSummary(plan.format).c_str(),
-                            frames, Seconds(plan, frames));
+                            plan.entries[i].path.c_str(), EntryFormat(plan, i).c_str(), frames,
+                            Seconds(plan, frames));
   if (facts.hasTimeReference) {
     std::string timecode = StartTimecode(plan, i);
     line += Printf(", starts at %" PRIu64, facts.timeReference) +

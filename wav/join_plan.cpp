@@ -83,6 +83,7 @@ PlanOutcome PlanWideJoin(std::vector<PlanInput> inputs, const WidePlanOptions& o
     uint64_t size = plan->rule->DataSize(input.description);
     plan->entries.push_back({input.path, size});
     plan->estimatedDataSize += size;
+    plan->described.push_back(input.description);
     plan->takes.push_back(input.facts);
     timings.push_back({input.facts, FrameCount(input.description, size)});
   }

@@ -39,7 +39,9 @@ struct JoinPlan {
   // file; -1: the output is a file. A stream cannot be sought: its header states the recorded
   // sizes, and an entry that no longer holds its recorded size ends the join.
   int streamOutput = -1;
-  // The command line's: what each entry's recorder says of it, and how it follows the one before.
+  // The command line's: each entry's description as it was planned, what its recorder says of
+  // it, and how it follows the one before.
+  std::vector<WavDescription> described;
   std::vector<TakeFacts> takes;
   std::vector<Link> continuity;
 };

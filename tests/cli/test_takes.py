@@ -178,6 +178,11 @@ def test_force_has_its_short_form_and_output_can_be_standard_output(tmp_path):
     assert piped.raw_out == (tmp_path / "out.wav").read_bytes()
     with wave.open(io.BytesIO(piped.raw_out), "rb") as w:
         assert w.readframes(w.getnframes()) == b"".join(data)
+    # The data leave no room on standard output for a JSON record; a plan goes there alone.
+    both = run(tmp_path, "join", "--json", "-o", "-", *names)
+    assert (both.code, both.out) == (2, "") and "--json" in both.err, both
+    assert json.loads(run(tmp_path, "join", "-n", "--json", "-o", "-", *names).out.splitlines()[-1]
+                      )["path"] == "-"
 
 
 @pytest.mark.skipif(WINE, reason="a pseudo-terminal is the native build's terminal")
