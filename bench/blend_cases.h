@@ -95,19 +95,13 @@ struct Routine {
   int bytesPerPixel;
 };
 
-const Routine kRoutines[] = {
-    {"Blit16Copy", Blit16Copy, 2},         {"Blit16CopyKeyed", Blit16CopyKeyed, 2},
-    {"Blit16Alpha", Blit16Alpha, 2},       {"Blit16AlphaKeyed", Blit16AlphaKeyed, 2},
-    {"Blit16Add", Blit16Add, 2},           {"Blit16AddKeyed", Blit16AddKeyed, 2},
-    {"Blit16Sub", Blit16Sub, 2},           {"Blit16SubKeyed", Blit16SubKeyed, 2},
-    {"Blit32Copy", Blit32Copy, 4},         {"Blit32CopyKeyed", Blit32CopyKeyed, 4},
-    {"Blit32Alpha", Blit32Alpha, 4},       {"Blit32AlphaKeyed", Blit32AlphaKeyed, 4},
-    {"Blit32Add", Blit32Add, 4},           {"Blit32AddKeyed", Blit32AddKeyed, 4},
-    {"Blit32Sub", Blit32Sub, 4},           {"Blit32SubKeyed", Blit32SubKeyed, 4},
-    {"Blit32AlphaMmx", Blit32AlphaMmx, 4}, {"Blit32AlphaKeyedMmx", Blit32AlphaKeyedMmx, 4},
-    {"Blit32AddMmx", Blit32AddMmx, 4},     {"Blit32AddKeyedMmx", Blit32AddKeyedMmx, 4},
-    {"Blit32SubMmx", Blit32SubMmx, 4},     {"Blit32SubKeyedMmx", Blit32SubKeyedMmx, 4},
-};
+#define VORLANDIX_BENCH_ROUTINE_16(name, slot) {#name, name, 2},
+#define VORLANDIX_BENCH_ROUTINE_32(name, slot) {#name, name, 4},
+const Routine kRoutines[] = {VORLANDIX_BLEND_ROUTINES_16(VORLANDIX_BENCH_ROUTINE_16)
+                                 VORLANDIX_BLEND_ROUTINES_32(VORLANDIX_BENCH_ROUTINE_32)
+                                     VORLANDIX_BLEND_ROUTINES_32_MMX(VORLANDIX_BENCH_ROUTINE_32)};
+#undef VORLANDIX_BENCH_ROUTINE_16
+#undef VORLANDIX_BENCH_ROUTINE_32
 
 }  // namespace bench
 }  // namespace vorlandix
