@@ -20,7 +20,7 @@ const VariantSet* const kLevelSets[kLevels][kSetsPerLevel] = {
     {&kMmxRowMmxVariants, nullptr, nullptr},
     {&kPlainSse2Variants, &kCopiesSse2Variants, &kMmxRowSse2Variants},
     {&kPlainAvx2Variants, &kCopiesAvx2Variants, &kMmxRowAvx2Variants},
-    {&kCopyKeyedAvx512Variants, nullptr, nullptr},
+    {&kPlainAvx512Variants, &kCopyKeyedAvx512Variants, &kMmxRowAvx512Variants},
 };
 
 const char* const kLevelNames[kLevels] = {"plain", "mmx", "sse2", "avx2", "avx512"};

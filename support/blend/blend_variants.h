@@ -62,6 +62,8 @@ extern const VariantSet kPlainAvx2Variants;
 extern const VariantSet kCopiesAvx2Variants;
 extern const VariantSet kMmxRowAvx2Variants;
 extern const VariantSet kCopyKeyedAvx512Variants;
+extern const VariantSet kPlainAvx512Variants;
+extern const VariantSet kMmxRowAvx512Variants;
 
 // What a level offers for a slot, null when it offers nothing. Pure data, as above.
 BlitRoutine VariantAt(Level level, Slot slot);
