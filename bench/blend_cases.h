@@ -89,6 +89,19 @@ class Blit {
   Surface src_;
 };
 
+// The yardstick of a rectangle whose rows lie apart: memcpy of each of its rows, as a routine.
+template <int kBytesPerPixel>
+void MemcpyRows(BlitParams* p) {
+  for (int32_t row = 0; row < p->height; ++row) {
+    std::memcpy(static_cast<unsigned char*>(p->dst) + row * p->dstStride,
+                static_cast<const unsigned char*>(p->src) + row * p->srcStride,
+                static_cast<size_t>(p->width) * kBytesPerPixel);
+  }
+}
+
+// The width of the surfaces around the rectangles whose rows lie apart.
+constexpr int kWideSurface = 1100;
+
 struct Routine {
   const char* name;
   BlitRoutine routine;
@@ -102,6 +115,14 @@ const Routine kRoutines[] = {VORLANDIX_BLEND_ROUTINES_16(VORLANDIX_BENCH_ROUTINE
                                      VORLANDIX_BLEND_ROUTINES_32_MMX(VORLANDIX_BENCH_ROUTINE_32)};
 #undef VORLANDIX_BENCH_ROUTINE_16
 #undef VORLANDIX_BENCH_ROUTINE_32
+
+// The keyed copies of a rectangle inside a wider surface, and memcpy of the same rows.
+const Routine kInsideRoutines[] = {
+    {"Blit16CopyKeyedInside1100", Blit16CopyKeyed, 2},
+    {"Blit32CopyKeyedInside1100", Blit32CopyKeyed, 4},
+    {"MemcpyRows16Inside1100", MemcpyRows<2>, 2},
+    {"MemcpyRows32Inside1100", MemcpyRows<4>, 4},
+};
 
 }  // namespace bench
 }  // namespace vorlandix
