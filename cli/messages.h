@@ -16,6 +16,7 @@ enum class Msg {
   kNoCommand,
   kNoInputs,
   kNoInputsGiven,  // the lists named no file
+  kBadChoice,      // %s: the option, %s: the value given, %s: the values it takes
   // reasons a file is not usable (%s: the format tag or subformat where it matters)
   kReasonMissing,
   kReasonNotRegular,
@@ -44,6 +45,12 @@ enum class Msg {
   kPartialFrame,      // %s: name, %llu: the bytes left out, %u: the block align
   kMetadataLeftOut,   // %s: name, %s: the chunk, %llu: its size, %u: the limit
   kOutOfMemory,
+  // continuity on the recorder's clock, %s and %s: the input before and the one after
+  kGap,              // %llu: samples, %s: their length in seconds (and timecode)
+  kOverlap,          // %llu: samples, %s: their length in seconds (and timecode)
+  kRecordedAtOnce,   // nothing more: the tracks of one take, with a pointer to merge
+  kNoTimeReference,  // %s: name, %s: the option that needs one
+  kNotContinuous,
   // the join's endings
   kFewerThanTwo,
   kOutputOpenFailed,     // %s: output
