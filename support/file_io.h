@@ -8,20 +8,26 @@
 // the file, for a count of 0, and on error); close returns 1 or 0; seek and tell return the
 // position or -1. Positions are signed 32-bit: the layer serves files below 2 GiB.
 //
-// After FileCreate returns 0, errno is EEXIST (17) exactly when an exclusive create met a name
-// that already exists.
+// After FileCreate returns 0, errno is EEXIST exactly when an exclusive create met a name that
+// already exists.
 #include <cstdint>
 
 namespace vorlandix {
 
 enum SeekOrigin : int { kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2 };
 
-// Opens an existing file: read-only when readOnly is non-zero, otherwise read-write.
-int FileOpen(const char* path, int readOnly);
-// Creates a file. exclusive != 0: a new file, failing when the name exists (wins over truncate).
-// Otherwise truncate != 0 empties an existing file; with neither flag an existing file is opened
-// with its contents unchanged. New files are ordinary writable files.
-int FileCreate(const char* path, int exclusive, int truncate);
+// The flags of the opens, each named at the call: FileOpen(path, ReadOnly::kYes),
+// FileCreate(path, Exclusive::kYes, Truncate::kNo).
+enum class ReadOnly : int { kNo = 0, kYes = 1 };
+enum class Exclusive : int { kNo = 0, kYes = 1 };
+enum class Truncate : int { kNo = 0, kYes = 1 };
+
+// Opens an existing file: read-only, or read-write with ReadOnly::kNo.
+int FileOpen(const char* path, ReadOnly readOnly);
+// Creates a file. Exclusive::kYes: a new file, failing when the name exists (it wins over
+// truncate). Otherwise Truncate::kYes empties an existing file; with neither an existing file is
+// opened with its contents unchanged. New files are ordinary writable files.
+int FileCreate(const char* path, Exclusive exclusive, Truncate truncate);
 int32_t FileRead(int fd, void* buffer, int32_t count);
 int32_t FileWrite(int fd, const void* buffer, int32_t count);
 int32_t FileSeek(int fd, int32_t offset, int origin);

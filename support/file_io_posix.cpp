@@ -44,16 +44,16 @@ int32_t NarrowPosition(off_t position) {
 
 }  // namespace
 
-int FileOpen(const char* path, int readOnly) {
-  int flags = (readOnly != 0 ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+int FileOpen(const char* path, ReadOnly readOnly) {
+  int flags = (readOnly == ReadOnly::kYes ? O_RDONLY : O_RDWR) | O_CLOEXEC;
   return KeepAboveStandardStreams(open(path, flags));
 }
 
-int FileCreate(const char* path, int exclusive, int truncate) {
+int FileCreate(const char* path, Exclusive exclusive, Truncate truncate) {
   int flags = O_RDWR | O_CREAT | O_CLOEXEC;
-  if (exclusive != 0) {
+  if (exclusive == Exclusive::kYes) {
     flags |= O_EXCL;
-  } else if (truncate != 0) {
+  } else if (truncate == Truncate::kYes) {
     flags |= O_TRUNC;
   }
   return KeepAboveStandardStreams(open(path, flags, kReadWritePermission));

@@ -30,15 +30,17 @@ int FoldFailure(int result) {
 
 }  // namespace
 
-int FileOpen(const char* path, int readOnly) {
-  if (readOnly != 0) {
+int FileOpen(const char* path, ReadOnly readOnly) {
+  if (readOnly == ReadOnly::kYes) {
     return FoldFailure(_open(path, kReadOnly, kReadPermission));
   }
   return FoldFailure(_open(path, kReadWrite, kReadWritePermission));
 }
 
-int FileCreate(const char* path, int exclusive, int truncate) {
-  int flags = exclusive != 0 ? kCreateExclusive : truncate != 0 ? kCreateTruncate : kCreateOrOpen;
+int FileCreate(const char* path, Exclusive exclusive, Truncate truncate) {
+  int flags = exclusive == Exclusive::kYes ? kCreateExclusive
+              : truncate == Truncate::kYes ? kCreateTruncate
+                                           : kCreateOrOpen;
   return FoldFailure(_open(path, flags, kReadWritePermission));
 }
 

@@ -56,7 +56,7 @@ bool ReadMetadataChunks(ByteSource& source, WavDescription* d, KeptMetadata* kep
 }
 
 bool ReadMetadataChunksOf(const char* path, WavDescription* d, KeptMetadata* kept) {
-  int fd = FileOpen(path, 1);
+  int fd = FileOpen(path, ReadOnly::kYes);
   if (fd == 0) {
     return false;
   }

@@ -125,7 +125,7 @@ bool ReadTakeFacts(ByteSource& source, WavDescription* d, TakeFacts* facts) {
 }
 
 bool ReadTakeFactsOf(const char* path, WavDescription* d, TakeFacts* facts) {
-  int fd = FileOpen(path, 1);
+  int fd = FileOpen(path, ReadOnly::kYes);
   if (fd == 0) {
     return false;
   }

@@ -16,7 +16,7 @@ std::vector<Fault> PlatformFaults() {
             {"a.wav", "b.wav", "out.wav"})
           .Before([holder](FaultFolder& f) {
             f.WriteOldOutput();
-            *holder = FileOpen(f.out.c_str(), 1);
+            *holder = FileOpen(f.out.c_str(), ReadOnly::kYes);
             ASSERT_NE(*holder, 0);
           })
           .After([holder](FaultFolder&) { FileClose(*holder); }),

@@ -26,8 +26,8 @@ TEST(FileIoPosixTest, SuccessfulOpenNeverReturnsAStandardStream) {
   for (int i = 0; i < 3; ++i) {
     close(i);
   }
-  int opened = FileOpen(path.c_str(), 1);
-  int created = FileCreate(dir.File("g.bin").c_str(), 1, 0);
+  int opened = FileOpen(path.c_str(), ReadOnly::kYes);
+  int created = FileCreate(dir.File("g.bin").c_str(), Exclusive::kYes, Truncate::kNo);
   int flags = opened > 0 ? fcntl(opened, F_GETFD) : -1;
   for (int i = 0; i < 3; ++i) {
     dup2(saved[i], i);
@@ -46,7 +46,7 @@ TEST(FileIoPosixTest, OpenFileCanBeDeletedOnThisPlatform) {
   testing::TempDir dir;
   std::string path = dir.File("f.bin");
   testing::WriteBytes(path, {'x', 'y'});
-  int fd = FileOpen(path.c_str(), 1);
+  int fd = FileOpen(path.c_str(), ReadOnly::kYes);
   ASSERT_GT(fd, 0);
   EXPECT_EQ(std::remove(path.c_str()), 0);
   char buffer[2];

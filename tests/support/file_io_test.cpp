@@ -27,32 +27,32 @@ class FileIoTest : public ::testing::Test {
 
 TEST_F(FileIoTest, ExclusiveCreateWinsOverTruncateAndSetsEexist) {
   errno = 0;
-  EXPECT_EQ(FileCreate(existing_.c_str(), 1, 1), 0);
+  EXPECT_EQ(FileCreate(existing_.c_str(), Exclusive::kYes, Truncate::kYes), 0);
   EXPECT_EQ(errno, EEXIST);
   EXPECT_EQ(EEXIST, 17);
   EXPECT_EQ(ReadBytes(existing_).size(), 8u) << "the existing file must stay as it was";
 }
 
 TEST_F(FileIoTest, ExclusiveCreateMakesAnEmptyWritableFileOnce) {
-  int fd = FileCreate(missing_.c_str(), 1, 0);
+  int fd = FileCreate(missing_.c_str(), Exclusive::kYes, Truncate::kNo);
   ASSERT_GT(fd, 0);
   EXPECT_EQ(FileWrite(fd, "xyz", 3), 3);
   EXPECT_EQ(FileClose(fd), 1);
   EXPECT_EQ(ReadBytes(missing_), (std::vector<unsigned char>{'x', 'y', 'z'}));
 
   errno = 0;
-  EXPECT_EQ(FileCreate(missing_.c_str(), 1, 0), 0);
+  EXPECT_EQ(FileCreate(missing_.c_str(), Exclusive::kYes, Truncate::kNo), 0);
   EXPECT_EQ(errno, 17);
 }
 
 TEST_F(FileIoTest, TruncatingCreateEmptiesAndPlainCreateKeepsContents) {
-  int fd = FileCreate(existing_.c_str(), 0, 0);
+  int fd = FileCreate(existing_.c_str(), Exclusive::kNo, Truncate::kNo);
   ASSERT_GT(fd, 0);
   EXPECT_EQ(FileSeek(fd, 0, kSeekEnd), 8);
   EXPECT_EQ(FileClose(fd), 1);
   EXPECT_EQ(ReadBytes(existing_).size(), 8u);
 
-  fd = FileCreate(existing_.c_str(), 0, 1);
+  fd = FileCreate(existing_.c_str(), Exclusive::kNo, Truncate::kYes);
   ASSERT_GT(fd, 0);
   EXPECT_EQ(FileClose(fd), 1);
   EXPECT_EQ(ReadBytes(existing_).size(), 0u);
@@ -61,19 +61,19 @@ TEST_F(FileIoTest, TruncatingCreateEmptiesAndPlainCreateKeepsContents) {
 TEST_F(FileIoTest, CreateFailureOtherThanExistingNameIsNotEexist) {
   std::string inMissingFolder = dir_.File("no-such-folder/out.wav");
   errno = 0;
-  EXPECT_EQ(FileCreate(inMissingFolder.c_str(), 1, 0), 0);
+  EXPECT_EQ(FileCreate(inMissingFolder.c_str(), Exclusive::kYes, Truncate::kNo), 0);
   EXPECT_NE(errno, 17);
 }
 
 TEST_F(FileIoTest, OpenOfMissingFileOrFolderGivesZero) {
-  EXPECT_EQ(FileOpen(missing_.c_str(), 1), 0);
-  EXPECT_EQ(FileOpen(missing_.c_str(), 0), 0);
-  EXPECT_EQ(FileOpen(dir_.File("no-such-folder/x.wav").c_str(), 1), 0);
+  EXPECT_EQ(FileOpen(missing_.c_str(), ReadOnly::kYes), 0);
+  EXPECT_EQ(FileOpen(missing_.c_str(), ReadOnly::kNo), 0);
+  EXPECT_EQ(FileOpen(dir_.File("no-such-folder/x.wav").c_str(), ReadOnly::kYes), 0);
   EXPECT_FALSE(std::filesystem::exists(missing_)) << "an open must not create the file";
 }
 
 TEST_F(FileIoTest, ReadOnlyOpenCannotWrite) {
-  int fd = FileOpen(existing_.c_str(), 1);
+  int fd = FileOpen(existing_.c_str(), ReadOnly::kYes);
   ASSERT_GT(fd, 0);
   EXPECT_EQ(FileWrite(fd, "z", 1), 0);
   EXPECT_EQ(FileClose(fd), 1);
@@ -81,7 +81,7 @@ TEST_F(FileIoTest, ReadOnlyOpenCannotWrite) {
 }
 
 TEST_F(FileIoTest, ReadWriteOpenWritesInPlace) {
-  int fd = FileOpen(existing_.c_str(), 0);
+  int fd = FileOpen(existing_.c_str(), ReadOnly::kNo);
   ASSERT_GT(fd, 0);
   EXPECT_EQ(FileSeek(fd, 2, kSeekSet), 2);
   EXPECT_EQ(FileWrite(fd, "ZZ", 2), 2);
@@ -93,11 +93,11 @@ TEST_F(FileIoTest, ReadWriteOpenWritesInPlace) {
 TEST_F(FileIoTest, BytesPassUnchanged) {
   // Newlines, carriage returns and the old end-of-file mark 0x1A must survive a round trip.
   const unsigned char bytes[] = {'\n', '\r', '\n', 0x1A, 0, 0xFF, '\r'};
-  int fd = FileCreate(missing_.c_str(), 1, 0);
+  int fd = FileCreate(missing_.c_str(), Exclusive::kYes, Truncate::kNo);
   ASSERT_GT(fd, 0);
   EXPECT_EQ(FileWrite(fd, bytes, sizeof bytes), 7);
   EXPECT_EQ(FileClose(fd), 1);
-  fd = FileOpen(missing_.c_str(), 1);
+  fd = FileOpen(missing_.c_str(), ReadOnly::kYes);
   ASSERT_GT(fd, 0);
   unsigned char back[16] = {};
   EXPECT_EQ(FileRead(fd, back, sizeof back), 7);
@@ -107,7 +107,7 @@ TEST_F(FileIoTest, BytesPassUnchanged) {
 }
 
 TEST_F(FileIoTest, ReadsAndSeeksAtTheEdges) {
-  int fd = FileOpen(existing_.c_str(), 1);
+  int fd = FileOpen(existing_.c_str(), ReadOnly::kYes);
   ASSERT_GT(fd, 0);
   char buffer[16];
   EXPECT_EQ(FileRead(fd, buffer, 0), 0);
@@ -126,14 +126,14 @@ TEST_F(FileIoTest, ReadsAndSeeksAtTheEdges) {
 }
 
 TEST_F(FileIoTest, CloseReportsOneThenZero) {
-  int fd = FileOpen(existing_.c_str(), 1);
+  int fd = FileOpen(existing_.c_str(), ReadOnly::kYes);
   ASSERT_GT(fd, 0);
   EXPECT_EQ(FileClose(fd), 1);
   EXPECT_EQ(FileClose(fd), 0) << "a descriptor that is no longer open";
 }
 
 TEST_F(FileIoTest, DescriptorsStartAboveTheStandardStreams) {
-  int fd = FileOpen(existing_.c_str(), 1);
+  int fd = FileOpen(existing_.c_str(), ReadOnly::kYes);
   EXPECT_GE(fd, 3);
   FileClose(fd);
 }

@@ -16,14 +16,14 @@ TEST(FileIoWinTest, OpenFileCannotBeDeletedUntilClosed) {
   testing::TempDir dir;
   std::string path = dir.File("f.bin");
   testing::WriteBytes(path, {'x'});
-  for (int readOnly : {1, 0}) {
+  for (ReadOnly readOnly : {ReadOnly::kYes, ReadOnly::kNo}) {
     int fd = FileOpen(path.c_str(), readOnly);
     ASSERT_GT(fd, 0);
-    EXPECT_NE(std::remove(path.c_str()), 0) << "readOnly=" << readOnly;
+    EXPECT_NE(std::remove(path.c_str()), 0) << "readOnly=" << static_cast<int>(readOnly);
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(FileClose(fd), 1);
   }
-  int fd = FileCreate(path.c_str(), 0, 1);
+  int fd = FileCreate(path.c_str(), Exclusive::kNo, Truncate::kYes);
   ASSERT_GT(fd, 0);
   EXPECT_NE(std::remove(path.c_str()), 0);
   EXPECT_EQ(FileClose(fd), 1);
@@ -35,8 +35,8 @@ TEST(FileIoWinTest, OpenFileIsSharedForReadingAndWriting) {
   testing::TempDir dir;
   std::string path = dir.File("f.bin");
   testing::WriteBytes(path, {'x'});
-  int first = FileOpen(path.c_str(), 0);
-  int second = FileOpen(path.c_str(), 0);
+  int first = FileOpen(path.c_str(), ReadOnly::kNo);
+  int second = FileOpen(path.c_str(), ReadOnly::kNo);
   EXPECT_GT(first, 0);
   EXPECT_GT(second, 0);
   EXPECT_NE(first, second);
@@ -49,7 +49,7 @@ TEST(FileIoWinTest, FirstDescriptorOfTheProcessIsThree) {
   testing::TempDir dir;
   std::string path = dir.File("f.bin");
   testing::WriteBytes(path, {'x'});
-  int fd = FileOpen(path.c_str(), 1);
+  int fd = FileOpen(path.c_str(), ReadOnly::kYes);
   EXPECT_EQ(fd, 3);
   FileClose(fd);
 }
