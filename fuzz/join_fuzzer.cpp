@@ -153,7 +153,8 @@ struct Input {
 // What the join must do with these inputs: the message of its first failing step, or
 // kCompleted. Entries are taken in order, and the first that fails ends the join.
 JoinMessage Foretell(const Input (&inputs)[2], const WavInfo& reference, uint64_t estimate) {
-  if (estimate > kMaxJoinedDataSize) {
+  const uint64_t limit = MaxRiffData(CanonicalHeader(reference, 0));
+  if (estimate > limit) {
     return JoinMessage::kTooLarge;
   }
   uint64_t copied = 0;
@@ -161,7 +162,7 @@ JoinMessage Foretell(const Input (&inputs)[2], const WavInfo& reference, uint64_
     if (!input.usable || !SameSampleFormat(input.info, reference)) {
       return JoinMessage::kInputChanged;
     }
-    if (copied + input.CopiedSize() > kMaxJoinedDataSize) {
+    if (copied + input.CopiedSize() > limit) {
       return JoinMessage::kTooLarge;
     }
     if (!input.DataInFile()) {

@@ -125,7 +125,7 @@ class Join {
   // folder, FIFO or device is never written, and the question comes only for a regular file.
   bool OpenOutput() {
     output_ = std::make_unique<OutputFile>(target_);
-    switch (output_->name()) {
+    switch (output_->nameKind()) {
       case OutputName::kNotAFile:
         return Stop(JoinMessage::kOutputOpenFailed);
       case OutputName::kFile:

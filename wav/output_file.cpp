@@ -14,7 +14,6 @@
 namespace vorlandix {
 namespace {
 
-constexpr int kNameExists = 17;  // errno after an exclusive create met a name
 constexpr int kCreateTries = 100;
 constexpr uint64_t kWriteBackStep = 8u << 20;
 constexpr char kPrefix[] = "~vorlandix-";
@@ -83,7 +82,7 @@ OutputFile::~OutputFile() {
   Abandon();
 }
 
-OutputName OutputFile::name() const {
+OutputName OutputFile::nameKind() const {
   switch (facts_.kind) {
     case NameKind::kNone:
       return OutputName::kNew;
@@ -109,7 +108,7 @@ CreateResult OutputFile::Create() {
     return CreateResult::kFailed;
   }
   // The user may replace only a file they could write: a read-only one stays as it is.
-  int writable = FileOpen(facts_.file.c_str(), 0);
+  int writable = FileOpen(facts_.file.c_str(), ReadOnly::kNo);
   if (writable == 0) {
     return CreateResult::kFailed;
   }
@@ -132,7 +131,7 @@ bool OutputFile::CreateBeside() {
   for (int n = 0; n < kCreateTries; ++n) {
     std::string name = SiblingPath(facts_.file, TemporaryNameFor(facts_.file, NextRandom()));
     pendingSlot_ = RememberPendingFile(name.c_str());
-    int fd = FileCreate(name.c_str(), 1, 0);
+    int fd = FileCreate(name.c_str(), Exclusive::kYes, Truncate::kNo);
     int error = errno;
     if (fd != 0) {
       fd_ = fd;
@@ -144,7 +143,7 @@ bool OutputFile::CreateBeside() {
     ForgetPendingFile(pendingSlot_);
     pendingSlot_ = -1;
     errno = error;
-    if (errno != kNameExists) {
+    if (errno != EEXIST) {
       return false;
     }
   }
@@ -168,7 +167,7 @@ CommitResult OutputFile::Commit() {
     return CommitResult::kWriteFailed;
   }
   // Another program may have removed or replaced the file while it was written (POSIX lets an
-  // open file go): whatever the name holds now is not this join's to name or delete.
+  // open file go): whatever the name holds now is not ours to name or delete.
   if (!StillOurs()) {
     ForgetPendingFile(pendingSlot_);
     pendingSlot_ = -1;
@@ -212,7 +211,8 @@ bool OutputFile::StillOurs() const {
   return !identityKnown_ || now == writtenIdentity_;
 }
 
-// Only the file this join created, and only while its name still leads to it.
+// The new file this output created, and only while its name still leads to it: whatever else
+// the name holds by then is not ours to delete.
 void OutputFile::DeleteWritten() {
   if (way_ == Way::kNone) {
     return;

@@ -4,9 +4,9 @@
 // and closed; a replacement is that file renamed over the old one, never a write into the
 // user's file. A replaced file keeps what the user had (its mode, its owner where the system
 // permits, attributes and security, a symbolic link that leads to it); its other hard links
-// keep the old contents. Every failure deletes only what this join created, and so does an
-// interruption (see support/pending_file.h). The dialog and the command line both write
-// through this one piece.
+// keep the old contents. Every failure, and an interruption (see support/pending_file.h),
+// deletes that new file and nothing else. The dialog and the command line both write through
+// this one piece.
 #include <cstdint>
 #include <string>
 
@@ -41,7 +41,8 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  OutputName name() const;
+  // What the name led to when the output was made.
+  OutputName nameKind() const;
 
   // Creates the file the join writes into: a new file beside the target's file. For an
   // existing file the user must be able to write it, and the new file takes on what the old
@@ -56,7 +57,7 @@ class OutputFile {
   // Flushes the file to the disk, closes it and puts it under the target's name; on any
   // failure the end is as after Abandon. Called once, after the last byte was written.
   CommitResult Commit();
-  // Closes the file and deletes what this join created.
+  // Closes the new file and deletes it.
   void Abandon();
 
  private:
