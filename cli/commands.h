@@ -1,5 +1,6 @@
 #pragma once
-// The subcommands of vorlandix-cli. Each returns the process exit status: 0 success, 1 failure.
+// The subcommands of vorlandix-cli. Each returns the process exit status: 0 success, 1 failure,
+// 2 a usage error.
 #include "cli/arguments.h"
 #include "cli/reporter.h"
 

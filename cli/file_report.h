@@ -8,8 +8,9 @@
 
 namespace vorlandix::cli {
 
-// "44100Hz 16Bit Stereo", "48000Hz 32Bit 6 channels float (24 valid bits)", with the container
-// when it is not RIFF.
+// "44100Hz 16Bit Stereo", "48000Hz 32Bit 6 channels extensible (24 valid bits, channel mask
+// 0x3F)"; "float" follows the channels of float samples, and the container leads when it is not
+// RIFF ("RF64 48000Hz 32Bit Stereo float").
 std::string FormatSummary(const WavDescription& d);
 // Seconds of sound in the data the file holds.
 double DurationSeconds(const WavDescription& d);

@@ -1,6 +1,7 @@
 #pragma once
-// What the probe reads from: a file descriptor in the program, a byte array in tests and fuzz
-// targets. Positions are 64-bit, so that a file of 4 GiB or more is walked without wrapping.
+// What the chunk walk and the chunk readers read from: a file descriptor in the program, a byte
+// array in tests and fuzz targets. Positions are 64-bit, so that a file of 4 GiB or more is walked
+// without wrapping.
 #include <cstdint>
 #include <vector>
 

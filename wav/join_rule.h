@@ -2,7 +2,7 @@
 // Which files a join takes, how much of each, which files can share one output, and the header
 // the output gets. The dialog's rule accepts what its probe accepts (PCM in RIFF, sizes as
 // stored, the 44-byte header); the command line's accepts every file whose samples join byte for
-// byte and writes the first input's fmt chunk as it stands, in RIFF or RF64.
+// byte and heads the output with the first input's format in RIFF or RF64 (BuildOutputHeader).
 #include <cstdint>
 
 #include "wav/header_writer.h"

@@ -2,7 +2,7 @@
 // The metadata a joined recording keeps from its first input: the Broadcast WAV bext chunk (its
 // time reference places the take on an editor's timeline), iXML and LIST/INFO, as they stand.
 // The joined take starts where the first segment started, so the first input's chunks describe
-// it; later inputs' chunks are not read.
+// it; later inputs' metadata chunks are not kept.
 #include <cstdint>
 #include <vector>
 

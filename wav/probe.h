@@ -1,6 +1,7 @@
 #pragma once
-// The program's only reader of the WAV format. It tells whether a file is a PCM WAV file the
-// program can join and, if so, where its sample data lie and what their format is. It reads the
+// The dialog's probe: whether a file is a PCM WAV file the dialog can join and, if so, where its
+// sample data lie and what their format is. It applies the dialog's rule to the chunk walk's
+// description (wav_description.h), the program's one reader of WAV headers, and so reads the
 // RIFF header and the chunk headers, never the samples.
 #include "wav/byte_source.h"
 #include "wav/wav_description.h"

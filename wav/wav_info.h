@@ -1,6 +1,8 @@
 #pragma once
-// The probe's result: where a WAV file's sample data lie and what format they have. It is a
-// view of the chunk walk's description, made from the fields the walk decoded.
+// Where a WAV file's sample data lie and the six format fields, as the dialog holds them: what
+// ProbeWav fills, the join list's reference format, and what the canonical header and the
+// format text are made from. It is a view of the chunk walk's description, made from the
+// fields the walk decoded.
 #include <cstdint>
 
 #include "wav/wav_description.h"
