@@ -40,6 +40,8 @@ holds (every size is checked by the caller's reader, not here)::
     pattern(size, seed=1)             size bytes of a fixed pattern, different per seed
     samples(frames, channels=2, width=2, seed=1)
                                       pattern() bytes for so many frames
+    sound(size, seed)                 size bytes of another fixed pattern, made a MiB at a time
+                                      for files of many MiB
     pcm_header(data_size, channels=2, rate=44100, width=2)
                                       the canonical 44-byte header of a PCM file
     pcm(data, channels=2, rate=44100, width=2)
@@ -65,6 +67,12 @@ WAV files read back, for the files the tests and the program wrote::
                                       data, as (tag, declared size, position of the body)
     data_position(path)               (offset, size) of the data chunk; in RF64 ds64's size
     data_bytes(path)                  the data chunk's bytes
+
+What a join leaves in a folder::
+
+    digest(path)                      the SHA-256 of a file's bytes, as hex
+    temporaries(folder)               the sorted names of the program's temporary files
+                                      ("~vorlandix-...") in a folder
 
 The program's texts::
 
@@ -108,6 +116,7 @@ Programs::
 
 The pytest fixtures built on these are in conftest.py.
 """
+import hashlib
 import json
 import os
 import re
@@ -212,6 +221,14 @@ def samples(frames, channels=2, width=2, seed=1):
     return pattern(frames * channels * width, seed)
 
 
+MIB = 1 << 20
+
+
+def sound(size, seed):
+    block = bytes((i * seed + (i >> 8)) & 0xFF for i in range(MIB))
+    return (block * (size // MIB + 1))[:size]
+
+
 def pcm_header(data_size, channels=2, rate=44100, width=2):
     pad = data_size % 2
     return (b"RIFF" + struct.pack("<I", 36 + data_size + pad) + b"WAVE" + chunk(b"fmt ", fmt(
@@ -269,6 +286,18 @@ def data_bytes(path):
     with open(path, "rb") as f:
         f.seek(offset)
         return f.read(size)
+
+
+# --- what a join leaves ----------------------------------------------------------------------
+
+
+def digest(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def temporaries(folder):
+    return sorted(n for n in os.listdir(folder) if n.startswith("~vorlandix-"))
 
 
 # --- the program's texts ---------------------------------------------------------------------

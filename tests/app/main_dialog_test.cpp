@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "app/dialog/main_dialog.h"
 #include "app/loop/loop_registry.h"
@@ -20,6 +19,8 @@
 
 namespace vorlandix {
 namespace {
+
+using testing::WriteWav;
 
 class MainDialogTest : public ::testing::Test {
  protected:
@@ -135,13 +136,6 @@ HDROP MakeDrop(const std::vector<std::wstring>& paths) {
   }
   GlobalUnlock(block);
   return static_cast<HDROP>(block);
-}
-
-void WriteWav(const std::filesystem::path& path, size_t dataBytes) {
-  std::vector<uint8_t> bytes = testing::CanonicalWav({}, testing::Samples(dataBytes));
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> ListTexts(HWND list) {

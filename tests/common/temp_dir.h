@@ -23,5 +23,7 @@ class TempDir {
 
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 std::vector<unsigned char> ReadBytes(const std::string& path);
+// The names in a folder, sorted.
+std::vector<std::string> SortedNames(const std::filesystem::path& folder);
 
 }  // namespace vorlandix::testing

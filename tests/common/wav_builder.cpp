@@ -1,15 +1,8 @@
 #include "tests/common/wav_builder.h"
 
+#include <fstream>
+
 namespace vorlandix::testing {
-
-std::vector<uint8_t> Le16(uint16_t v) {
-  return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-}
-
-std::vector<uint8_t> Le32(uint32_t v) {
-  return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-          static_cast<uint8_t>(v >> 24)};
-}
 
 namespace {
 void Append(std::vector<uint8_t>* out, const std::vector<uint8_t>& more) {
@@ -111,6 +104,13 @@ std::vector<uint8_t> Samples(size_t n, uint8_t seed) {
 
 std::vector<uint8_t> CanonicalWav(const PcmFormat& format, const std::vector<uint8_t>& samples) {
   return WavBuilder().Fmt(format).Data(samples).Bytes();
+}
+
+void WriteWav(const std::filesystem::path& path, size_t dataBytes) {
+  std::vector<uint8_t> bytes = CanonicalWav({}, Samples(dataBytes));
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace vorlandix::testing

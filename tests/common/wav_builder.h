@@ -2,8 +2,11 @@
 // Writes WAV-like files chunk by chunk, so a test can say exactly which bytes a file holds:
 // chunks in any order, odd sizes with or without the pad byte, lying size fields, truncation.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/common/bytes.h"
 
 namespace vorlandix::testing {
 
@@ -43,12 +46,13 @@ class WavBuilder {
   bool riffSizeSet_ = false;
 };
 
-std::vector<uint8_t> Le16(uint16_t v);
-std::vector<uint8_t> Le32(uint32_t v);
 std::vector<uint8_t> FmtBody(const PcmFormat& format);
 // n bytes of a pattern that depends on seed, for telling samples apart.
 std::vector<uint8_t> Samples(size_t n, uint8_t seed = 1);
 // A canonical 44-byte-header file.
 std::vector<uint8_t> CanonicalWav(const PcmFormat& format, const std::vector<uint8_t>& samples);
+// Writes a canonical file of dataBytes sample bytes under a path of any spelling (wide names on
+// Windows).
+void WriteWav(const std::filesystem::path& path, size_t dataBytes);
 
 }  // namespace vorlandix::testing

@@ -4,7 +4,6 @@ Tests share their worker's display, wineserver and drive X: (conftest.py); each 
 program afresh in an empty test folder. The inputs a test makes are checked byte for byte after
 it, and outputs are read back with Python's wave module.
 """
-import hashlib
 import json
 import os
 import struct
@@ -26,11 +25,6 @@ def progress_after(total, running):
     return int(running * scale)
 
 
-def digest(path):
-    with open(path, "rb") as f:
-        return hashlib.sha256(f.read()).hexdigest()
-
-
 class App:
     """A test's view of the session: inputs it made, and the steps tests share."""
 
@@ -43,13 +37,13 @@ class App:
     def make_wav(self, name, **kwargs):
         path = self.session.path(name)
         data = testkit.write_pcm(path, **kwargs)
-        self.inputs[path] = digest(path)
+        self.inputs[path] = testkit.digest(path)
         return data
 
     def check_inputs(self):
         for path, before in self.inputs.items():
             if os.path.exists(path):
-                assert digest(path) == before, f"{path} was changed"
+                assert testkit.digest(path) == before, f"{path} was changed"
 
     def drop_on(self, list_id, names):
         s = self.session

@@ -9,15 +9,13 @@ file, keep an old output as it was, and leave each input with the checksum it ha
 Under Wine the wineserver must already run (ctest's wine fixture starts it): a server started
 under the limit could not save its own files.
 """
-import hashlib
 import os
 import struct
 
 import pytest
 
-from testkit import pcm, write
+from testkit import MIB, digest, pcm, write
 
-MIB = 1 << 20
 # Each message names the output; the Japanese texts, as the Japanese locale gives them.
 HEADER_FAILED = "vorlandix-cli: {}: ヘッダを書き込めませんでした（空き容量不足？）"
 DATA_FAILED = "vorlandix-cli: {}: データを書き込めませんでした（空き容量不足？）"
@@ -27,8 +25,7 @@ OUTPUT_IS_INPUT = "vorlandix-cli: {}: 入力ファイルの１つです"
 def checksums(folder):
     sums = {}
     for name in sorted(os.listdir(folder)):
-        with open(os.path.join(folder, name), "rb") as f:
-            sums[name] = hashlib.sha256(f.read()).hexdigest()
+        sums[name] = digest(os.path.join(folder, name))
     return sums
 
 

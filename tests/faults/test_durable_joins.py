@@ -13,16 +13,11 @@ import subprocess
 
 import pytest
 
-from testkit import configured_program, pcm
+from testkit import MIB, configured_program, pcm, sound
 
 PROGRAM = configured_program()
-MIB = 1 << 20
 MOVEFILE_REPLACE_EXISTING = 1
 MOVEFILE_WRITE_THROUGH = 8
-
-
-def sound(size, seed):
-    return bytes((i * seed + (i >> 8)) & 0xFF for i in range(size))
 
 
 @pytest.fixture

@@ -19,24 +19,14 @@ import time
 
 import pytest
 
-from testkit import configured_program, pcm, pcm_header, sparse_wav
+from testkit import (MIB, configured_program, digest, pcm, pcm_header, sound, sparse_wav,
+                     temporaries)
 
 PROGRAM = configured_program()
 # The Japanese message, as the Japanese locale gives it (natively through LC_ALL, under Wine
 # through the prefix's Japanese locale).
 OPEN_FAILED = "vorlandix-cli: out.wav: 出力ファイルを作成できません"
-MIB = 1 << 20
 KILLS = 12  # per kind of join; each at a random moment of its run
-
-
-def samples(size, seed):
-    block = bytes((i * seed + (i >> 8)) & 0xFF for i in range(MIB))
-    return (block * (size // MIB + 1))[:size]
-
-
-def digest(path):
-    with open(path, "rb") as f:
-        return hashlib.sha256(f.read()).hexdigest()
 
 
 def command(output, *inputs, force=True):
@@ -49,21 +39,17 @@ def start(folder, output, *inputs):
                             env=dict(os.environ, LC_ALL="ja_JP.UTF-8"))
 
 
-def temporaries(folder):
-    return sorted(n for n in os.listdir(folder) if n.startswith("~vorlandix-"))
-
-
 @pytest.fixture
 def folder(tmp_path):
     """a.wav (6 MiB) and b.wav (2 MiB) in a fresh folder."""
-    (tmp_path / "a.wav").write_bytes(pcm(samples(6 * MIB, 7)))
-    (tmp_path / "b.wav").write_bytes(pcm(samples(2 * MIB, 3)))
+    (tmp_path / "a.wav").write_bytes(pcm(sound(6 * MIB, 7)))
+    (tmp_path / "b.wav").write_bytes(pcm(sound(2 * MIB, 3)))
     return tmp_path
 
 
 # The digests of the two files' joins, in either order.
-JOINS = {"ab": hashlib.sha256(pcm(samples(6 * MIB, 7) + samples(2 * MIB, 3))).hexdigest(),
-         "ba": hashlib.sha256(pcm(samples(2 * MIB, 3) + samples(6 * MIB, 7))).hexdigest()}
+JOINS = {"ab": hashlib.sha256(pcm(sound(6 * MIB, 7) + sound(2 * MIB, 3))).hexdigest(),
+         "ba": hashlib.sha256(pcm(sound(2 * MIB, 3) + sound(6 * MIB, 7))).hexdigest()}
 
 
 def run_to_end(folder, output, *inputs):
@@ -151,8 +137,8 @@ GIB = 1 << 30
 @pytest.mark.parametrize("sig", SIGNALS, ids=[s.name for s in SIGNALS])
 def test_an_interrupted_join_deletes_its_temporary_and_leaves_the_name(tmp_path, sig, replacing):
     # 1 GiB of holes: a join that takes long enough to be interrupted while it copies.
-    sparse_wav(tmp_path / "big.wav", pcm_header(GIB), GIB, [(0, samples(MIB, 5))])
-    (tmp_path / "b.wav").write_bytes(pcm(samples(MIB, 3)))
+    sparse_wav(tmp_path / "big.wav", pcm_header(GIB), GIB, [(0, sound(MIB, 5))])
+    (tmp_path / "b.wav").write_bytes(pcm(sound(MIB, 3)))
     out = tmp_path / "out.wav"
     old = b"the user's own file"
     if replacing:

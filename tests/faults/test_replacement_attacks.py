@@ -18,10 +18,9 @@ import time
 
 import pytest
 
-from testkit import configured_program, pcm, write
+from testkit import MIB, configured_program, digest, pcm, sound, temporaries, write
 
 PROGRAM = configured_program()
-MIB = 1 << 20
 KILLS = 12
 RACERS = 8
 # As the Japanese locale gives them (natively through LC_ALL, under Wine the prefix's locale).
@@ -29,20 +28,6 @@ DATA_FAILED = "vorlandix-cli: {}: データを書き込めませんでした（�
 FOLDER_REFUSES = ("vorlandix-cli: {}: 置き換えられません: フォルダーに新しいファイルを作れません"
                   "（置き換えは完成した新しいファイルの名前の変更だけで行います）\n")
 JAPANESE = dict(os.environ, LC_ALL="ja_JP.UTF-8")
-
-
-def sound(size, seed):
-    block = bytes((i * seed + (i >> 8)) & 0xFF for i in range(MIB))
-    return (block * (size // MIB + 1))[:size]
-
-
-def digest(path):
-    with open(path, "rb") as f:
-        return hashlib.sha256(f.read()).hexdigest()
-
-
-def temporaries(folder):
-    return sorted(n for n in os.listdir(folder) if n.startswith("~vorlandix-"))
 
 
 def start(folder, output, *inputs):

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "app/rules/list_rules.h"
 #include "tests/common/temp_dir.h"
@@ -14,19 +13,14 @@
 namespace vorlandix {
 namespace {
 
+using testing::WriteWav;
+
 class SilentView final : public ListView {
  public:
   void SetFormatText(const std::string&) override {}
   void SetSizeText(const std::string&) override {}
   void ShowMessage(const char*) override {}
 };
-
-void WriteWav(const std::filesystem::path& path, size_t dataBytes) {
-  std::vector<uint8_t> bytes = testing::CanonicalWav({}, testing::Samples(dataBytes));
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
 
 TEST(FolderScanTest, LeavesOutNamesThatCodePage932CannotHold) {
   testing::TempDir dir;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "tests/common/bytes.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
 #include "wav/probe.h"
@@ -14,41 +15,31 @@
 namespace vorlandix {
 namespace {
 
+using testing::Concat;
 using testing::Le16;
 using testing::Le32;
+using testing::Le64;
 using testing::PcmFormat;
 using testing::Samples;
 using testing::WavBuilder;
 
-std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
-  std::vector<uint8_t> out;
-  for (const auto& part : parts) {
-    out.insert(out.end(), part.begin(), part.end());
-  }
-  return out;
-}
-
-std::vector<uint8_t> Le64(uint64_t v) {
-  return Cat({Le32(static_cast<uint32_t>(v)), Le32(static_cast<uint32_t>(v >> 32))});
-}
-
 // KSDATAFORMAT_SUBTYPE_PCM (1) or _IEEE_FLOAT (3); another tail makes an unknown GUID.
 std::vector<uint8_t> Subformat(uint16_t tag, uint8_t last = 0x71) {
-  return Cat({Le16(tag), {0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, last}});
+  return Concat({Le16(tag), {0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, last}});
 }
 
 // A 40-byte WAVE_FORMAT_EXTENSIBLE body: 6 channels of 24 bits in 32-bit containers here.
 std::vector<uint8_t> ExtensibleBody(uint16_t channels, uint16_t bits, uint16_t validBits,
                                     uint32_t mask, const std::vector<uint8_t>& subformat) {
   PcmFormat f{0xFFFE, channels, 48000, bits};
-  return Cat({testing::FmtBody(f), Le16(22), Le16(validBits), Le32(mask), subformat});
+  return Concat({testing::FmtBody(f), Le16(22), Le16(validBits), Le32(mask), subformat});
 }
 
 // RF64/BW64: ds64 first (RIFF size, data size, frame count, an empty table).
 WavBuilder Rf64(const std::string& magic, uint64_t dataSize) {
   WavBuilder b;
   b.Magic(magic).RiffSize(0xFFFFFFFFu);
-  b.Chunk("ds64", Cat({Le64(dataSize + 100), Le64(dataSize), Le64(dataSize / 4), Le32(0)}));
+  b.Chunk("ds64", Concat({Le64(dataSize + 100), Le64(dataSize), Le64(dataSize / 4), Le32(0)}));
   return b;
 }
 

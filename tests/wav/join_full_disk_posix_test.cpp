@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-
 #include "tests/common/dialog_plan.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
@@ -24,6 +21,7 @@ namespace {
 using testing::CanonicalWav;
 using testing::ReadBytes;
 using testing::Samples;
+using testing::SortedNames;
 using testing::WriteBytes;
 
 constexpr int kChildCompleted = 100;
@@ -77,11 +75,7 @@ TEST_P(JoinFullDiskTest, GivesTheWriteMessageAndLeavesNoOutput) {
 
   EXPECT_EQ(JoinOnAFullDisk(request, out, GetParam().limit), static_cast<int>(GetParam().message));
 
-  std::vector<std::string> names;
-  for (const auto& item : std::filesystem::directory_iterator(dir.path())) {
-    names.push_back(item.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
+  std::vector<std::string> names = SortedNames(dir.path());
   if (GetParam().outputExists) {
     EXPECT_EQ(names, (std::vector<std::string>{"a.wav", "b.wav", "out.wav"}));
     EXPECT_EQ(ReadBytes(out), (std::vector<unsigned char>{'o', 'l', 'd'}));

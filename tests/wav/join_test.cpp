@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <new>
 
+#include "tests/common/bytes.h"
 #include "tests/common/dialog_plan.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
@@ -20,30 +20,22 @@ namespace vorlandix {
 namespace {
 
 using testing::CanonicalWav;
+using testing::Concat;
 using testing::Le32;
 using testing::PcmFormat;
 using testing::ReadBytes;
 using testing::RecordingServices;
 using testing::Samples;
 using testing::TempDir;
+using testing::Text;
 using testing::WavBuilder;
 using testing::WriteBytes;
 using Bytes = std::vector<uint8_t>;
 using Messages = std::vector<JoinMessage>;
 
 const PcmFormat kCd;
-
-Bytes Concat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& part : parts) {
-    out.insert(out.end(), part.begin(), part.end());
-  }
-  return out;
-}
-
-Bytes Text(const std::string& s) {
-  return {s.begin(), s.end()};
-}
+// The most data a RIFF file can hold: its size field counts 36 header bytes as well.
+constexpr uint64_t kLargestRiffData = 0xFFFFFFFFu - 36;
 
 // The canonical header, field by field.
 Bytes Header(uint32_t riffSize, const Bytes& formatBytes, uint32_t dataSize) {
@@ -74,14 +66,7 @@ class JoinTest : public ::testing::Test {
     return JoinWavs(request, services_, copier);
   }
 
-  std::vector<std::string> FolderNames() const {
-    std::vector<std::string> names;
-    for (const auto& item : std::filesystem::directory_iterator(dir_.path())) {
-      names.push_back(item.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> FolderNames() const { return testing::SortedNames(dir_.path()); }
 
   TempDir dir_;
   std::string out_ = dir_.File("out.wav");
@@ -190,9 +175,9 @@ TEST_F(JoinTest, LargestStatableEstimateJoinsWithPositionsOnTheBar) {
   JoinEntry a = List("a.wav", a100_);
   JoinEntry b = List("b.wav", b300_);
   a.recordedSize = 3000000000u;
-  b.recordedSize = static_cast<uint32_t>(kMaxJoinedDataSize - 3000000000u);
+  b.recordedSize = static_cast<uint32_t>(kLargestRiffData - 3000000000u);
   JoinPlan request = Request({a, b});
-  ASSERT_EQ(request.estimatedDataSize, kMaxJoinedDataSize);
+  ASSERT_EQ(request.estimatedDataSize, kLargestRiffData);
   EXPECT_TRUE(Run(request));
   EXPECT_EQ(services_.positions, (std::vector<int>{45775, 65534, 0}));
   EXPECT_EQ(ReadBytes(out_), Concat({Header(436, FormatBytes(kCd), 400), a100_, b300_}));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "tests/common/bytes.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
 #include "tests/wav/join_recorder.h"
@@ -18,14 +19,9 @@ namespace vorlandix {
 namespace {
 
 using testing::Samples;
+using testing::Text;
 using testing::WavBuilder;
 using Bytes = std::vector<uint8_t>;
-
-// The bytes of a literal, NULs inside it included, without its terminating NUL.
-template <size_t N>
-Bytes Text(const char (&text)[N]) {
-  return Bytes(text, text + N - 1);
-}
 
 // A chunk as a writer lays it down: header, body, pad byte.
 Bytes WholeChunk(const std::string& tag, const Bytes& body) {

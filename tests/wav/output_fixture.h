@@ -54,12 +54,7 @@ class OutputTest : public ::testing::Test {
 
   // The names in a folder (the test's own by default), sorted.
   std::vector<std::string> Names(const std::filesystem::path& folder) const {
-    std::vector<std::string> names;
-    for (const auto& item : std::filesystem::directory_iterator(folder)) {
-      names.push_back(item.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return SortedNames(folder);
   }
   std::vector<std::string> Names() const { return Names(dir_.path()); }
   static std::vector<std::string> Temporaries(const std::vector<std::string>& names) {

@@ -8,29 +8,20 @@
 #include <cstring>
 
 #include "support/file_io.h"
+#include "tests/common/bytes.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
 
 namespace vorlandix {
 namespace {
 
+using testing::Concat;
 using testing::Le16;
 using testing::Le32;
 using testing::PcmFormat;
 using testing::Samples;
+using testing::Text;
 using testing::WavBuilder;
-
-std::vector<uint8_t> Text(const std::string& s) {
-  return {s.begin(), s.end()};
-}
-
-std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
-  std::vector<uint8_t> out;
-  for (const auto& part : parts) {
-    out.insert(out.end(), part.begin(), part.end());
-  }
-  return out;
-}
 
 std::vector<uint8_t> Prefix(const std::vector<uint8_t>& bytes, size_t n) {
   return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)};
@@ -255,14 +246,14 @@ TEST(ProbeFileTest, ProbingLeavesNoDescriptorOpen) {
   std::string bad = dir.File("bad.wav");
   testing::WriteBytes(good, testing::CanonicalWav({}, Samples(10)));
   testing::WriteBytes(bad, Concat({Text("RIFF"), Le32(0), Text("WAVEjunk")}));
-  int before = FileOpen(good.c_str(), 1);
+  int before = FileOpen(good.c_str(), ReadOnly::kYes);
   ASSERT_GT(before, 0);
   FileClose(before);
   WavInfo info;
   for (int i = 0; i < 2000; ++i) {
     ProbeWav((i % 2 == 0 ? bad : good).c_str(), &info);
   }
-  int after = FileOpen(good.c_str(), 1);
+  int after = FileOpen(good.c_str(), ReadOnly::kYes);
   EXPECT_EQ(after, before);
   FileClose(after);
 }

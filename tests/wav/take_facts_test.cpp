@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/common/bytes.h"
 #include "tests/common/wav_builder.h"
 #include "wav/take_facts.h"
 
@@ -11,6 +12,7 @@ namespace vorlandix {
 namespace {
 
 using testing::Samples;
+using testing::Text;
 using testing::WavBuilder;
 using Bytes = std::vector<uint8_t>;
 
@@ -20,10 +22,6 @@ Bytes Bext(uint64_t timeReference, size_t size = 602) {
     body[338 + i] = static_cast<uint8_t>(timeReference >> (8 * i));
   }
   return body;
-}
-
-Bytes Xml(const std::string& text) {
-  return Bytes(text.begin(), text.end());
 }
 
 const char kIxml[] =
@@ -45,7 +43,7 @@ TEST(TakeFacts, ReadsTheTimeReferenceAndTheFileSet) {
   const uint64_t reference = 0x123456789ull;  // past 32 bits: both halves count
   TakeFacts facts = FactsOf(WavBuilder()
                                 .Chunk("bext", Bext(reference))
-                                .Chunk("iXML", Xml(kIxml))
+                                .Chunk("iXML", Text(kIxml))
                                 .Fmt()
                                 .Data(Samples(8))
                                 .Bytes());
@@ -63,7 +61,7 @@ TEST(TakeFacts, FindsChunksBehindTheData) {
   TakeFacts facts = FactsOf(WavBuilder()
                                 .Fmt()
                                 .Data(Samples(9))
-                                .Chunk("iXML", Xml(kIxml))
+                                .Chunk("iXML", Text(kIxml))
                                 .Chunk("bext", Bext(96000))
                                 .Bytes());
   EXPECT_TRUE(facts.hasTimeReference);
@@ -80,10 +78,10 @@ TEST(TakeFacts, MissingOrShortChunksSayNothing) {
   // A bext too short to hold the reference, and an iXML whose values are no numbers.
   TakeFacts odd = FactsOf(WavBuilder()
                               .Chunk("bext", Bext(5, 340))
-                              .Chunk("iXML", Xml("<FILE_SET><TOTAL_FILES>-2</TOTAL_FILES>"
-                                                 "<FILE_SET_INDEX>A</FILE_SET_INDEX></FILE_SET>"
-                                                 "<SPEED><TIMECODE_RATE>25/0</TIMECODE_RATE>"
-                                                 "</SPEED>"))
+                              .Chunk("iXML", Text("<FILE_SET><TOTAL_FILES>-2</TOTAL_FILES>"
+                                                  "<FILE_SET_INDEX>A</FILE_SET_INDEX></FILE_SET>"
+                                                  "<SPEED><TIMECODE_RATE>25/0</TIMECODE_RATE>"
+                                                  "</SPEED>"))
                               .Fmt()
                               .Data(Samples(8))
                               .Bytes());

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/file_io.h"
+#include "tests/common/bytes.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
 #include "tests/wav/join_recorder.h"
@@ -15,13 +16,10 @@
 namespace vorlandix {
 namespace {
 
+using testing::Le64At;
 using testing::Samples;
 using testing::WavBuilder;
 using Bytes = std::vector<uint8_t>;
-
-uint64_t Le64At(const Bytes& b, size_t at) {
-  return LoadLe32(&b[at]) | (static_cast<uint64_t>(LoadLe32(&b[at + 4])) << 32);
-}
 
 class WideJoinTest : public ::testing::Test {
  protected:
@@ -128,7 +126,7 @@ TEST_F(WideJoinTest, AStreamTakesTheRecordedSizesOrNothingOfAChangedEntry) {
     plan.entries[1].recordedSize = changed ? 104 : 100;
     plan.estimatedDataSize = plan.entries[0].recordedSize + plan.entries[1].recordedSize;
     std::string streamPath = dir_.File(changed ? "changed.stream" : "whole.stream");
-    plan.streamOutput = FileCreate(streamPath.c_str(), 1, 0);
+    plan.streamOutput = FileCreate(streamPath.c_str(), Exclusive::kYes, Truncate::kNo);
     ASSERT_NE(plan.streamOutput, 0);
     services_.messages.clear();
     EXPECT_EQ(Run(plan), !changed);
