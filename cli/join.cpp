@@ -3,7 +3,6 @@
 // engine copies them into OUT, as fast as the machine allows. Every message goes to stderr.
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,9 @@
 #include "cli/inputs.h"
 #include "cli/join_extras.h"
 #include "cli/progress_bar.h"
+#include "support/file_io.h"
+#include "support/file_probe.h"
+#include "wav/data_placement.h"
 #include "wav/join.h"
 
 namespace vorlandix::cli {
@@ -22,6 +24,47 @@ namespace {
 struct Input {
   std::string path;
   WavDescription description;
+  int fd;  // the descriptor it was described through, or 0 (see OpenInputs)
+};
+
+// The descriptors the inputs were described through, kept open for the join, so that each input
+// is opened once for the whole command; as many as the system lets the process hold, the rest
+// closed at once and opened again by the join. Closed when the command ends.
+class OpenInputs {
+ public:
+  OpenInputs() : spare_(SpareDescriptors()) {}
+  ~OpenInputs() {
+    for (int fd : kept_) {
+      FileClose(fd);
+    }
+  }
+  OpenInputs(const OpenInputs&) = delete;
+  OpenInputs& operator=(const OpenInputs&) = delete;
+
+  // fd itself when it is kept, else 0 (and fd is closed).
+  int Keep(int fd) {
+    if (fd == 0) {
+      return 0;
+    }
+    if (kept_.size() >= spare_) {
+      FileClose(fd);
+      return 0;
+    }
+    kept_.push_back(fd);
+    return fd;
+  }
+  // A kept input that the join will not use.
+  void Close(int fd) {
+    auto at = std::find(kept_.begin(), kept_.end(), fd);
+    if (fd != 0 && at != kept_.end()) {
+      FileClose(fd);
+      kept_.erase(at);
+    }
+  }
+
+ private:
+  size_t spare_;
+  std::vector<int> kept_;
 };
 
 class TerminalServices final : public JoinServices {
@@ -64,7 +107,7 @@ class TerminalServices final : public JoinServices {
 // Describes every input once. False, after naming each unusable file and its reason, and each
 // file whose format differs from the first one's, with both formats.
 bool CheckInputs(const std::vector<std::string>& names, const Options& options, Reporter& reporter,
-                 std::vector<Input>* inputs) {
+                 OpenInputs& open, std::vector<Input>* inputs) {
   bool usable = true;
   bool unfinalized = false;
   for (const std::string& name : names) {
@@ -73,10 +116,11 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
       usable = false;
       continue;
     }
-    Input input{name, {}};
-    DescribeWav(name.c_str(), &input.description);
+    Input input{name, {}, 0};
+    input.fd = open.Keep(DescribeWavOpen(name.c_str(), &input.description));
     const WavDescription& d = input.description;
     if (!JoinableFile(d, options.ignoreLength)) {
+      open.Close(input.fd);
       reporter.Error(Msg::kNotUsable, name.c_str(), reporter.Reason(d).c_str());
       unfinalized = unfinalized || d.problem == WavProblem::kUnfinalized;
       usable = false;
@@ -86,6 +130,7 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
       const Input& first = inputs->front();
       reporter.Error(Msg::kFormatMismatch, name.c_str(), FormatSummary(d).c_str(),
                      first.path.c_str(), FormatSummary(first.description).c_str());
+      open.Close(input.fd);
       usable = false;
       continue;
     }
@@ -97,17 +142,13 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
   return usable;
 }
 
-// The data offset modulo kDataAlignment that most of the inputs' data bytes have: with the
-// output's data there too, the kernel copies those inputs at full speed.
+// Where the output's data go: see data_placement.h.
 int32_t CommonDataOffset(const std::vector<Input>& inputs, const JoinRequest& request) {
-  std::map<int32_t, uint64_t> bytes;
+  std::vector<DataSpan> spans;
   for (size_t i = 0; i < inputs.size(); ++i) {
-    bytes[static_cast<int32_t>(inputs[i].description.dataOffset % kDataAlignment)] +=
-        request.entries[i].recordedSize;
+    spans.push_back({inputs[i].description.dataOffset, request.entries[i].recordedSize});
   }
-  auto most = std::max_element(bytes.begin(), bytes.end(),
-                               [](const auto& a, const auto& b) { return a.second < b.second; });
-  return most->first;
+  return PreferredDataOffset(spans);
 }
 
 // False, after saying why, when what --keep-metadata or --cue need cannot be had.
@@ -115,7 +156,7 @@ bool MakeRequest(const std::vector<Input>& inputs, const Options& options, Repor
                  JoinRequest* request) {
   for (const Input& input : inputs) {
     uint64_t size = JoinableDataSize(input.description, options.ignoreLength);
-    request->entries.push_back({input.path, size});
+    request->entries.push_back({input.path, size, input.fd});
     request->estimatedDataSize += size;
   }
   const WavDescription& first = inputs.front().description;
@@ -144,8 +185,9 @@ int RunJoin(const Options& options, Reporter& reporter) {
   if (!GatherInputs(options, reporter, &names)) {
     return kExitFailure;
   }
+  OpenInputs open;
   std::vector<Input> inputs;
-  if (!CheckInputs(names, options, reporter, &inputs)) {
+  if (!CheckInputs(names, options, reporter, open, &inputs)) {
     return kExitFailure;
   }
   JoinRequest request{};

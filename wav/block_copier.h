@@ -18,9 +18,14 @@ struct CopyStep {
 class BlockCopier {
  public:
   virtual ~BlockCopier() = default;
-  // Copies the next block, at most limit (> 0) bytes, from the input's current position to the
-  // output's. A read that delivers fewer bytes than asked (the input ends early) is a read
-  // fault; a write that takes fewer bytes than offered (a full disk) is a write fault.
+  // Places the copy of an input at its data, which begin at offset. This one seeks the input
+  // there (the result is not examined: a failed seek shows as a short read); a copier that
+  // reads at positions of its own only notes the offset, and costs no call.
+  virtual void BeginInput(int input, int64_t offset);
+  // Copies the next block, at most limit (> 0) bytes, from the input's place (where the last
+  // block ended, or the offset BeginInput was given) to the output's current position. A read
+  // that delivers fewer bytes than asked (the input ends early) is a read fault; a write that
+  // takes fewer bytes than offered (a full disk) is a write fault.
   virtual CopyStep CopyBlock(int input, int output, uint32_t limit) = 0;
 };
 

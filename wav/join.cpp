@@ -42,16 +42,6 @@ OutputHeader HeaderFor(const JoinRequest& request) {
   return CanonicalHeader(request.referenceFormat, request.estimatedDataSize);
 }
 
-// Offsets a 32-bit seek reaches, every offset of the dialog's inputs among them, go through the
-// file layer's own seek; only the command line's large files need the 64-bit one.
-void SeekInput(int fd, int64_t offset) {
-  if (offset <= std::numeric_limits<int32_t>::max()) {
-    FileSeek(fd, static_cast<int32_t>(offset), kSeekSet);
-  } else {
-    FileSeek64(fd, offset, kSeekSet);
-  }
-}
-
 // The most one copier step is asked for: whole blocks of any copier, far below 4 GiB.
 constexpr uint64_t kStepLimit = 1u << 30;
 
@@ -175,6 +165,10 @@ class Join {
   // may have changed since it was listed, and what is copied is what the probe saw. A file
   // whose format no longer matches would put samples of another format under this header.
   bool CopyEntry(const JoinEntry& entry) {
+    if (entry.fd != 0) {
+      PositionedSource source(entry.fd, FileLength64(entry.fd));
+      return CopyInput(entry.fd, source);
+    }
     OpenFault fault = OpenFault::kNone;
     int64_t length = 0;
     int input = FileOpenRegular(entry.path.c_str(), &fault, &length);
@@ -195,7 +189,7 @@ class Join {
     if (copied_ + fresh.size > riffLimit_) {
       return Stop(JoinMessage::kTooLarge);
     }
-    SeekInput(input, fresh.offset);  // a failed seek shows as a short read below
+    copier_.BeginInput(input, fresh.offset);  // a failed seek shows as a short read below
     return CopyData(input, fresh.size);
   }
 

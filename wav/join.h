@@ -23,6 +23,10 @@ constexpr uint64_t kMaxJoinedDataSize = 0xFFFFFFFFu - 36;
 struct JoinEntry {
   std::string path;
   uint64_t recordedSize;  // the data size found when the entry was listed
+  // The descriptor the listing read the file through, kept open by its owner until the join
+  // has ended; 0: the join opens the path itself. Either way the join probes the file afresh
+  // through the descriptor it then copies from.
+  int fd = 0;
 };
 
 // The command line's wider join: every format whose samples join byte for byte, RF64 beyond
@@ -33,7 +37,7 @@ struct WideJoin {
   HeaderLayout layout = HeaderLayout::kRiff;
   bool ignoreLength = false;  // unfinalized inputs give their data up to the end of the file
   // Whole chunks that go between the fmt (and fact) chunk and the data chunk, and where the data
-  // should then begin modulo kDataAlignment (-1: anywhere).
+  // should then begin modulo kDataAlignment (-1: anywhere; see data_placement.h).
   std::vector<uint8_t> metadata;
   int32_t dataOffsetWanted = -1;
   // One label per entry: a cue point at each entry's first frame, named so, goes behind the data.
