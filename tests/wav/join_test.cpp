@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "support/file_io.h"
+#include "support/file_probe.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
 #include "tests/wav/join_recorder.h"
@@ -158,6 +160,23 @@ TEST_F(JoinTest, HeaderStatesTheCopiedSizesWhenFilesChangedSize) {
   EXPECT_TRUE(Run(request));
   EXPECT_EQ(ReadBytes(out_), Concat({Header(586, FormatBytes(kCd), 550), a50, b500}));
   EXPECT_EQ(services_.positions, (std::vector<int>{16383, 65534, 0})) << "from recorded sizes";
+}
+
+// An entry may carry the descriptor its listing read the file through: the join probes the file
+// again through it (it grew since) and copies from it, whatever its name now leads to.
+TEST_F(JoinTest, AnEntrysOpenDescriptorIsProbedAgainAndCopiedFrom) {
+  JoinRequest request = Request({List("a.wav", a100_), List("b.wav", b300_)});
+  OpenFault fault = OpenFault::kNone;
+  int64_t length = 0;
+  int fd = FileOpenRegular(request.entries[1].path.c_str(), &fault, &length);
+  ASSERT_NE(fd, 0);
+  Bytes b500 = Samples(500, 6);
+  List("b.wav", b500);
+  request.entries[1].fd = fd;
+  request.entries[1].path = dir_.File("gone.wav");
+  EXPECT_TRUE(Run(request));
+  EXPECT_EQ(ReadBytes(out_), Concat({Header(636, FormatBytes(kCd), 600), a100_, b500}));
+  EXPECT_EQ(FileClose(fd), 1) << "the join leaves the descriptor to its owner";
 }
 
 // Recorded sizes summing to the most a RIFF header can state, while the files hold little:
