@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "cli/reporter.h"
+#include "wav/join_plan.h"
 
 namespace vorlandix::cli {
 
 enum class Command { kInfo, kScan, kJoin };
-enum class Rf64Choice { kWhenNeeded, kAlways, kNever };
 
 struct Options {
   Command command = Command::kInfo;
@@ -20,7 +20,7 @@ struct Options {
   bool ignoreLength = false;
   bool keepMetadata = false;  // join: the first input's bext, iXML and LIST/INFO chunks
   bool cue = false;           // join: a named cue point where each input begins
-  Rf64Choice rf64 = Rf64Choice::kWhenNeeded;
+  ContainerChoice container = ContainerChoice::kWhenNeeded;
   std::string output;
   std::string folder;
   std::vector<std::string> files;

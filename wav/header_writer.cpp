@@ -141,9 +141,7 @@ OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize, 
   constexpr int64_t kCanonicalDataChunk = 36;
   if (pcm && layout == HeaderLayout::kRiff && extras.beforeData.empty() &&
       AlignmentJunk(kCanonicalDataChunk, extras.dataOffsetWanted) < 0) {
-    WavInfo info{};
-    DecodeFormat(format.formatBody, &info);
-    OutputHeader canonical = CanonicalHeader(info, 0);
+    OutputHeader canonical = CanonicalHeader(FormatView(format), 0);
     canonical.afterData = extras.afterData;
     return WithSizes(canonical, dataSize);
   }

@@ -45,8 +45,8 @@ struct HeaderExtras {
 OutputHeader CanonicalHeader(const WavInfo& format, uint64_t dataSize);
 
 // For PCM (tag 1) in RIFF the canonical header, where it puts the data where they are wanted;
-// otherwise the fmt chunk as the description
-// holds it and, for samples other than PCM, a fact chunk with the frame count. In RF64 every
+// otherwise the fmt chunk as the description holds it and, for samples other than PCM, a fact
+// chunk with the frame count. In RF64 every
 // 32-bit size field holds 0xFFFFFFFF and the ds64 chunk states the 64-bit sizes. Extras before
 // the data follow the fmt (and fact) chunk; a PCM header with them is the canonical one with
 // those chunks inserted.
