@@ -19,7 +19,7 @@ cached.
 
 usage: bench/join/copy_bench.py [wine] [native] [placement] [--rounds N] [--mib N] [--files N]
                                 [--small N] [--cli PATH] [--before PATH] [--exe PATH]
-                                [--loop PATH] [--dir DIR]
+                                [--before-exe PATH] [--loop PATH] [--dir DIR]
 """
 import argparse
 import os
@@ -52,13 +52,17 @@ def make_inputs(work, prefix, count, data, chunks=b""):
     return paths
 
 
-def wine_tools(exe, loop, work, inputs, out):
+def wine_tools(exe, loop, work, inputs, out, before=None):
     names = [os.path.relpath(p, work) for p in inputs]
     target = os.path.relpath(out, work)
-    return {
+    tools = {
         "vorlandix.exe": lambda: timed([WINE_RUN, exe, "join", "-o", target, *names], cwd=work),
         "loop.exe": lambda: timed([WINE_RUN, loop, target, *names], cwd=work),
     }
+    if before:
+        tools["before.exe"] = lambda: timed([WINE_RUN, before, "join", "-o", target, *names],
+                                            cwd=work)
+    return tools
 
 
 def wine(args, work):
@@ -72,12 +76,14 @@ def wine(args, work):
             if count == 0:
                 continue
             inputs = make_inputs(work, "w", count, data)
-            tools = wine_tools(exe, loop, work, inputs, out)
+            before = os.path.abspath(args.before_exe) if args.before_exe else None
+            tools = wine_tools(exe, loop, work, inputs, out, before)
             check_joins({"vorlandix.exe": tools["vorlandix.exe"]}, inputs, out)
             median, memory = run_rounds(tools, args.rounds, (out,))
             print_table(f"under Wine: {count} files of {title}, {args.rounds} rounds, median",
                         median, memory, data * count, ("loop.exe",))
-            print(f"  time vs loop.exe: {median['vorlandix.exe'] / median['loop.exe']:.2f}x")
+            for name in [n for n in median if n != "loop.exe"]:
+                print(f"  {name} time vs loop.exe: {median[name] / median['loop.exe']:.2f}x")
             for path in inputs:
                 os.remove(path)
     finally:
@@ -98,7 +104,8 @@ def native(args, cli, work):
         median, memory = run_rounds(tools, args.rounds, (out,))
         print_table(f"{args.small} files of 4 KiB, {args.rounds} rounds, median", median, memory,
                     4096 * args.small, ("cat",))
-        print(f"  time vs cat: {median['vorlandix'] / median['cat']:.2f}x")
+        for name in [n for n in median if n != "cat"]:
+            print(f"  {name} time vs cat: {median[name] / median['cat']:.2f}x")
         for path in inputs:
             os.remove(path)
     if args.files > 0:
@@ -167,6 +174,8 @@ def main():
     parser.add_argument("--loop", help="copy_loop_win.exe (default: the Windows build's)")
     parser.add_argument("--before", help="natively, another vorlandix-cli (an earlier build) "
                                          "measured beside the same tools")
+    parser.add_argument("--before-exe", help="under Wine, another vorlandix-cli.exe (an earlier "
+                                             "build) measured beside the same tools")
     parser.add_argument("--dir", help="where the files go (default: a new temporary folder)")
     args = parser.parse_args()
     parts = args.parts or ["wine", "native", "placement"]
