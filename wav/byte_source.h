@@ -35,8 +35,8 @@ class FileSource final : public ByteSource {
   int64_t length_;
 };
 
-// A descriptor read at positions the source names (FileReadAt): each read is one call wherever
-// the descriptor stands, so a descriptor that was read before needs no seek back.
+// A descriptor read at positions the source names (FileReadAt), wherever the descriptor stands:
+// a descriptor that was read before is read again from its start without a seek of its own.
 class PositionedSource final : public ByteSource {
  public:
   PositionedSource(int fd, int64_t length) : fd_(fd), length_(length) {}
