@@ -10,6 +10,7 @@
 #include "cli/fast_copier.h"
 #include "cli/file_report.h"
 #include "cli/inputs.h"
+#include "cli/interrupt.h"
 #include "cli/progress_bar.h"
 #include "cli/system_names.h"
 #include "support/file_io.h"
@@ -31,6 +32,9 @@ class TerminalServices final : public JoinServices {
     return true;
   }
   void ShowMessage(JoinMessage message) override {
+    if (Interrupted()) {
+      return;  // the interruption ends the join, whatever it met since
+    }
     const char* output = options_.output.c_str();
     if (message == JoinMessage::kCompleted) {
       reporter_.Note(Msg::kCompleted, inputs_, output,

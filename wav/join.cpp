@@ -110,10 +110,15 @@ class Join {
       case OutputName::kNew:
         break;
     }
-    if (!output_->Create()) {
-      return Stop(JoinMessage::kOutputOpenFailed);
+    switch (output_->Create()) {
+      case CreateResult::kCreated:
+        return true;
+      case CreateResult::kFolderRefuses:
+        return Stop(JoinMessage::kOutputFolderRefuses);
+      case CreateResult::kFailed:
+        break;
     }
-    return true;
+    return Stop(JoinMessage::kOutputOpenFailed);
   }
 
   // Whether the existing target is one of the inputs under any of its names: replacing it
@@ -209,6 +214,7 @@ class Join {
         return Stop(JoinMessage::kInputDataBroken);
       }
       remaining -= step.copied;
+      output_->AfterBlock();
       services_.AfterBlock(copied_);
     }
     return true;
