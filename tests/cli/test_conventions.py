@@ -246,16 +246,18 @@ def test_each_input_is_probed_once_and_an_ordinary_file_without_a_seek(tmp_path)
                        cwd=tmp_path, env=env, check=True, capture_output=True)
         calls = trace.read_text().splitlines()
         trace.unlink()
+        # The descriptors of the inputs, which stay open: the seeks of the output are its own.
+        inputs = {c.rsplit("= ", 1)[1] for c in calls
+                  if " openat(" in c and any(f'"{n}"' in c for n in names)}
         return ({n: sum(f'"{n}"' in c for c in calls) for n in names},
-                sum(" lseek(" in c for c in calls))
+                sum(any(f" lseek({fd}," in c for fd in inputs) for c in calls))
 
     assert traced("info", *names) == ({n: 1 for n in names}, 0)
     # The join reads each input through the descriptor its listing opened, at positions of its
-    # own, on either copy path: one open and no seek per input (one seek at most asks where the
-    # output stands).
+    # own, on either copy path: one open and no seek per input.
     for plain in ("0", "1"):
         opens, seeks = traced("join", "-o", "out.wav", *names, plain=plain)
-        assert opens == {n: 1 for n in names} and seeks <= 1, (plain, opens, seeks)
+        assert opens == {n: 1 for n in names} and seeks == 0, (plain, opens, seeks)
         assert (tmp_path / "out.wav").read_bytes()[44:] == bytes(400 * len(names))
         (tmp_path / "out.wav").unlink()
 
