@@ -13,9 +13,11 @@ once, in a rotating order; medians).
              past 64 KiB (behind a recorder's bext and iXML), plainly and with --keep-metadata,
              each beside cp of one file of the same size
 
-Every joiner runs once untimed first and its output's sample data must equal the inputs'. The
-output is deleted and dirty pages written back (sync) before each run, untimed; the inputs stay
-cached.
+The join flushes its output to the disk before the output takes its name; beside each plain
+yardstick stands the same yardstick followed by a flush of its output (loop.exe --flush,
+cp+sync, cat+sync: sync -d), which is the like-for-like figure. Every joiner runs once untimed
+first and its output's sample data must equal the inputs'. The output is deleted and dirty
+pages written back (sync) before each run, untimed; the inputs stay cached.
 
 usage: bench/join/copy_bench.py [wine] [native] [placement] [--rounds N] [--mib N] [--files N]
                                 [--small N] [--cli PATH] [--before PATH] [--exe PATH]
@@ -58,6 +60,7 @@ def wine_tools(exe, loop, work, inputs, out, before=None):
     tools = {
         "vorlandix.exe": lambda: timed([WINE_RUN, exe, "join", "-o", target, *names], cwd=work),
         "loop.exe": lambda: timed([WINE_RUN, loop, target, *names], cwd=work),
+        "loop.exe+flush": lambda: timed([WINE_RUN, loop, "--flush", target, *names], cwd=work),
     }
     if before:
         tools["before.exe"] = lambda: timed([WINE_RUN, before, "join", "-o", target, *names],
@@ -81,9 +84,10 @@ def wine(args, work):
             check_joins({"vorlandix.exe": tools["vorlandix.exe"]}, inputs, out)
             median, memory = run_rounds(tools, args.rounds, (out,))
             print_table(f"under Wine: {count} files of {title}, {args.rounds} rounds, median",
-                        median, memory, data * count, ("loop.exe",))
-            for name in [n for n in median if n != "loop.exe"]:
-                print(f"  {name} time vs loop.exe: {median[name] / median['loop.exe']:.2f}x")
+                        median, memory, data * count, ("loop.exe", "loop.exe+flush"))
+            for name in [n for n in median if not n.startswith("loop.exe")]:
+                print(f"  {name} time vs loop.exe: {median[name] / median['loop.exe']:.2f}x, "
+                      f"vs loop.exe+flush: {median[name] / median['loop.exe+flush']:.2f}x")
             for path in inputs:
                 os.remove(path)
     finally:
@@ -97,15 +101,18 @@ def native(args, cli, work):
         tools = {
             "vorlandix": lambda: timed([cli, "join", "-o", out, *inputs]),
             "cat": lambda: timed(["sh", "-c", 'cat "$@" > "$0"', out, *inputs]),
+            "cat+sync": lambda: timed(["sh", "-c", 'cat "$@" > "$0" && sync -d "$0"', out,
+                                       *inputs]),
         }
         if args.before:
             tools["before"] = lambda: timed([args.before, "join", "-o", out, *inputs])
         check_joins({"vorlandix": tools["vorlandix"]}, inputs, out)
         median, memory = run_rounds(tools, args.rounds, (out,))
         print_table(f"{args.small} files of 4 KiB, {args.rounds} rounds, median", median, memory,
-                    4096 * args.small, ("cat",))
-        for name in [n for n in median if n != "cat"]:
-            print(f"  {name} time vs cat: {median[name] / median['cat']:.2f}x")
+                    4096 * args.small, ("cat", "cat+sync"))
+        for name in [n for n in median if not n.startswith("cat")]:
+            print(f"  {name} time vs cat: {median[name] / median['cat']:.2f}x, "
+                  f"vs cat+sync: {median[name] / median['cat+sync']:.2f}x")
         for path in inputs:
             os.remove(path)
     if args.files > 0:
@@ -118,6 +125,7 @@ def native(args, cli, work):
             "vorlandix-plain": lambda: timed([cli, "join", "-o", out, *inputs], env=plain),
             "vorlandix": lambda: timed([cli, "join", "-o", out, *inputs]),
             "cp": lambda: timed(["cp", big, out]),
+            "cp+sync": lambda: timed(["sh", "-c", 'cp "$0" "$1" && sync -d "$1"', big, out]),
         }
         if args.before:
             tools["before-plain"] = lambda: timed([args.before, "join", "-o", out, *inputs],
@@ -125,7 +133,7 @@ def native(args, cli, work):
         check_joins({n: tools[n] for n in ("vorlandix-plain", "vorlandix")}, inputs, out)
         median, memory = run_rounds(tools, args.rounds, (out,))
         print_table(f"{args.files} files of {args.mib} MiB, {args.rounds} rounds, median", median,
-                    memory, data * args.files, ("cp",))
+                    memory, data * args.files, ("cp", "cp+sync"))
         for path in inputs + [big]:
             os.remove(path)
 
@@ -140,7 +148,8 @@ def placement(args, cli, work):
     out = os.path.join(work, "out.wav")
     big = os.path.join(work, "one.wav")
     write_wav(big, data * args.files, 99)
-    tools = {"cp": lambda: timed(["cp", big, out])}
+    tools = {"cp": lambda: timed(["cp", big, out]),
+             "cp+sync": lambda: timed(["sh", "-c", 'cp "$0" "$1" && sync -d "$1"', big, out])}
     made = []
     for layout, data_at in LAYOUTS.items():
         chunks = b"" if data_at == 44 else recorder_chunks(data_at)
@@ -155,7 +164,7 @@ def placement(args, cli, work):
         tools.update(joins)
     median, memory = run_rounds(tools, args.rounds, (out,))
     print_table(f"data placement: {args.files} files of {args.mib} MiB, {args.rounds} rounds, "
-                "median", median, memory, data * args.files, ("cp",))
+                "median", median, memory, data * args.files, ("cp", "cp+sync"))
     for path in made + [big]:
         os.remove(path)
 

@@ -1,12 +1,15 @@
 // The yardstick of the Windows program's copy: what a plain Win32 program moves through the same
 // system. It copies every input, whole, behind one another into one new output, through one
 // page-aligned buffer of 1 MiB, with nothing but CreateFileA, ReadFile, WriteFile and
-// CloseHandle. A benchmark runs it beside vorlandix-cli.exe join of the same inputs.
+// CloseHandle; with --flush it also waits for the output to reach the disk (FlushFileBuffers)
+// before it closes it, as the join does before its output takes its name. A benchmark runs it
+// beside vorlandix-cli.exe join of the same inputs.
 //
-// usage: copy_loop_win OUTPUT INPUT...
+// usage: copy_loop_win [--flush] OUTPUT INPUT...
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -34,8 +37,13 @@ bool CopyInto(HANDLE output, const char* path, char* buffer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool flush = argc > 1 && std::strcmp(argv[1], "--flush") == 0;
+  if (flush) {
+    --argc;
+    ++argv;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: copy_loop_win OUTPUT INPUT...\n");
+    std::fprintf(stderr, "usage: copy_loop_win [--flush] OUTPUT INPUT...\n");
     return 2;
   }
   auto* buffer = static_cast<char*>(
@@ -50,6 +58,7 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc && complete; ++i) {
     complete = CopyInto(output, argv[i], buffer);
   }
+  complete = (!flush || FlushFileBuffers(output) != 0) && complete;
   complete = CloseHandle(output) != 0 && complete;
   if (!complete) {
     std::fprintf(stderr, "copy_loop_win: the copy failed\n");
