@@ -10,6 +10,13 @@
 namespace vorlandix::cli {
 
 enum class Command { kInfo, kScan, kJoin };
+enum class InputOrder { kGiven, kTime };
+
+// An input file named on the command line, or a --list file of such names ("-": standard input).
+struct InputName {
+  bool list;
+  std::string name;
+};
 
 struct Options {
   Command command = Command::kInfo;
@@ -20,11 +27,13 @@ struct Options {
   bool ignoreLength = false;
   bool keepMetadata = false;  // join: the first input's bext, iXML and LIST/INFO chunks
   bool cue = false;           // join: a named cue point where each input begins
+  bool dryRun = false;        // join: print the plan, write nothing
+  bool continuous = false;    // join: refuse inputs that do not follow each other on their clock
+  InputOrder order = InputOrder::kGiven;
   ContainerChoice container = ContainerChoice::kWhenNeeded;
-  std::string output;
+  std::string output;  // "-": standard output
   std::string folder;
-  std::vector<std::string> files;
-  std::vector<std::string> lists;  // files of input names; "-" is standard input
+  std::vector<InputName> inputs;  // in the order they were given
 };
 
 constexpr int kParsed = -1;

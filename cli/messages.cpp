@@ -4,68 +4,109 @@ namespace vorlandix::cli {
 namespace {
 
 struct Texts {
+  Msg id;
   const char* english;
   const char* japanese;
 };
 
-// In the order of Msg.
+// Keyed by message, in the order of Msg (checked below).
 constexpr Texts kTexts[] = {
-    {"unknown argument: %s (see --help)", "不明な引数です: %s（--help を参照）"},
-    {"%s (see --help)", "%s（--help を参照）"},
-    {"%s is required (see --help)", "%s を指定してください（--help を参照）"},
-    {"%s and %s exclude each other (see --help)",
+    {Msg::kUnknownArgument, "unknown argument: %s (see --help)",
+     "不明な引数です: %s（--help を参照）"},
+    {Msg::kUsageProblem, "%s (see --help)", "%s（--help を参照）"},
+    {Msg::kMissingArgument, "%s is required (see --help)",
+     "%s を指定してください（--help を参照）"},
+    {Msg::kExclusiveOptions, "%s and %s exclude each other (see --help)",
      "%s と %s は同時に指定できません（--help を参照）"},
-    {"a command is needed: info, scan or join (see --help)",
+    {Msg::kNoCommand, "a command is needed: info, scan or join (see --help)",
      "コマンドを指定してください: info、scan、join（--help を参照）"},
-    {"no input files (see --help)", "入力ファイルがありません（--help を参照）"},
-    {"no such file", "ファイルがありません"},
-    {"not a regular file", "通常のファイルではありません"},
-    {"cannot be read", "読み込めません"},
-    {"not a RIFF/WAVE file", "RIFF/WAVE ファイルではありません"},
-    {"RF64 without a ds64 chunk", "ds64 チャンクのない RF64 です"},
-    {"no fmt chunk", "fmt チャンクがありません"},
-    {"fmt chunk too short for its format", "fmt チャンクがフォーマットに対して短すぎます"},
-    {"unsupported format tag %u", "対応していないフォーマットタグ %u です"},
-    {"unsupported extensible subformat %u", "対応していない拡張サブフォーマット %u です"},
-    {"no data chunk", "data チャンクがありません"},
-    {"a chunk runs past the end of the file", "チャンクがファイルの終わりを越えています"},
-    {"unfinalized: the data size says %llu bytes, the file holds %llu",
+    {Msg::kNoInputs, "no input files (see --help)", "入力ファイルがありません（--help を参照）"},
+    {Msg::kBadChoice, "%s: %s is not one of: %s (see --help)",
+     "%s: %s は指定できる値（%s）ではありません（--help を参照）"},
+    {Msg::kReasonMissing, "no such file", "ファイルがありません"},
+    {Msg::kReasonNotRegular, "not a regular file", "通常のファイルではありません"},
+    {Msg::kReasonUnreadable, "cannot be read", "読み込めません"},
+    {Msg::kReasonNotWave, "not a RIFF/WAVE file", "RIFF/WAVE ファイルではありません"},
+    {Msg::kReasonNoDs64, "RF64 without a ds64 chunk", "ds64 チャンクのない RF64 です"},
+    {Msg::kReasonNoFormat, "no fmt chunk", "fmt チャンクがありません"},
+    {Msg::kReasonFormatTooShort, "fmt chunk too short for its format",
+     "fmt チャンクがフォーマットに対して短すぎます"},
+    {Msg::kReasonUnsupportedTag, "unsupported format tag %u",
+     "対応していないフォーマットタグ %u です"},
+    {Msg::kReasonUnsupportedSubformat, "unsupported extensible subformat %u",
+     "対応していない拡張サブフォーマット %u です"},
+    {Msg::kReasonNoData, "no data chunk", "data チャンクがありません"},
+    {Msg::kReasonChunkPastEnd, "a chunk runs past the end of the file",
+     "チャンクがファイルの終わりを越えています"},
+    {Msg::kReasonUnfinalized, "unfinalized: the data size says %llu bytes, the file holds %llu",
      "未完了の録音です: データサイズは %llu バイト、ファイルにあるのは %llu バイト"},
-    {"%s: %s", "%s: %s"},
-    {"%s: the name cannot be held exactly in code page 932",
+    {Msg::kNotUsable, "%s: %s", "%s: %s"},
+    {Msg::kNameNotCp932, "%s: the name cannot be held exactly in code page 932",
      "%s: この名前はコードページ 932 で正確に表せません"},
-    {"%s: path longer than %u bytes", "%s: パスが %u バイトを超えています"},
-    {"%s: format %s differs from %s: %s",
+    {Msg::kPathTooLong, "%s: path longer than %u bytes", "%s: パスが %u バイトを超えています"},
+    {Msg::kFormatMismatch, "%s: format %s differs from %s: %s",
      "%s: フォーマット %s が %s のフォーマット %s と異なります"},
-    {"%s: the list cannot be read", "%s: リストを読み込めません"},
-    {"%s: the folder cannot be read", "%s: フォルダーを読み込めません"},
-    {"--ignore-length joins unfinalized recordings up to the end of each file",
+    {Msg::kListUnreadable, "%s: the list cannot be read", "%s: リストを読み込めません"},
+    {Msg::kFolderUnreadable, "%s: the folder cannot be read", "%s: フォルダーを読み込めません"},
+    {Msg::kUnfinalizedHint,
+     "--ignore-length joins unfinalized recordings up to the end of each file",
      "--ignore-length を付けると未完了の録音をファイルの終わりまで結合します"},
-    {"%s: starts at frame %llu, beyond the last frame a cue point can name (4294967295); join "
+    {Msg::kCueTooFar,
+     "%s: starts at frame %llu, beyond the last frame a cue point can name (4294967295); join "
      "without --cue",
      "%s: 開始フレーム %llu は cue ポイントで表せる最後のフレーム（4294967295）を越えます。--cue "
      "なしで結合してください"},
-    {"join needs at least two input files", "結合には入力ファイルが２つ以上必要です"},
-    {"%s: the output cannot be created", "%s: 出力ファイルを作成できません"},
-    {"%s: exists; --force replaces it", "%s: 既に存在します。--force で置き換えます"},
-    {"%s: is one of the inputs", "%s: 入力ファイルの１つです"},
-    {"%s: cannot be replaced: its folder admits no new file, and a file is replaced only by a "
+    {Msg::kGap, "warning: %s and %s: a gap of %llu samples (%s) between them",
+     "警告: %s と %s: 間に %llu サンプル（%s）の空きがあります"},
+    {Msg::kOverlap, "warning: %s and %s: they overlap by %llu samples (%s)",
+     "警告: %s と %s: %llu サンプル（%s）重なっています"},
+    {Msg::kRecordedAtOnce,
+     "warning: %s and %s were recorded at the same moment: tracks of one take, not its segments "
+     "(vorlandix-cli merge puts tracks side by side)",
+     "警告: %s と %s は同時に録音されています: 1 つのテイクのトラックで、続きではありません"
+     "（トラックを並べるには vorlandix-cli merge）"},
+    {Msg::kNoTimeReference, "%s: no bext time reference, which %s needs in every input",
+     "%s: bext のタイムリファレンスがありません（%s にはすべての入力に必要です）"},
+    {Msg::kNotContinuous,
+     "the inputs do not follow each other on the recorder's clock; join without --continuous",
+     "入力ファイルが録音機の時刻で連続していません。--continuous なしで結合してください"},
+    {Msg::kFewerThanTwo, "join needs at least two input files",
+     "結合には入力ファイルが２つ以上必要です"},
+    {Msg::kOutputOpenFailed, "%s: the output cannot be created",
+     "%s: 出力ファイルを作成できません"},
+    {Msg::kOutputExists, "%s: exists; --force replaces it",
+     "%s: 既に存在します。--force で置き換えます"},
+    {Msg::kOutputIsAnInput, "%s: is one of the inputs", "%s: 入力ファイルの１つです"},
+    {Msg::kOutputFolderRefuses,
+     "%s: cannot be replaced: its folder admits no new file, and a file is replaced only by a "
      "complete new one renamed over it",
      "%s: 置き換えられません: "
      "フォルダーに新しいファイルを作れません（置き換えは完成した新しいファイ"
      "ルの名前の変更だけで行います）"},
-    {"the joined data would not fit a RIFF header (--rf64 writes RF64)",
+    {Msg::kTooLarge, "the joined data would not fit a RIFF header (--rf64 writes RF64)",
      "結合したデータは RIFF ヘッダに収まりません（--rf64 で RF64 にします）"},
-    {"%s: the header could not be written (disk full?)",
+    {Msg::kHeaderWriteFailed, "%s: the header could not be written (disk full?)",
      "%s: ヘッダを書き込めませんでした（空き容量不足？）"},
-    {"an input changed during the join", "結合中に入力ファイルが変わりました"},
-    {"an input holds less data than its header says", "入力ファイルのデータがヘッダより短いです"},
-    {"%s: the data could not be written (disk full?)",
+    {Msg::kInputChanged, "an input changed during the join", "結合中に入力ファイルが変わりました"},
+    {Msg::kInputDataBroken, "an input holds less data than its header says",
+     "入力ファイルのデータがヘッダより短いです"},
+    {Msg::kDataWriteFailed, "%s: the data could not be written (disk full?)",
      "%s: データを書き込めませんでした（空き容量不足？）"},
-    {"joined %zu files into %s (%s)", "%zu 個のファイルを %s に結合しました（%s）"},
+    {Msg::kCompleted, "joined %zu files into %s (%s)",
+     "%zu 個のファイルを %s に結合しました（%s）"},
 };
 static_assert(sizeof kTexts / sizeof kTexts[0] == static_cast<size_t>(Msg::kCount),
               "one text per message");
+
+constexpr bool KeyedInOrder() {
+  for (size_t i = 0; i < sizeof kTexts / sizeof kTexts[0]; ++i) {
+    if (kTexts[i].id != static_cast<Msg>(i)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(KeyedInOrder(), "each text under its own message");
 
 }  // namespace
 
