@@ -11,7 +11,7 @@
 #   make bench  the blend benchmarks: an optimised native build, and the Windows build under Wine
 #               beside it (not tests)
 .PHONY: all setup build native windows fuzz-build test test-native test-windows test-fuzz fuzz \
-        run screenshot dist install bench bench-cli bench-load bench-dialog clean
+        run screenshot dist install bench bench-cli bench-copy bench-load bench-dialog clean
 
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
@@ -73,6 +73,11 @@ fuzz: fuzz-build
 # sync (a native-release build; not a test).
 bench-cli: setup
 	bench/join/join_bench.py && bench/join/durable_bench.py && bench/scan/scan_bench.py
+
+# The join's copy at each platform's limit (a benchmark, not a test): the Windows build under
+# Wine beside a plain Win32 copy loop of its own, the native one beside cat and cp.
+bench-copy: windows
+	bench/join/copy_bench.py
 
 # Scale (benchmarks, not tests): scans of up to 30,000 WAV files among other files, and joins
 # of 1,000 entries and of 3 GiB, whose outputs are checked and whose peak memory is shown.

@@ -2,6 +2,7 @@
 // the first one, and planned in wav/; --dry-run prints that plan, otherwise the join engine
 // carries it out into OUT (or standard output), as fast as the machine allows. Every message
 // goes to stderr; the plan and --json's records go to stdout.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,8 +16,12 @@
 #include "cli/progress_bar.h"
 #include "cli/system_names.h"
 #include "cli/utf8.h"
+#include "support/file_io.h"
+#include "support/file_probe.h"
 #include "support/path_limit.h"
+#include "wav/byte_source.h"
 #include "wav/join.h"
+#include "wav/take_facts.h"
 
 namespace vorlandix::cli {
 namespace {
@@ -62,10 +67,50 @@ class TerminalServices final : public JoinServices {
   HeaderLayout layout_;
 };
 
+// The descriptors the inputs were described through, kept open for the join, so that each input
+// is opened once for the whole command; as many as the system lets the process hold, the rest
+// closed at once and opened again by the join. Closed when the command ends.
+class OpenInputs {
+ public:
+  OpenInputs() : spare_(static_cast<size_t>(SpareDescriptors())) {}
+  ~OpenInputs() {
+    for (int fd : kept_) {
+      FileClose(fd);
+    }
+  }
+  OpenInputs(const OpenInputs&) = delete;
+  OpenInputs& operator=(const OpenInputs&) = delete;
+
+  // fd itself when it is kept, else 0 (and fd is closed).
+  int Keep(int fd) {
+    if (fd == 0) {
+      return 0;
+    }
+    if (kept_.size() >= spare_) {
+      FileClose(fd);
+      return 0;
+    }
+    kept_.push_back(fd);
+    return fd;
+  }
+  // A kept input that the join will not use.
+  void Close(int fd) {
+    auto at = std::find(kept_.begin(), kept_.end(), fd);
+    if (fd != 0 && at != kept_.end()) {
+      FileClose(fd);
+      kept_.erase(at);
+    }
+  }
+
+ private:
+  size_t spare_;
+  std::vector<int> kept_;
+};
+
 // Describes every input once. False, after naming each unusable file and its reason, and each
 // file whose format differs from the first one's, with both formats.
 bool CheckInputs(const std::vector<std::string>& names, const Options& options, Reporter& reporter,
-                 std::vector<PlanInput>* inputs) {
+                 OpenInputs& open, std::vector<PlanInput>* inputs) {
   const JoinRule& rule = WideJoinRule(options.ignoreLength);
   bool usable = true;
   bool unfinalized = false;
@@ -76,9 +121,10 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
       continue;
     }
     PlanInput input{name, {}, {}};
-    DescribeWav(name.c_str(), &input.description);
+    input.fd = open.Keep(DescribeWavOpen(name.c_str(), &input.description));
     const WavDescription& d = input.description;
     if (!rule.Joins(d)) {
+      open.Close(input.fd);
       reporter.Error(Msg::kNotUsable, name.c_str(), reporter.Reason(d).c_str());
       unfinalized = unfinalized || d.problem == WavProblem::kUnfinalized;
       usable = false;
@@ -88,6 +134,7 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
       const PlanInput& first = inputs->front();
       reporter.Error(Msg::kFormatMismatch, name.c_str(), FormatSummary(d).c_str(),
                      first.path.c_str(), FormatSummary(first.description).c_str());
+      open.Close(input.fd);
       usable = false;
       continue;
     }
@@ -98,8 +145,14 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
                     static_cast<unsigned long long>(d.dataSize - whole), unsigned{d.blockAlign});
     }
     // A recorder's facts that cannot be read leave the file without them: its samples can
-    // still be joined, and a read that fails for good fails the join itself.
-    ReadTakeFactsOf(name.c_str(), &input.description, &input.facts);
+    // still be joined, and a read that fails for good fails the join itself. They are read
+    // through the descriptor the file was described through, where it is kept.
+    if (input.fd != 0) {
+      PositionedSource source(input.fd, input.description.fileLength);
+      ReadTakeFacts(source, &input.description, &input.facts);
+    } else {
+      ReadTakeFactsOf(name.c_str(), &input.description, &input.facts);
+    }
     inputs->push_back(input);
   }
   if (unfinalized) {
@@ -152,8 +205,9 @@ int RunJoin(const Options& options, Reporter& reporter) {
   if (int status = GatherInputs(options, reporter, &names); status != kExitOk) {
     return status;
   }
+  OpenInputs open;
   std::vector<PlanInput> inputs;
-  if (!CheckInputs(names, options, reporter, &inputs)) {
+  if (!CheckInputs(names, options, reporter, open, &inputs)) {
     return kExitFailure;
   }
   JoinPlan plan;

@@ -1,14 +1,20 @@
-// The command line arrives as UTF-16 (GetCommandLineW); each argument is converted to the ANSI
-// code page exactly (support/ansi_names.h), and a name it could not hold is refused.
+// The command line arrives as UTF-16, split into arguments by the C runtime
+// (__wgetmainargs); each argument is converted to the ANSI code page exactly
+// (support/ansi_names.h), and a name it could not hold is refused. The runtime's split needs
+// no library beyond it: the shell's CommandLineToArgvW would load the shell and the window
+// system with it, which costs every start under Wine more than the copy of a thousand small
+// files.
 #include <windows.h>
-// after windows.h
-#include <shellapi.h>
 
 #include <fcntl.h>
 #include <io.h>
 
 #include <algorithm>
 #include <cstdio>
+
+// msvcrt.dll's own split of the wide command line, as a wide program's start-up calls it.
+extern "C" int __cdecl __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** env, int wildcards,
+                                      void* startup);
 
 #include "cli/system_names.h"
 #include "support/ansi_names.h"
@@ -50,8 +56,10 @@ bool Convert(const std::wstring& wide, std::string* name, std::string* refused) 
 
 bool ProgramArguments(int, char**, std::vector<std::string>* args, std::string* refused) {
   int count = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr) {
+  wchar_t** wide = nullptr;
+  wchar_t** environment = nullptr;
+  int newMode = 0;  // the runtime's _startupinfo: one int
+  if (__wgetmainargs(&count, &wide, &environment, 0, &newMode) < 0 || wide == nullptr) {
     return false;
   }
   bool exact = true;
@@ -61,7 +69,6 @@ bool ProgramArguments(int, char**, std::vector<std::string>* args, std::string* 
     exact = Convert(wide[i], &name, refused);
     args->push_back(name);
   }
-  LocalFree(wide);
   return exact;
 }
 

@@ -89,7 +89,10 @@ int FileClose(int fd) {
 }  // namespace vorlandix
 
 // The file probe's functions share the descriptor rules above.
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <algorithm>
 
 #include "support/file_probe.h"
 
@@ -122,6 +125,32 @@ int64_t FileLength64(int fd) {
 int64_t FileSeek64(int fd, int64_t offset, int origin) {
   static_assert(sizeof(off_t) == 8, "64-bit file positions");
   return lseek(fd, static_cast<off_t>(offset), origin);
+}
+
+// The soft limit may be raised to the hard one by any process; a margin stays for the program.
+int SpareDescriptors() {
+  constexpr rlim_t kMargin = 64;
+  constexpr rlim_t kMost = 1 << 20;
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+    return 0;
+  }
+  if (limit.rlim_cur < limit.rlim_max) {
+    struct rlimit raised = limit;
+    raised.rlim_cur = std::min(limit.rlim_max, kMost);
+    if (raised.rlim_cur > limit.rlim_cur && setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+      limit = raised;
+    }
+  }
+  rlim_t usable = std::min(limit.rlim_cur, kMost);
+  return usable > kMargin ? static_cast<int>(usable - kMargin) : 0;
+}
+
+int32_t FileReadAt(int fd, void* buffer, int32_t count, int64_t offset) {
+  if (count <= 0 || offset < 0) {
+    return 0;
+  }
+  return FoldCount(pread(fd, buffer, static_cast<size_t>(count), static_cast<off_t>(offset)));
 }
 
 }  // namespace vorlandix

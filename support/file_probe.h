@@ -17,5 +17,11 @@ int FileOpenRegular(const char* path, OpenFault* fault, int64_t* length);
 int64_t FileLength64(int fd);
 // As FileSeek, with 64-bit offsets and positions.
 int64_t FileSeek64(int fd, int64_t offset, int origin);
+// How many descriptors a caller may keep open at once besides those the program needs for
+// itself (the standard streams, an output, a list): what the system allows the process, less a
+// margin, once the process's own limit has been raised as far as the system lets it.
+int SpareDescriptors();
+// As FileRead, at offset, whatever the descriptor's position (which it may move).
+int32_t FileReadAt(int fd, void* buffer, int32_t count, int64_t offset);
 
 }  // namespace vorlandix

@@ -274,7 +274,7 @@ def chunks_of(data):
 
 def data_position(path):
     with open(path, "rb") as f:
-        head = f.read(1 << 16)
+        head = f.read(1 << 20)  # recorders put up to several hundred KiB before the data
     offset, size = next((body, size) for tag, size, body in chunks_of(head) if tag == b"data")
     if head[:4] in (b"RF64", b"BW64") and size == 0xFFFFFFFF:
         size = struct.unpack_from("<Q", head, 28)[0]

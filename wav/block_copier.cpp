@@ -1,10 +1,21 @@
 #include "wav/block_copier.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "support/file_io.h"
+#include "support/file_probe.h"
 
 namespace vorlandix {
+
+// Offsets a 32-bit seek reaches, every offset of the dialog's inputs among them, go through the
+// file layer's own seek; only the command line's large files need the 64-bit one.
+bool BlockCopier::BeginInput(int input, int64_t offset) {
+  if (offset <= std::numeric_limits<int32_t>::max()) {
+    return FileSeek(input, static_cast<int32_t>(offset), kSeekSet) == offset;
+  }
+  return FileSeek64(input, offset, kSeekSet) == offset;
+}
 
 BufferCopier::BufferCopier(int32_t blockSize)
     : buffer_(static_cast<size_t>(blockSize)), blockSize_(static_cast<uint32_t>(blockSize)) {}

@@ -18,9 +18,15 @@ struct CopyStep {
 class BlockCopier {
  public:
   virtual ~BlockCopier() = default;
-  // Copies the next block, at most limit (> 0) bytes, from the input's current position to the
-  // output's. A read that delivers fewer bytes than asked (the input ends early) is a read
-  // fault; a write that takes fewer bytes than offered (a full disk) is a write fault.
+  // Places the copy of an input at its data, which begin at offset; false when the input cannot
+  // stand there (a failed seek), so that no block is read from elsewhere. This one seeks the
+  // input there; a copier that reads at positions of its own only notes the offset, and costs
+  // no call.
+  virtual bool BeginInput(int input, int64_t offset);
+  // Copies the next block, at most limit (> 0) bytes, from the input's place (where the last
+  // block ended, or the offset BeginInput was given) to the output's current position. A read
+  // that delivers fewer bytes than asked (the input ends early) is a read fault; a write that
+  // takes fewer bytes than offered (a full disk) is a write fault.
   virtual CopyStep CopyBlock(int input, int output, uint32_t limit) = 0;
 };
 

@@ -26,6 +26,20 @@ int64_t FileSource::Length() {
   return length_ >= 0 ? length_ : FileLength64(fd_);
 }
 
+int32_t PositionedSource::Read(void* buffer, int32_t count) {
+  int32_t n = FileReadAt(fd_, buffer, count, position_);
+  position_ += n;
+  return n;
+}
+
+int64_t PositionedSource::SeekTo(int64_t position) {
+  if (position < 0) {
+    return -1;
+  }
+  position_ = position;
+  return position_;
+}
+
 int32_t MemorySource::Read(void* buffer, int32_t count) {
   if (count <= 0 || position_ >= size_) {
     return 0;

@@ -36,6 +36,21 @@ class FileSource final : public ByteSource {
   int64_t length_;
 };
 
+// A descriptor read at positions the source names (FileReadAt), wherever the descriptor stands:
+// a descriptor that was read before is read again from its start without a seek of its own.
+class PositionedSource final : public ByteSource {
+ public:
+  PositionedSource(int fd, int64_t length) : fd_(fd), length_(length) {}
+  int32_t Read(void* buffer, int32_t count) override;
+  int64_t SeekTo(int64_t position) override;
+  int64_t Length() override { return length_; }
+
+ private:
+  int fd_;
+  int64_t length_;
+  int64_t position_ = 0;
+};
+
 // Bytes held in memory, which must outlive the source.
 class MemorySource final : public ByteSource {
  public:

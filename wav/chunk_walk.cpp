@@ -256,6 +256,13 @@ void FindTrailingMetadata(ByteSource& source, WavDescription* d) {
 }
 
 void DescribeWav(const char* path, WavDescription* description) {
+  int fd = DescribeWavOpen(path, description);
+  if (fd != 0) {
+    FileClose(fd);
+  }
+}
+
+int DescribeWavOpen(const char* path, WavDescription* description) {
   OpenFault fault = OpenFault::kNone;
   int64_t length = 0;
   int fd = FileOpenRegular(path, &fault, &length);
@@ -264,11 +271,11 @@ void DescribeWav(const char* path, WavDescription* description) {
     description->problem = fault == OpenFault::kMissing      ? WavProblem::kMissing
                            : fault == OpenFault::kNotRegular ? WavProblem::kNotRegular
                                                              : WavProblem::kUnreadable;
-    return;
+    return 0;
   }
   FileSource source(fd, 0, length);
   DescribeWavSource(source, description);
-  FileClose(fd);
+  return fd;
 }
 
 }  // namespace vorlandix

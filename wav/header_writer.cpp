@@ -115,9 +115,8 @@ void ShortenedFormatChunk(HeaderBuilder& b, const WavDescription& format) {
 // A JUNK chunk (header and zeros) before the data chunk's header, so that the data begin at
 // `wanted` modulo kDataAlignment. None when they lie there already or an odd body would be needed.
 void AlignData(HeaderBuilder& b, int32_t wanted) {
-  int64_t unaligned = static_cast<int64_t>(b.size()) + 8;  // behind the data chunk's header
-  int64_t body = ((wanted - unaligned - 8) % kDataAlignment + kDataAlignment) % kDataAlignment;
-  if (unaligned % kDataAlignment == wanted || body % 2 == 1) {
+  int64_t body = AlignmentJunk(static_cast<int64_t>(b.size()), wanted);
+  if (body < 0) {
     return;
   }
   size_t junk = b.Begin("JUNK");
@@ -141,7 +140,9 @@ OutputHeader CanonicalHeader(const WavInfo& format, uint64_t dataSize) {
 OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize, HeaderLayout layout,
                                const HeaderExtras& extras) {
   bool pcm = format.formatTag == kWaveFormatPcm;
-  if (pcm && layout == HeaderLayout::kRiff && extras.beforeData.empty()) {
+  constexpr int64_t kCanonicalDataChunk = 36;
+  if (pcm && layout == HeaderLayout::kRiff && extras.beforeData.empty() &&
+      AlignmentJunk(kCanonicalDataChunk, extras.dataOffsetWanted) < 0) {
     OutputHeader canonical = CanonicalHeader(FormatView(format), 0);
     canonical.afterData = extras.afterData;
     return WithSizes(canonical, dataSize);
@@ -164,9 +165,7 @@ OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize, 
     b.End(fact);
   }
   b.Bytes(extras.beforeData.data(), extras.beforeData.size());
-  if (!extras.beforeData.empty() && extras.dataOffsetWanted >= 0) {
-    AlignData(b, extras.dataOffsetWanted);
-  }
+  AlignData(b, extras.dataOffsetWanted);
   b.Tag("data");
   rf64 ? b.Le32(kAllOnes) : b.Slot(SizeSlot::kDataSize, 4);
   return b.Finish(dataSize);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "wav/data_placement.h"
 #include "wav/wav_description.h"
 #include "wav/wav_info.h"
 
@@ -29,16 +30,10 @@ struct OutputHeader {
   uint64_t afterData = 0;
 };
 
-// The unit in which a copy between files wants the input's and the output's data offsets to
-// agree. The page cache holds a file in folios of up to 64 KiB and more; a kernel copy between
-// offsets that differ within one moves data at about 0.6 times the speed of one between offsets
-// that agree (measured with copy_file_range on ext4).
-constexpr int32_t kDataAlignment = 65536;
-
 // What the command line adds to a header: whole chunks (header, body, pad byte) placed before the
 // data chunk, and the size of the chunks it writes behind the data once they are copied. When
-// chunks go before the data and dataOffsetWanted is not -1, a JUNK chunk behind them puts the
-// data at that offset modulo kDataAlignment (where the inputs' data lie), when an even-sized
+// dataOffsetWanted is not -1, a JUNK chunk before the data chunk puts the data at that offset
+// modulo kDataAlignment (where the inputs' data lie, see data_placement.h), when an even-sized
 // one can.
 struct HeaderExtras {
   std::vector<uint8_t> beforeData;
@@ -49,8 +44,9 @@ struct HeaderExtras {
 // RIFF, a 16-byte fmt chunk with the six format fields, data: what the dialog writes.
 OutputHeader CanonicalHeader(const WavInfo& format, uint64_t dataSize);
 
-// For PCM (tag 1) in RIFF the canonical header; otherwise the fmt chunk as the description
-// holds it and, for samples other than PCM, a fact chunk with the frame count. In RF64 every
+// For PCM (tag 1) in RIFF the canonical header, where it puts the data where they are wanted;
+// otherwise the fmt chunk as the description holds it and, for samples other than PCM, a fact
+// chunk with the frame count. In RF64 every
 // 32-bit size field holds 0xFFFFFFFF and the ds64 chunk states the 64-bit sizes. Extras before
 // the data follow the fmt (and fact) chunk; a PCM header with them is the canonical one with
 // those chunks inserted.

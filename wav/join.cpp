@@ -34,16 +34,6 @@ class ProgressScale {
   float scale_;
 };
 
-// Offsets a 32-bit seek reaches, every offset of the dialog's inputs among them, go through the
-// file layer's own seek; only the command line's large files need the 64-bit one. False when
-// the descriptor does not stand at the offset afterwards.
-bool SeekInput(int fd, int64_t offset) {
-  if (offset <= std::numeric_limits<int32_t>::max()) {
-    return FileSeek(fd, static_cast<int32_t>(offset), kSeekSet) == offset;
-  }
-  return FileSeek64(fd, offset, kSeekSet) == offset;
-}
-
 // The most one copier step is asked for: whole blocks of any copier, far below 4 GiB.
 constexpr uint64_t kStepLimit = 1u << 30;
 
@@ -191,6 +181,10 @@ class Join {
   // whose format no longer matches would put samples of another format under this header.
   bool CopyEntry(const JoinEntry& entry) {
     current_ = &entry;
+    if (entry.fd != 0) {
+      PositionedSource source(entry.fd, FileLength64(entry.fd));
+      return CopyInput(entry.fd, source, entry.recordedSize);
+    }
     OpenFault fault = OpenFault::kNone;
     int64_t length = 0;
     int input = FileOpenRegular(entry.path.c_str(), &fault, &length);
@@ -212,7 +206,7 @@ class Join {
       return Stop(JoinMessage::kTooLarge);
     }
     // A descriptor that cannot stand at the data cannot deliver them: a failed read.
-    if (!SeekInput(input, fresh.offset)) {
+    if (!copier_.BeginInput(input, fresh.offset)) {
       return Stop(JoinMessage::kInputDataBroken);
     }
     return CopyData(input, fresh.size);

@@ -2,24 +2,22 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <utility>
 
 #include "wav/cue_chunks.h"
+#include "wav/data_placement.h"
 #include "wav/metadata_chunks.h"
 
 namespace vorlandix {
 namespace {
 
+// Where the output's data go: see data_placement.h.
 int32_t CommonDataOffset(const std::vector<PlanInput>& inputs, const JoinPlan& plan) {
-  std::map<int32_t, uint64_t> bytes;
+  std::vector<DataSpan> spans;
   for (size_t i = 0; i < inputs.size(); ++i) {
-    bytes[static_cast<int32_t>(inputs[i].description.dataOffset % kDataAlignment)] +=
-        plan.entries[i].recordedSize;
+    spans.push_back({inputs[i].description.dataOffset, plan.entries[i].recordedSize});
   }
-  auto most = std::max_element(bytes.begin(), bytes.end(),
-                               [](const auto& a, const auto& b) { return a.second < b.second; });
-  return most->first;
+  return PreferredDataOffset(spans);
 }
 
 // The recorded sizes already place each point; a point past kMaxCueFrame is refused here,
@@ -82,7 +80,7 @@ PlanOutcome PlanWideJoin(std::vector<PlanInput> inputs, const WidePlanOptions& o
   std::vector<TakeTiming> timings;
   for (const PlanInput& input : inputs) {
     uint64_t size = plan->rule->DataSize(input.description);
-    plan->entries.push_back({input.path, size});
+    plan->entries.push_back({input.path, size, input.fd});
     plan->estimatedDataSize += size;
     plan->described.push_back(input.description);
     plan->takes.push_back(input.facts);

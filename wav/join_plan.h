@@ -18,6 +18,10 @@ namespace vorlandix {
 struct JoinEntry {
   std::string path;
   uint64_t recordedSize;  // the data size found when the entry was listed
+  // The descriptor the listing read the file through, kept open by its owner until the join
+  // has ended; 0: the join opens the path itself. Either way the join probes the file afresh
+  // through the descriptor it then copies from.
+  int fd = 0;
 };
 
 struct JoinPlan {
@@ -64,6 +68,7 @@ struct PlanInput {
   std::string path;
   WavDescription description;
   TakeFacts facts;
+  int fd = 0;  // the descriptor it was described through, for its entry (see JoinEntry)
 };
 
 enum class ContainerChoice : uint8_t { kWhenNeeded, kRf64, kRiff };
@@ -93,7 +98,7 @@ struct PlanOutcome {
 // The command line's join of its inputs, in their order or by time reference (equal ones keep
 // their order), each linked to the one before it. The container is RF64 when asked for, or when
 // needed and not refused; the data go where most of the inputs' data lie modulo kDataAlignment,
-// so that the kernel copies those inputs at full speed.
+// so that the kernel copies those inputs at full speed (see data_placement.h).
 PlanOutcome PlanWideJoin(std::vector<PlanInput> inputs, const WidePlanOptions& options,
                          JoinPlan* plan);
 

@@ -84,6 +84,9 @@ struct WavDescription {
 // is not kNone (those the walk did not reach are 0). The file is opened without blocking (only
 // a regular file is read) and always closed again.
 void DescribeWav(const char* path, WavDescription* description);
+// The same, handing back the descriptor it read through (the caller closes it), so that what is
+// found can be read again from the same open file; 0 when the file could not be opened.
+int DescribeWavOpen(const char* path, WavDescription* description);
 void DescribeWavSource(ByteSource& source, WavDescription* description);
 
 // Walks the chunks behind the data chunk of a usable file and records there the metadata chunks

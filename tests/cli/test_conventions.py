@@ -305,20 +305,43 @@ def test_each_input_is_probed_once_and_an_ordinary_file_without_a_seek(tmp_path)
     for name in names:
         pcm(tmp_path / name, bytes(400))
 
-    def traced(*args):
+    def traced(*args, plain="0"):
         trace = tmp_path / "trace"
         # LeakSanitizer cannot run under ptrace; the sanitised build runs without it here.
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", LC_ALL="C")
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", LC_ALL="C",
+                   VORLANDIX_PLAIN_COPY=plain)
         subprocess.run(["strace", "-f", "-e", "trace=openat,lseek", "-o", str(trace), PROGRAM.exe,
                         *args],
                        cwd=tmp_path, env=env, check=True, capture_output=True)
         calls = trace.read_text().splitlines()
         trace.unlink()
+        # The descriptors of the inputs, which stay open: the seeks of the output are its own.
+        inputs = {c.rsplit("= ", 1)[1] for c in calls
+                  if " openat(" in c and any(f'"{n}"' in c for n in names)}
         return ({n: sum(f'"{n}"' in c for c in calls) for n in names},
-                sum(" lseek(" in c for c in calls))
+                sum(any(f" lseek({fd}," in c for fd in inputs) for c in calls))
 
     assert traced("info", *names) == ({n: 1 for n in names}, 0)
-    # Listing takes one open per input; the join opens each again for its data, and a probe
-    # seeks at most once besides the seek to the data.
-    opens, seeks = traced("join", "-o", "out.wav", *names)
-    assert all(count <= 3 for count in opens.values()) and seeks <= 2 * len(names), (opens, seeks)
+    # The join reads each input through the descriptor its listing opened, at positions of its
+    # own, on either copy path: one open and no seek per input.
+    for plain in ("0", "1"):
+        opens, seeks = traced("join", "-o", "out.wav", *names, plain=plain)
+        assert opens == {n: 1 for n in names} and seeks == 0, (plain, opens, seeks)
+        assert (tmp_path / "out.wav").read_bytes()[44:] == bytes(400 * len(names))
+        (tmp_path / "out.wav").unlink()
+
+
+@pytest.mark.skipif(WINE, reason="prlimit limits the native build")
+def test_inputs_beyond_the_descriptors_the_process_may_hold_are_opened_again(tmp_path):
+    # 80 descriptors in all: the first inputs stay open from their listing to the join, the
+    # others are closed at once and opened again for their data.
+    names = [f"{i:03d}.wav" for i in range(150)]
+    for i, name in enumerate(names):
+        pcm(tmp_path / name, bytes([i]) * 40)
+    env = dict(os.environ, LC_ALL="C")
+    result = subprocess.run(["prlimit", "--nofile=80:80", PROGRAM.exe, "join", "-o", "out.wav",
+                             *names], cwd=tmp_path, env=env, capture_output=True)
+    assert result.returncode == 0, result
+    assert (tmp_path / "out.wav").read_bytes()[44:] == b"".join(bytes([i]) * 40
+                                                                for i in range(150))
+

@@ -10,7 +10,7 @@ import pytest
 import soundfile
 
 from testkit import (EXTENSIBLE, FLOAT, PCM, RECORDER_CHUNKS, chunk, chunks_of, configured_program,
-                     data_bytes, extensible, fmt, pattern, wav, write)
+                     data_bytes, data_position, extensible, fmt, pattern, wav, write)
 
 PROGRAM = configured_program()
 WINE, run = PROGRAM.wine, PROGRAM.run_in
@@ -70,9 +70,12 @@ def test_join_keeps_every_format_byte_for_byte(tmp_path, name, fmt_body, subtype
     tag, channels, rate = struct.unpack_from("<HHI", fmt_body)
     frames = (len(first) + len(second)) // align
     if tag == PCM:
-        assert data[:44] == (b"RIFF" + struct.pack("<I", 36 + len(first + second)) + b"WAVE" +
-                             chunk(b"fmt ", fmt_body[:16]) + b"data" +
-                             struct.pack("<I", len(first + second)))
+        # The canonical header, with a JUNK chunk that puts the data where the larger input's
+        # lie within a page.
+        assert data[:36] == (b"RIFF" + struct.pack("<I", len(data) - 8) + b"WAVE" +
+                             chunk(b"fmt ", fmt_body[:16]))
+        assert [t for t, _, _ in chunks_of(data)] == [b"fmt ", b"JUNK", b"data"]
+        assert data_position(out)[0] % 4096 == data_position(tmp_path / "a.wav")[0] % 4096
     else:
         chunks = chunks_of(data)
         fmt_at = next(body for t, _, body in chunks if t == b"fmt ")

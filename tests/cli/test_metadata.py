@@ -160,8 +160,8 @@ def test_segments_keep_their_metadata_and_get_a_marker_each(tmp_path, options, f
     data_at = next(body for tag, _, body in chunks if tag == b"data")
     if keep:
         assert_kept_before_data(out, chunks)
-    if not keep and not layout and fmt_name != "float32":
-        assert data_at == 44  # PCM keeps the canonical header
+    # Where most inputs' data lie within a page.
+    assert data_at % 4096 in {kit.data_position(tmp_path / n)[0] % 4096 for n in names}
     joined = b"".join(data)
     assert next(size for tag, size, _ in chunks if tag == b"data") == len(joined)
     assert out[data_at:data_at + len(joined)] == joined
@@ -224,7 +224,7 @@ def test_chunks_behind_the_first_inputs_data_are_kept_before_the_joined_data(tmp
 
 @pytest.mark.parametrize("layout", [(), ("--rf64",)], ids=["riff", "rf64"])
 def test_kept_metadata_leaves_the_data_where_most_inputs_hold_theirs(tmp_path, layout):
-    # Modulo 64 KiB, so that the kernel copies those inputs' data at full speed.
+    # Within the page, so that the kernel copies those inputs' data at full speed.
     fmt_body = FORMATS["pcm24"]
     kit.write(tmp_path / "a.wav", kit.wav(fmt_body, kit.pattern(6 * 100, 1),
                                         before=[FIRST_BEXT, FIRST_IXML]))
@@ -237,7 +237,7 @@ def test_kept_metadata_leaves_the_data_where_most_inputs_hold_theirs(tmp_path, l
     chunks = walk(out)
     assert [tag for tag, _, _ in chunks][-4:] == [b"bext", b"iXML", b"JUNK", b"data"]
     offset = chunks[-1][2]
-    assert offset % 65536 == kit.data_position(tmp_path / "b.wav")[0] == 44
+    assert offset % 4096 == kit.data_position(tmp_path / "b.wav")[0] == 44
     assert out[offset:] == kit.data_bytes(tmp_path / "a.wav") + 2 * kit.pattern(6 * 400, 2)
 
 

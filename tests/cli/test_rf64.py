@@ -42,8 +42,11 @@ def test_rf64_and_bw64_inputs_join_into_riff_when_the_data_fit(tmp_path):
     result = run(tmp_path, "join", "-o", "out.wav", "a.wav", "b.wav")
     assert result.code == 0, result
     out = (tmp_path / "out.wav").read_bytes()
-    assert out[:4] == b"RIFF" and len(out) == 44 + 5000
-    assert out[44:] == a + b
+    # The data lie where the larger input's lie within a page, behind a JUNK chunk.
+    offset, size = data_position(tmp_path / "out.wav")
+    assert out[:4] == b"RIFF" and size == 5000 and offset % 4096 == 80
+    assert [c[0] for c in chunks_of(out)] == [b"fmt ", b"JUNK", b"data"]
+    assert out[offset:] == a + b
 
 
 @pytest.mark.parametrize("fmt_body", [STEREO16, FLOAT32], ids=["pcm", "float"])
@@ -57,9 +60,10 @@ def test_rf64_on_request_carries_every_size_in_ds64(tmp_path, fmt_body):
     frames = len(a + b) // 4 if fmt_body is STEREO16 else len(a + b) // 8
     assert rf64_sizes(out) == (len(out) - 8, len(a + b), frames)
     chunks = chunks_of(out)
+    # A JUNK chunk puts the data where the inputs' lie within a page.
     assert [c[0] for c in chunks] == [b"ds64", b"fmt "] + (
-        [b"fact"] if fmt_body is FLOAT32 else []) + [b"data"]
-    assert chunks[-1][1] == 0xFFFFFFFF
+        [b"fact"] if fmt_body is FLOAT32 else []) + [b"JUNK", b"data"]
+    assert chunks[-1][1] == 0xFFFFFFFF and chunks[-1][2] % 4096 == 44
     assert out[chunks[-1][2]:] == a + b
     assert soundfile.info(str(tmp_path / "out.wav")).frames == frames
     assert ffprobe_frames(tmp_path / "out.wav") == frames

@@ -82,10 +82,11 @@ def test_each_fault_gives_its_message_and_changes_no_file(program, inputs, plain
     assert checksums(inputs) == before
 
 
-# A descriptor that cannot stand at the data must not deliver bytes from where the chunk walk
-# left it: a.wav is longer than the walk's first block, so the bytes from there would fill its
-# data size (a trailing chunk lies behind the data) and join as samples.
-def test_a_failed_seek_to_an_inputs_data_is_a_failed_read(request, program, folder):
+# A descriptor whose seeks fail must not deliver bytes from where the chunk walk left it: a.wav
+# is longer than the walk's first block, so the bytes from there would fill its data size (a
+# trailing chunk lies behind the data) and join as samples. The command line's copiers read at
+# the data's own position, with no seek, so such a disk still gives the exact samples.
+def test_inputs_whose_seeks_fail_still_join_their_own_samples(request, program, folder):
     preload = request.config.getoption("--seek-fault")
     if not preload:
         pytest.skip("the failing seek is preloaded into the native build alone")
@@ -93,12 +94,12 @@ def test_a_failed_seek_to_an_inputs_data_is_a_failed_read(request, program, fold
     trailing = b"LIST" + struct.pack("<I", 8192) + b"INFO" + bytes(8188)
     write(os.path.join(folder, "a.wav"), pcm(samples) + trailing)
     write(os.path.join(folder, "b.wav"), pcm(bytes(400)))
-    before = checksums(folder)
     env = dict(os.environ, LC_ALL="C", LD_PRELOAD=preload, VORLANDIX_FAIL_SEEKS_OF="/a.wav",
                ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0")
     for plain in ("0", "1"):
         env["VORLANDIX_PLAIN_COPY"] = plain
-        done = program.run("join", "-o", "out.wav", "a.wav", "b.wav", cwd=folder, env=env)
-        assert (done.returncode, done.err) == (
-            1, "vorlandix-cli: a.wav: its data cannot be read to the size its header says\n"), done
-        assert checksums(folder) == before
+        output = os.path.join(folder, "out.wav")
+        done = program.run("join", "-f", "-o", "out.wav", "a.wav", "b.wav", cwd=folder, env=env)
+        assert done.returncode == 0, done
+        with open(output, "rb") as joined:
+            assert joined.read().endswith(samples + bytes(400)), plain

@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "support/file_io.h"
+#include "support/file_probe.h"
 #include "tests/common/temp_dir.h"
 
 namespace vorlandix {
@@ -52,6 +54,40 @@ TEST(FileIoWinTest, FirstDescriptorOfTheProcessIsThree) {
   int fd = FileOpen(path.c_str(), ReadOnly::kYes);
   EXPECT_EQ(fd, 3);
   FileClose(fd);
+}
+
+// The probe's open, made with the system's own calls: shared with writers as the runtime's is,
+// not deletable while open, and never a device or a folder.
+TEST(FileProbeWinTest, OpensOnlyDiskFilesSharedAsTheRuntimeDoes) {
+  testing::TempDir dir;
+  std::string path = dir.File("f.bin");
+  testing::WriteBytes(path, {'a', 'b', 'c', 'd', 'e'});
+  OpenFault fault = OpenFault::kDenied;
+  int64_t length = 0;
+  int fd = FileOpenRegular(path.c_str(), &fault, &length);
+  ASSERT_GT(fd, 2);
+  EXPECT_EQ(fault, OpenFault::kNone);
+  EXPECT_EQ(length, 5);
+  int writer = FileOpen(path.c_str(), ReadOnly::kNo);
+  EXPECT_GT(writer, 0);
+  EXPECT_EQ(FileWrite(writer, "xyz", 3), 3) << "a writer shares the file";
+  FileClose(writer);
+  EXPECT_NE(std::remove(path.c_str()), 0);
+  char bytes[4] = {};
+  EXPECT_EQ(FileReadAt(fd, bytes, 3, 2), 3);
+  EXPECT_EQ(std::string(bytes, 3), "zde");
+  EXPECT_EQ(FileReadAt(fd, bytes, 3, 5), 0) << "at the end";
+  EXPECT_EQ(FileLength64(fd), 5);
+  EXPECT_EQ(FileClose(fd), 1);
+
+  EXPECT_EQ(FileOpenRegular("NUL", &fault, &length), 0);
+  EXPECT_EQ(fault, OpenFault::kNotRegular);
+  EXPECT_EQ(FileOpenRegular("CON", &fault, &length), 0) << "without a console it cannot open";
+  std::filesystem::create_directory(dir.path() / "folder");
+  EXPECT_EQ(FileOpenRegular(dir.File("folder").c_str(), &fault, &length), 0);
+  EXPECT_EQ(fault, OpenFault::kNotRegular);
+  EXPECT_EQ(FileOpenRegular(dir.File("absent").c_str(), &fault, &length), 0);
+  EXPECT_EQ(fault, OpenFault::kMissing);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <functional>
 #include <new>
 
+#include "support/file_io.h"
+#include "support/file_probe.h"
 #include "tests/common/bytes.h"
 #include "tests/common/dialog_plan.h"
 #include "tests/common/temp_dir.h"
@@ -167,6 +169,41 @@ TEST_F(JoinTest, DataEndingInPartOfAFrameGiveTheirWholeFramesAlone) {
   Bytes a100(a102.begin(), a102.begin() + 100);
   EXPECT_EQ(ReadBytes(out_), Concat({Header(436, format, 400), a100, b300_}));
   EXPECT_EQ(services_.messages, Messages{JoinMessage::kCompleted});
+}
+
+// An entry may carry the descriptor its listing read the file through: the join probes the file
+// again through it (it grew since) and copies from it, whatever its name now leads to.
+TEST_F(JoinTest, AnEntrysOpenDescriptorIsProbedAgainAndCopiedFrom) {
+  JoinPlan request = Request({List("a.wav", a100_), List("b.wav", b300_)});
+  OpenFault fault = OpenFault::kNone;
+  int64_t length = 0;
+  int fd = FileOpenRegular(request.entries[1].path.c_str(), &fault, &length);
+  ASSERT_NE(fd, 0);
+  Bytes b500 = Samples(500, 6);
+  List("b.wav", b500);
+  request.entries[1].fd = fd;
+  request.entries[1].path = dir_.File("gone.wav");
+  EXPECT_TRUE(Run(request));
+  EXPECT_EQ(ReadBytes(out_), Concat({Header(636, FormatBytes(kCd), 600), a100_, b500}));
+  EXPECT_EQ(FileClose(fd), 1) << "the join leaves the descriptor to its owner";
+}
+
+// A copier whose input cannot stand at its data (a failed seek) must not copy from wherever the
+// descriptor stands: the entry ends the join as a failed read, named, and leaves no output.
+TEST_F(JoinTest, AnInputThatCannotBePlacedAtItsDataIsAFailedRead) {
+  class Unplaceable final : public BlockCopier {
+   public:
+    bool BeginInput(int, int64_t) override { return false; }
+    CopyStep CopyBlock(int, int, uint32_t) override {
+      ADD_FAILURE() << "a block was copied from an unplaced input";
+      return {0, CopyFault::kRead};
+    }
+  } copier;
+  JoinPlan request = Request({List("a.wav", a100_), List("b.wav", b300_)});
+  EXPECT_FALSE(JoinWavs(request, services_, copier));
+  EXPECT_EQ(services_.messages, Messages{JoinMessage::kInputDataBroken});
+  EXPECT_EQ(services_.subjects, std::vector<std::string>{request.entries[0].path});
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.wav", "b.wav"}));
 }
 
 // Recorded sizes summing to the most a RIFF header can state, while the files hold little:
