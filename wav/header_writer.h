@@ -1,6 +1,6 @@
 #pragma once
 // The one writer of output headers: the canonical 44-byte PCM header, and the command line's
-// headers that carry the first input's fmt chunk as it stands, in RIFF or RF64 (EBU Tech 3306).
+// headers that carry the first input's format, in RIFF or RF64 (EBU Tech 3306).
 // A header is built for the data size expected; once the join knows what it copied, the size
 // fields alone are rewritten.
 #include <cstdint>
@@ -44,12 +44,12 @@ struct HeaderExtras {
 // RIFF, a 16-byte fmt chunk with the six format fields, data: what the dialog writes.
 OutputHeader CanonicalHeader(const WavInfo& format, uint64_t dataSize);
 
-// For PCM (tag 1) in RIFF the canonical header, where it puts the data where they are wanted;
-// otherwise the fmt chunk as the description holds it and, for samples other than PCM, a fact
-// chunk with the frame count. In RF64 every
-// 32-bit size field holds 0xFFFFFFFF and the ds64 chunk states the 64-bit sizes. Extras before
-// the data follow the fmt (and fact) chunk; a PCM header with them is the canonical one with
-// those chunks inserted.
+// For PCM (tag 1) in RIFF without extras before the data the canonical header, when its data
+// lie where they are wanted. Otherwise the fmt chunk (PCM's six format fields, as the canonical
+// header holds them; other formats' chunk as the description holds it), for samples other than
+// PCM a fact chunk with the frame count, the extras before the data, and the JUNK chunk that
+// puts the data where they are wanted. In RF64 every 32-bit size field holds 0xFFFFFFFF and the
+// ds64 chunk states the 64-bit sizes.
 OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize, HeaderLayout layout,
                                const HeaderExtras& extras = {});
 
