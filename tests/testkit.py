@@ -97,6 +97,10 @@ Programs::
                                       with code, out and err (the output as text, see text())
                                       and raw_out (stdout's bytes); shows all of them in an
                                       assertion's message
+    program.start(*args, cwd=None, env=None)
+                                      starts it and returns the subprocess.Popen at once: no
+                                      input, stdout discarded, stderr a pipe (for a test that
+                                      kills or races it)
     program.command(*args)            the command line that runs it, runner first
     program.exe, program.runner       the program's absolute path, the runner or None
     program.wine                      True when the program runs under Wine
@@ -342,6 +346,10 @@ class Program:
 
     def run_in(self, folder, *args, language="C", **options):
         return self.run(*args, cwd=folder, language=language, **options)
+
+    def start(self, *args, cwd=None, env=None):
+        return subprocess.Popen(self.command(*args), cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
     def text(self, data, errors="strict"):
         return data.decode("cp932" if self.wine else "utf-8", errors).replace("\r\n", "\n")

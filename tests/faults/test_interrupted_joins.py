@@ -34,9 +34,8 @@ def command(output, *inputs, force=True):
 
 
 def start(folder, output, *inputs):
-    return subprocess.Popen(command(output, *inputs), cwd=folder, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                            env=dict(os.environ, LC_ALL="ja_JP.UTF-8"))
+    return PROGRAM.start("join", "--force", "-o", output, *inputs, cwd=folder,
+                         env=dict(os.environ, LC_ALL="ja_JP.UTF-8"))
 
 
 @pytest.fixture

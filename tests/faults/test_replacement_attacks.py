@@ -31,9 +31,7 @@ JAPANESE = dict(os.environ, LC_ALL="ja_JP.UTF-8")
 
 
 def start(folder, output, *inputs):
-    return subprocess.Popen(PROGRAM.command("join", "--force", "-o", output, *inputs), cwd=folder,
-                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE, env=JAPANESE)
+    return PROGRAM.start("join", "--force", "-o", output, *inputs, cwd=folder, env=JAPANESE)
 
 
 def join(folder, output, *inputs, **options):
