@@ -54,6 +54,28 @@ void AddJoin(CLI::App& app, Options* o) {
   join->callback([o] { o->command = Command::kJoin; });
 }
 
+void AddMerge(CLI::App& app, Options* o) {
+  CLI::App* merge = app.add_subcommand(
+      "merge", "put the tracks of one take, frame by frame, into one file of all their channels");
+  merge->add_option("-o,--output", o->output, "the output file")->required();
+  merge->add_flag("-f,--force", o->force, "replace an existing OUT once the merge is complete");
+  merge->add_flag("-n,--dry-run", o->dryRun, "show the merge's plan and write nothing");
+  merge->add_flag("--keep-metadata", o->keepMetadata,
+                  "keep the first input's bext and iXML chunks");
+  merge->add_option("--order", o->order, "given: as named; set: by the iXML FILE_SET_INDEX")
+      ->transform(CLI::CheckedTransformer(std::map<std::string, InputOrder>{
+          {"given", InputOrder::kGiven}, {"set", InputOrder::kSet}}));
+  CLI::Option* always = merge->add_flag_function(
+      "--rf64", [o](int64_t) { o->rf64 = Rf64Choice::kAlways; }, "write RF64 whatever the size");
+  merge
+      ->add_flag_function(
+          "--no-rf64", [o](int64_t) { o->rf64 = Rf64Choice::kNever; },
+          "never write RF64: refuse a merge that a RIFF header cannot state")
+      ->excludes(always);
+  AddInputs(merge, o);
+  merge->callback([o] { o->command = Command::kMerge; });
+}
+
 // CLI11 names what was not expected after a colon, what is missing before " is required",
 // and exclusive options around " excludes ".
 std::string Offending(const CLI::ExtrasError& e) {
@@ -104,6 +126,7 @@ int ParseArguments(const std::vector<std::string>& args, Language language, Opti
   AddInfo(app, options);
   AddScan(app, options);
   AddJoin(app, options);
+  AddMerge(app, options);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   Reporter reporter(language, false);

@@ -8,7 +8,8 @@
 
 namespace vorlandix::cli {
 
-enum class Command { kInfo, kScan, kJoin };
+enum class Command { kInfo, kScan, kJoin, kMerge };
+enum class InputOrder { kGiven, kSet };
 enum class Rf64Choice { kWhenNeeded, kAlways, kNever };
 
 struct Options {
@@ -21,6 +22,8 @@ struct Options {
   bool keepMetadata = false;  // join: the first input's bext, iXML and LIST/INFO chunks
   bool cue = false;           // join: a named cue point where each input begins
   Rf64Choice rf64 = Rf64Choice::kWhenNeeded;
+  bool dryRun = false;                    // merge: the plan alone, nothing written
+  InputOrder order = InputOrder::kGiven;  // merge: the inputs' order in the output
   std::string output;
   std::string folder;
   std::vector<std::string> files;

@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
       return RunScan(options, reporter);
     case Command::kJoin:
       return RunJoin(options, reporter);
+    case Command::kMerge:
+      return RunMerge(options, reporter);
   }
   return kExitFailure;
 }

@@ -23,6 +23,15 @@ holds (every size is checked by the caller's reader, not here)::
                                       after
     RECORDER_CHUNKS                   JUNK, bext and iXML chunks as a recorder writes them
                                       before fmt
+    bext(description="", time_reference=0, history="")
+                                      a Broadcast WAV bext chunk's body (EBU Tech 3285 v2):
+                                      602 bytes of fields, then the coding history
+    file_set_ixml(family_uid, total_files, index, extra="")
+                                      an iXML chunk's body with a recorder's FILE_SET (extra
+                                      goes inside BWFXML before it)
+    take_track(fmt_body, data, family_uid, total_files, index, time_reference)
+                                      one track of a take as a field recorder writes it: bext
+                                      and iXML before fmt
     ds64(riff_size, data_size, frames)
                                       a ds64 chunk
     rf64_header(fmt_body, data_size, magic=b"RF64", before=())
@@ -144,6 +153,30 @@ def wav(fmt_body, data, before=(), after=()):
 
 RECORDER_CHUNKS = (chunk(b"JUNK", bytes(28)), chunk(b"bext", b"Recorder description".ljust(602)),
                    chunk(b"iXML", b"<?xml version=\"1.0\"?><BWFXML></BWFXML>"))
+
+
+# EBU Tech 3285 (version 2): the fields before the coding history, 602 bytes in all.
+BEXT_FIELDS = "<256s32s32s10s8sIIH64s5h180s"
+
+
+def bext(description="", time_reference=0, history=""):
+    fixed = struct.pack(BEXT_FIELDS, description.encode(), b"Field recorder", b"REF-0042",
+                        b"2026-12-20", b"06:30:15", time_reference & 0xFFFFFFFF,
+                        time_reference >> 32, 2, bytes(64), -2300, 500, -100, -900, -1500,
+                        bytes(180))
+    return fixed + history.encode()
+
+
+def file_set_ixml(family_uid, total_files, index, extra=""):
+    return (f'<?xml version="1.0"?>\n<BWFXML>{extra}<FILE_SET><TOTAL_FILES>{total_files}'
+            f"</TOTAL_FILES><FAMILY_UID>{family_uid}</FAMILY_UID><FILE_SET_INDEX>{index}"
+            f"</FILE_SET_INDEX></FILE_SET></BWFXML>\n").encode()
+
+
+def take_track(fmt_body, data, family_uid, total_files, index, time_reference):
+    return wav(fmt_body, data, before=(
+        chunk(b"bext", bext(f"track {index}", time_reference, "A=PCM,T=recorder\r\n")),
+        chunk(b"iXML", file_set_ixml(family_uid, total_files, index))))
 
 
 def ds64(riff_size, data_size, frames):

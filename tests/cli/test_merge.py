@@ -1,0 +1,282 @@
+"""vorlandix-cli merge: the tracks of one take, made here as a recorder writes them (bext and
+iXML FILE_SET before fmt), in one file of all their channels. Every output is compared with the
+whole file it must be, byte for byte (so the Windows build under Wine gives the same bytes as
+the native one); libsndfile reads channel k of it as input k, and ffprobe sees every channel."""
+import array
+import json
+import struct
+import subprocess
+
+import pytest
+import soundfile
+
+import testkit as kit
+
+PROGRAM = kit.configured_program()
+run = PROGRAM.run_in
+
+RATE = 48000
+TIME_REFERENCE = (10 * 3600 + 4 * 60) * RATE
+
+
+def interleave(blocks, widths):
+    """The frames of the streams side by side: frame f is each stream's f-th unit in turn."""
+    frames = len(blocks[0]) // widths[0]
+    return b"".join(block[f * w:(f + 1) * w] for f in range(frames)
+                    for block, w in zip(blocks, widths))
+
+
+def merged_file(fmt_body, data, float_frames=None, before=()):
+    """The whole merged file: RIFF, fmt, a fact chunk for float, the kept chunks, the data (as a
+    join's: odd-sized data end the file without a pad byte)."""
+    fact = () if float_frames is None else (kit.chunk(b"fact", struct.pack("<I", float_frames)),)
+    return kit.riff(kit.chunk(b"fmt ", fmt_body), *fact, *before, kit.chunk(b"data", data, pad=False))
+
+
+def ext(channels, bits, mask=0, tag=kit.PCM, valid=None):
+    return kit.extensible(channels, RATE, bits, bits if valid is None else valid, mask, tag)
+
+
+def channels_read(path, dtype):
+    """Every channel of a file as libsndfile reads it, each as the bytes of its values (so that
+    float patterns that are NaN compare too)."""
+    with soundfile.SoundFile(str(path)) as f:
+        values = array.array("i" if dtype == "int32" else "f", bytes(f.buffer_read(dtype=dtype)))
+        return [values[k::f.channels].tobytes() for k in range(f.channels)]
+
+
+def ffprobe_channels(path):
+    out = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "stream=channels,duration_ts",
+                          "-of", "json", str(path)], check=True, capture_output=True).stdout
+    stream = json.loads(out)["streams"][0]
+    return stream["channels"], stream["duration_ts"]
+
+
+# name: the inputs' fmt bodies, the merged fmt body, float or not. Mono tracks of every width the
+# interleaver has kernels for (2, 3, 4 bytes) and a count for each group shape (pairs, fours,
+# remainders), 8-bit and 64-bit units for the plain path, and a stereo track among mono ones.
+PCM16, PCM24 = kit.fmt(kit.PCM, 1, RATE, 16), kit.fmt(kit.PCM, 1, RATE, 24)
+FLOAT32 = kit.fmt(kit.FLOAT, 1, RATE, 32, extra=b"\0\0")
+CASES = {
+    "pcm16-pair": ([PCM16] * 2, kit.fmt(kit.PCM, 2, RATE, 16), False),
+    "pcm16-eight": ([PCM16] * 8, ext(8, 16), False),
+    "pcm24-four": ([PCM24] * 4, ext(4, 24), False),
+    "pcm24-five": ([PCM24] * 5, ext(5, 24), False),
+    "pcm24-pair": ([PCM24] * 2, ext(2, 24), False),
+    "pcm32-three": ([kit.fmt(kit.PCM, 1, RATE, 32)] * 3, ext(3, 32), False),
+    "float32-pair": ([FLOAT32] * 2, kit.fmt(kit.FLOAT, 2, RATE, 32, extra=b"\0\0"), True),
+    "float32-six": ([FLOAT32] * 6, ext(6, 32, tag=kit.FLOAT), True),
+    "float64-pair": ([kit.fmt(kit.FLOAT, 1, RATE, 64, extra=b"\0\0")] * 2,
+                     kit.fmt(kit.FLOAT, 2, RATE, 64, extra=b"\0\0"), True),
+    "pcm8-three": ([kit.fmt(kit.PCM, 1, RATE, 8)] * 3, ext(3, 8), False),
+    "stereo24-and-mono24": ([kit.fmt(kit.PCM, 2, RATE, 24), PCM24], ext(3, 24), False),
+}
+FRAMES = 4099  # a few 1024-frame tiles and an odd tail
+
+
+def make_take(folder, bodies, frames=FRAMES, family="TAKE7", total=None, time_reference=None):
+    names, blocks = [], []
+    for index, body in enumerate(bodies, 1):
+        align = struct.unpack_from("<H", body, 12)[0]
+        data = kit.pattern(frames * align, seed=index)
+        name = f"T{index:02d}.wav"
+        kit.write(folder / name, kit.take_track(
+            body, data, family, total or len(bodies), index,
+            TIME_REFERENCE if time_reference is None else time_reference))
+        names.append(name)
+        blocks.append(data)
+    return names, blocks
+
+
+@pytest.mark.parametrize("case", CASES)
+def test_every_channel_of_every_track_lands_in_its_place(tmp_path, case):
+    bodies, merged_fmt, is_float = CASES[case]
+    names, blocks = make_take(tmp_path, bodies)
+    result = run(tmp_path, "merge", "-o", "take.wav", *names)
+    assert result.code == 0 and "merged" in result.err, result
+    widths = [struct.unpack_from("<H", b, 12)[0] for b in bodies]
+    expected = merged_file(merged_fmt, interleave(blocks, widths), FRAMES if is_float else None)
+    out = (tmp_path / "take.wav").read_bytes()
+    assert out == expected
+    assert [p.name for p in tmp_path.iterdir() if p.name.startswith("~")] == []
+
+    channels = sum(struct.unpack_from("<H", b, 2)[0] for b in bodies)
+    if struct.unpack_from("<H", bodies[0], 14)[0] == 64:
+        dtype = "float64"  # soundfile reads these as doubles only through float64 buffers
+        assert soundfile.info(str(tmp_path / "take.wav")).channels == channels
+    else:
+        dtype = "float32" if is_float else "int32"
+        got = channels_read(tmp_path / "take.wav", dtype)
+        want = [c for name in names for c in channels_read(tmp_path / name, dtype)]
+        assert len(got) == channels and got == want
+    assert ffprobe_channels(tmp_path / "take.wav") == (channels, FRAMES)
+
+
+# The inputs' channel masks, and the merged mask: theirs where they add up in order, else 0.
+MASKS = [
+    ("speakers in order", [(2, 0x3), (1, 0x4), (1, 0x8)], 0xF),
+    ("a gap between speakers", [(1, 0x1), (1, 0x10)], 0x11),
+    ("overlapping speakers", [(2, 0x3), (1, 0x1)], 0),
+    ("speakers out of order", [(1, 0x4), (2, 0x3)], 0),
+    ("a mask for fewer channels", [(2, 0x1), (1, 0x4)], 0),
+    ("one input without a mask", [(2, 0x3), (1, 0)], 0),
+]
+
+
+@pytest.mark.parametrize("what,inputs,mask", MASKS, ids=[m[0] for m in MASKS])
+def test_the_channel_mask_comes_from_the_inputs_where_they_add_up(tmp_path, what, inputs, mask):
+    bodies = [ext(channels, 24, m) for channels, m in inputs]
+    names, blocks = make_take(tmp_path, bodies, frames=50)
+    assert run(tmp_path, "merge", "-o", "take.wav", *names).code == 0
+    widths = [3 * channels for channels, _ in inputs]
+    channels = sum(c for c, _ in inputs)
+    assert (tmp_path / "take.wav").read_bytes() == merged_file(
+        ext(channels, 24, mask), interleave(blocks, widths))
+
+
+def test_keep_metadata_keeps_the_first_tracks_bext_and_ixml_byte_for_byte(tmp_path):
+    names, blocks = make_take(tmp_path, [PCM24] * 4)
+    first = (tmp_path / names[0]).read_bytes()
+    kept = [first[body - 8:body + size + size % 2] for tag, size, body in kit.chunks_of(first)
+            if tag in (b"bext", b"iXML")]
+    assert run(tmp_path, "merge", "--keep-metadata", "-o", "take.wav", *names).code == 0
+    assert (tmp_path / "take.wav").read_bytes() == merged_file(
+        ext(4, 24), interleave(blocks, [3] * 4), before=kept)
+    probe = json.loads(subprocess.run(
+        ["ffprobe", "-v", "error", "-show_entries", "format_tags", "-of", "json",
+         str(tmp_path / "take.wav")], check=True, capture_output=True).stdout)
+    assert int(probe["format"]["tags"]["time_reference"]) == TIME_REFERENCE
+    assert run(tmp_path, "merge", "-o", "plain.wav", *names).code == 0
+    assert [t for t, _, _ in kit.chunks_of((tmp_path / "plain.wav").read_bytes())] == [
+        b"fmt ", b"data"]
+
+
+def test_order_set_puts_the_tracks_in_file_set_order(tmp_path):
+    names, blocks = make_take(tmp_path, [PCM24] * 4)
+    shuffled = [names[2], names[0], names[3], names[1]]
+    assert run(tmp_path, "merge", "--order", "set", "-o", "set.wav", *shuffled).code == 0
+    assert (tmp_path / "set.wav").read_bytes() == merged_file(ext(4, 24), interleave(blocks, [3] * 4))
+    assert run(tmp_path, "merge", "--order=given", "-o", "given.wav", *shuffled).code == 0
+    order = [names.index(n) for n in shuffled]
+    assert (tmp_path / "given.wav").read_bytes() == merged_file(
+        ext(4, 24), interleave([blocks[i] for i in order], [3] * 4))
+
+
+def test_the_family_checks_warn_and_name_what_they_found(tmp_path):
+    names, _ = make_take(tmp_path, [PCM24] * 4)
+    kit.write(tmp_path / "other.wav", kit.take_track(PCM24, kit.pattern(3 * FRAMES, 9), "TAKE8",
+                                                     2, 2, TIME_REFERENCE))
+    kit.write(tmp_path / "late.wav", kit.take_track(PCM24, kit.pattern(3 * FRAMES, 9), "TAKE7",
+                                                    4, 3, TIME_REFERENCE + 48000))
+    result = run(tmp_path, "merge", "-o", "take.wav", names[0], names[1], names[3], "other.wav")
+    assert result.code == 0, result
+    assert "file set TAKE7: file 3 of 4 is not among the inputs" in result.err
+    assert f"other.wav: belongs to file set TAKE8, not to TAKE7 of {names[0]}" in result.err
+    assert "time reference" not in result.err
+    result = run(tmp_path, "merge", "-o", "late-take.wav", names[0], names[1], "late.wav",
+                 names[3])
+    assert result.code == 0 and "not among" not in result.err, result
+    assert (f"late.wav: time reference {TIME_REFERENCE + 48000} differs from {names[0]}: "
+            f"{TIME_REFERENCE}") in result.err
+    # -q keeps only errors; the same warning in Japanese.
+    quiet = run(tmp_path, "merge", "-q", "-o", "q.wav", *names[:3])
+    assert quiet.code == 0 and quiet.err == "", quiet
+    if not PROGRAM.wine:
+        japanese = run(tmp_path, "merge", "-o", "ja.wav", *names[:3], language="ja_JP.UTF-8")
+        assert "ファイルセット TAKE7: 4 番目のファイル（全 4）が入力にありません" in japanese.err
+    plain = kit.pcm(kit.samples(FRAMES, 1, 3), 1, RATE, 3)
+    kit.write(tmp_path / "bare.wav", plain)
+    result = run(tmp_path, "merge", "--order", "set", "-o", "bare-take.wav", "bare.wav", *names)
+    assert "bare.wav: has no FILE_SET_INDEX and follows the files that have one" in result.err
+    assert channels_read(tmp_path / "bare-take.wav", "int32")[4] == channels_read(
+        tmp_path / "bare.wav", "int32")[0]
+
+
+# Inputs that cannot share frames: the refusal names the file and both values; nothing is made.
+REFUSALS = [
+    ("another rate", kit.fmt(kit.PCM, 1, 44100, 24), FRAMES,
+     "T02.wav: sample rate 44100 Hz differs from T01.wav: 48000 Hz"),
+    ("other bits", PCM16, FRAMES,
+     "T02.wav: samples 16-bit PCM in 2 bytes differ from T01.wav: 24-bit PCM in 3 bytes"),
+    ("float", kit.fmt(kit.FLOAT, 1, RATE, 24, extra=b"\0\0"), FRAMES,
+     "T02.wav: samples 24-bit float in 3 bytes differ from T01.wav: 24-bit PCM in 3 bytes"),
+    ("fewer valid bits", ext(1, 24, valid=20), FRAMES,
+     "T02.wav: samples 20-bit PCM in 3 bytes differ from T01.wav: 24-bit PCM in 3 bytes"),
+    ("another length", PCM24, FRAMES - 1,
+     f"T02.wav: {FRAMES - 1} frames differ from T01.wav: {FRAMES} frames"),
+]
+
+
+@pytest.mark.parametrize("what,body,frames,message", REFUSALS, ids=[r[0] for r in REFUSALS])
+def test_inputs_that_differ_are_refused_by_name(tmp_path, what, body, frames, message):
+    make_take(tmp_path, [PCM24, PCM24, PCM24])
+    align = struct.unpack_from("<H", body, 12)[0]
+    kit.write(tmp_path / "T02.wav", kit.wav(body, kit.pattern(align * frames)))
+    result = run(tmp_path, "merge", "-o", "take.wav", "T01.wav", "T02.wav", "T03.wav")
+    assert result.code == 1 and message in result.err, result
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["T01.wav", "T02.wav", "T03.wav"]
+
+
+def test_unusable_inputs_and_a_lone_track_are_refused(tmp_path):
+    names, _ = make_take(tmp_path, [PCM24] * 2)
+    kit.write(tmp_path / "text.wav", b"not a wave file at all")
+    result = run(tmp_path, "merge", "-o", "take.wav", names[0], "text.wav", "gone.wav")
+    assert result.code == 1, result
+    assert "text.wav: not a RIFF/WAVE file" in result.err and "gone.wav: no such file" in result.err
+    result = run(tmp_path, "merge", "-o", "take.wav", names[0])
+    assert result.code == 1 and "merge needs at least two input files" in result.err, result
+    assert not (tmp_path / "take.wav").exists()
+
+
+def test_the_options_of_join_mean_the_same(tmp_path):
+    names, blocks = make_take(tmp_path, [PCM24] * 3)
+    expected = merged_file(ext(3, 24), interleave(blocks, [3] * 3))
+    kit.write(tmp_path / "take.wav", b"older take")
+    result = run(tmp_path, "merge", "-o", "take.wav", *names)
+    assert result.code == 1 and "take.wav: exists; --force replaces it" in result.err, result
+    assert (tmp_path / "take.wav").read_bytes() == b"older take"
+    for force in ("-f", "--force"):
+        assert run(tmp_path, "merge", force, "-o", "take.wav", *names).code == 0
+        assert (tmp_path / "take.wav").read_bytes() == expected
+    assert run(tmp_path, "merge", "-f", "-o", names[0], *names).code == 1
+    kit.write(tmp_path / "list.txt", "\n".join(names[1:]).encode())
+    assert run(tmp_path, "merge", "-o", "listed.wav", names[0], "--list", "list.txt").code == 0
+    assert (tmp_path / "listed.wav").read_bytes() == expected
+
+    for dry in ("-n", "--dry-run"):
+        plan = run(tmp_path, "merge", dry, "--keep-metadata", "-o", "plan.wav", *names)
+        assert plan.code == 0 and not (tmp_path / "plan.wav").exists(), plan
+        assert plan.out.splitlines() == [
+            f"plan.wav (RIFF): 48000Hz 24Bit 3 channels extensible (24 valid bits, channel mask "
+            f"0x0), {FRAMES} frames, {FRAMES * 9} data bytes",
+            "  channels 1-1: T01.wav", "  channels 2-2: T02.wav", "  channels 3-3: T03.wav",
+            "  bext, iXML from T01.wav"]
+
+    assert run(tmp_path, "merge", "--rf64", "-o", "wide.wav", *names).code == 0
+    wide = (tmp_path / "wide.wav").read_bytes()
+    assert wide[:4] == b"RF64" and kit.data_bytes(tmp_path / "wide.wav") == expected[-FRAMES * 9:]
+    assert soundfile.info(str(tmp_path / "wide.wav")).frames == FRAMES
+    result = run(tmp_path, "merge", "--rf64", "--no-rf64", "-o", "x.wav", *names)
+    assert result.code == 2 and "exclude each other" in result.err, result
+
+
+def test_past_4_gib_the_plan_is_rf64_and_no_rf64_refuses(tmp_path):
+    """Sparse tracks of 1.5 GiB each: the plan alone is asked for, so nothing large is written."""
+    data_size = 3 * (1 << 29)
+    for name in ("A.wav", "B.wav", "C.wav"):
+        kit.sparse_wav(tmp_path / name, kit.pcm_header(data_size, 1, RATE, 3), data_size, [])
+    plan = run(tmp_path, "merge", "-n", "-o", "big.wav", "A.wav", "B.wav", "C.wav")
+    assert plan.code == 0 and plan.out.startswith("big.wav (RF64): "), plan
+    result = run(tmp_path, "merge", "--no-rf64", "-o", "big.wav", "A.wav", "B.wav", "C.wav")
+    assert result.code == 1 and "would not fit a RIFF header" in result.err, result
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["A.wav", "B.wav", "C.wav"]
+
+
+@pytest.mark.skipif(PROGRAM.wine, reason="the file size limit is a Linux process limit")
+def test_a_merge_that_cannot_be_written_leaves_nothing(tmp_path):
+    names, _ = make_take(tmp_path, [PCM24] * 4, frames=200000)
+    kit.write(tmp_path / "take.wav", b"older take")
+    result = run(tmp_path, "merge", "-f", "-o", "take.wav", *names, file_size_limit=1 << 20)
+    assert result.code == 1 and "the data could not be written" in result.err, result
+    assert (tmp_path / "take.wav").read_bytes() == b"older take"
+    assert sorted(p.name for p in tmp_path.iterdir()) == sorted(names + ["take.wav"])
