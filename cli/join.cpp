@@ -14,6 +14,7 @@
 #include "cli/inputs.h"
 #include "cli/join_extras.h"
 #include "cli/progress_bar.h"
+#include "cli/terminal_services.h"
 #include "wav/join.h"
 
 namespace vorlandix::cli {
@@ -22,43 +23,6 @@ namespace {
 struct Input {
   std::string path;
   WavDescription description;
-};
-
-class TerminalServices final : public JoinServices {
- public:
-  TerminalServices(const Options& options, Reporter& reporter, ProgressBar& bar, size_t inputs,
-                   HeaderLayout layout)
-      : options_(options), reporter_(reporter), bar_(bar), inputs_(inputs), layout_(layout) {}
-
-  bool AskOutputPath(std::string* path) override {
-    *path = options_.output;
-    return true;
-  }
-  void ShowMessage(JoinMessage message) override {
-    const char* output = options_.output.c_str();
-    if (message == JoinMessage::kCompleted) {
-      reporter_.Note(Msg::kCompleted, inputs_, output,
-                     layout_ == HeaderLayout::kRf64 ? "RF64" : "RIFF");
-      return;
-    }
-    reporter_.Error(JoinEndingMessage(message), output);
-  }
-  // Without --force the answer is No, and the user hears how to say yes.
-  bool ConfirmOverwrite() override {
-    if (!options_.force) {
-      reporter_.Error(Msg::kOutputExists, options_.output.c_str());
-    }
-    return options_.force;
-  }
-  void SetProgress(int) override {}
-  void AfterBlock(uint64_t copied) override { bar_.Update(copied); }
-
- private:
-  const Options& options_;
-  Reporter& reporter_;
-  ProgressBar& bar_;
-  size_t inputs_;
-  HeaderLayout layout_;
 };
 
 // Describes every input once. False, after naming each unusable file and its reason, and each
@@ -154,7 +118,10 @@ int RunJoin(const Options& options, Reporter& reporter) {
   }
   ProgressBar bar(stderr, request.estimatedDataSize);
   reporter.SetProgressBar(&bar);
-  TerminalServices services(options, reporter, bar, inputs.size(), request.wide.layout);
+  const char* container = request.wide.layout == HeaderLayout::kRf64 ? "RF64" : "RIFF";
+  TerminalServices services(options, reporter, bar, [&] {
+    reporter.Note(Msg::kCompleted, inputs.size(), options.output.c_str(), container);
+  });
   std::unique_ptr<BlockCopier> copier = MakeFastCopier();
   bool joined = JoinWavs(request, services, *copier);
   reporter.SetProgressBar(nullptr);

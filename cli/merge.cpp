@@ -12,6 +12,7 @@
 #include "cli/file_report.h"
 #include "cli/inputs.h"
 #include "cli/progress_bar.h"
+#include "cli/terminal_services.h"
 #include "wav/merge.h"
 #include "wav/merge_format.h"
 #include "wav/take_family.h"
@@ -28,41 +29,6 @@ struct Track {
 const char* ContainerText(HeaderLayout layout) {
   return layout == HeaderLayout::kRf64 ? "RF64" : "RIFF";
 }
-
-class MergeServices final : public JoinServices {
- public:
-  MergeServices(const Options& options, Reporter& reporter, ProgressBar& bar,
-                const MergeRequest& request)
-      : options_(options), reporter_(reporter), bar_(bar), request_(request) {}
-
-  bool AskOutputPath(std::string* path) override {
-    *path = options_.output;
-    return true;
-  }
-  void ShowMessage(JoinMessage message) override {
-    const char* output = options_.output.c_str();
-    if (message == JoinMessage::kCompleted) {
-      reporter_.Note(Msg::kMerged, request_.inputs.size(), output,
-                     unsigned{request_.format.channels}, ContainerText(request_.layout));
-      return;
-    }
-    reporter_.Error(JoinEndingMessage(message), output);
-  }
-  bool ConfirmOverwrite() override {
-    if (!options_.force) {
-      reporter_.Error(Msg::kOutputExists, options_.output.c_str());
-    }
-    return options_.force;
-  }
-  void SetProgress(int) override {}
-  void AfterBlock(uint64_t copied) override { bar_.Update(copied); }
-
- private:
-  const Options& options_;
-  Reporter& reporter_;
-  ProgressBar& bar_;
-  const MergeRequest& request_;
-};
 
 // Describes every input and reads what it says of its take. False, after naming each file
 // that cannot be used and why.
@@ -253,7 +219,10 @@ int RunMerge(const Options& options, Reporter& reporter) {
   }
   ProgressBar bar(stderr, request.format.dataSize);
   reporter.SetProgressBar(&bar);
-  MergeServices services(options, reporter, bar, request);
+  TerminalServices services(options, reporter, bar, [&] {
+    reporter.Note(Msg::kMerged, request.inputs.size(), options.output.c_str(),
+                  unsigned{request.format.channels}, ContainerText(request.layout));
+  });
   bool merged = MergeWavs(request, services);
   reporter.SetProgressBar(nullptr);
   return merged ? kExitOk : kExitFailure;

@@ -70,7 +70,7 @@ constexpr Texts kTexts[] = {
     {"file set %s: file %u of %u is not among the inputs",
      "ファイルセット %s: %u 番目のファイル（全 %u）が入力にありません"},
     {"%s: belongs to file set %s, not to %s of %s",
-     "%s: ファイルセット %s のファイルです（%s のファイルセットは %s）"},
+     "%s: ファイルセット %s のファイルです（%s は %s のファイルセットです）"},
     {"%s: time reference %llu differs from %s: %llu",
      "%s: タイムリファレンス %llu が %s の %llu と異なります"},
     {"%s: has no FILE_SET_INDEX and follows the files that have one",

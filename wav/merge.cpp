@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "support/file_io.h"
-#include "support/file_names.h"
 #include "support/file_probe.h"
 #include "wav/byte_order.h"
 #include "wav/byte_source.h"
 #include "wav/interleave.h"
 #include "wav/metadata_chunks.h"
 #include "wav/output_file.h"
+#include "wav/output_steps.h"
 
 namespace vorlandix {
 namespace {
@@ -86,7 +86,7 @@ class Merge {
   // Every input is open and checked before the output exists: a merge that cannot read one of
   // its inputs creates nothing.
   bool OpenInputs() {
-    const uint64_t blockFrames = BlockFrames();
+    const size_t blockFrames = BlockFrames();
     for (const MergeInput& planned : request_.inputs) {
       inputs_.emplace_back();
       OpenInput& input = inputs_.back();
@@ -102,8 +102,8 @@ class Merge {
     return true;
   }
 
-  uint64_t BlockFrames() const {
-    uint64_t frames = kMergeBlockBytes / request_.format.blockAlign;
+  size_t BlockFrames() const {
+    size_t frames = kMergeBlockBytes / request_.format.blockAlign;
     return frames == 0 ? 1 : frames;
   }
 
@@ -117,42 +117,13 @@ class Merge {
            FileSeek64(fd, fresh.dataOffset, kSeekSet) == fresh.dataOffset;
   }
 
-  // A folder, FIFO or device is never written, an input never replaced, and an existing file
-  // only with the user's consent.
   bool OpenOutput() {
-    output_ = std::make_unique<OutputFile>(target_);
-    switch (output_->name()) {
-      case OutputName::kNotAFile:
-        return Stop(JoinMessage::kOutputOpenFailed);
-      case OutputName::kFile:
-        if (IsAnInput()) {
-          return Stop(JoinMessage::kOutputIsAnInput);
-        }
-        if (!services_.ConfirmOverwrite()) {
-          return false;
-        }
-        break;
-      case OutputName::kNew:
-        break;
-    }
-    if (!output_->Create()) {
-      return Stop(JoinMessage::kOutputOpenFailed);
-    }
-    return true;
-  }
-
-  bool IsAnInput() const {
-    FileIdentity target;
-    if (!GetFileIdentity(target_.c_str(), &target)) {
-      return false;
-    }
+    std::vector<std::string> paths;
     for (const MergeInput& input : request_.inputs) {
-      FileIdentity identity;
-      if (GetFileIdentity(input.path.c_str(), &identity) && identity == target) {
-        return true;
-      }
+      paths.push_back(input.path);
     }
-    return false;
+    output_ = CreateOutputFor(target_, paths, services_);
+    return output_ != nullptr;
   }
 
   bool CopyFrames() {
@@ -160,10 +131,11 @@ class Merge {
     for (size_t i = 0; i < inputs_.size(); ++i) {
       sources.push_back({inputs_[i].block.data(), request_.inputs[i].description.blockAlign});
     }
-    const uint64_t blockFrames = BlockFrames();
+    const size_t blockFrames = BlockFrames();
     const double scale = frames_ == 0 ? 0.0 : kProgressEnd / static_cast<double>(frames_);
     for (uint64_t done = 0; done < frames_;) {
-      const uint64_t frames = frames_ - done < blockFrames ? frames_ - done : blockFrames;
+      const size_t frames =
+          frames_ - done < blockFrames ? static_cast<size_t>(frames_ - done) : blockFrames;
       for (size_t i = 0; i < inputs_.size(); ++i) {
         if (!ReadFull(inputs_[i].fd, inputs_[i].block.data(),
                       frames * request_.inputs[i].description.blockAlign)) {
@@ -181,22 +153,7 @@ class Merge {
     return true;
   }
 
-  bool Finish() {
-    switch (output_->Commit()) {
-      case CommitResult::kDone:
-        services_.ShowMessage(JoinMessage::kCompleted);
-        services_.SetProgress(0);
-        return true;
-      case CommitResult::kWriteFailed:
-        Stop(JoinMessage::kDataWriteFailed);
-        break;
-      case CommitResult::kNameFailed:
-        Stop(JoinMessage::kOutputOpenFailed);
-        break;
-    }
-    services_.SetProgress(0);
-    return false;
-  }
+  bool Finish() { return CommitOutput(*output_, services_); }
 
   bool Fail() {
     output_->Abandon();

@@ -13,7 +13,13 @@ import soundfile
 import testkit as kit
 
 PROGRAM = kit.configured_program()
-run = PROGRAM.run_in
+WINE, run = PROGRAM.wine, PROGRAM.run_in
+
+
+def say(english, japanese):
+    """A message as the program says it: natively in the C locale, under Wine in Japanese."""
+    return japanese if WINE else english
+
 
 RATE = 48000
 TIME_REFERENCE = (10 * 3600 + 4 * 60) * RATE
@@ -93,7 +99,8 @@ def test_every_channel_of_every_track_lands_in_its_place(tmp_path, case):
     bodies, merged_fmt, is_float = CASES[case]
     names, blocks = make_take(tmp_path, bodies)
     result = run(tmp_path, "merge", "-o", "take.wav", *names)
-    assert result.code == 0 and "merged" in result.err, result
+    assert result.code == 0 and say(f"merged {len(names)} files", f"{len(names)} 個のファイルを") \
+        in result.err, result
     widths = [struct.unpack_from("<H", b, 12)[0] for b in bodies]
     expected = merged_file(merged_fmt, interleave(blocks, widths), FRAMES if is_float else None)
     out = (tmp_path / "take.wav").read_bytes()
@@ -170,14 +177,18 @@ def test_the_family_checks_warn_and_name_what_they_found(tmp_path):
                                                     4, 3, TIME_REFERENCE + 48000))
     result = run(tmp_path, "merge", "-o", "take.wav", names[0], names[1], names[3], "other.wav")
     assert result.code == 0, result
-    assert "file set TAKE7: file 3 of 4 is not among the inputs" in result.err
-    assert f"other.wav: belongs to file set TAKE8, not to TAKE7 of {names[0]}" in result.err
-    assert "time reference" not in result.err
+    assert say("file set TAKE7: file 3 of 4 is not among the inputs",
+               "ファイルセット TAKE7: 3 番目のファイル（全 4）が入力にありません") in result.err
+    assert say(f"other.wav: belongs to file set TAKE8, not to TAKE7 of {names[0]}",
+               f"other.wav: ファイルセット TAKE8 のファイルです（TAKE7 は {names[0]} のファイルセットです）"
+               ) in result.err
+    assert say("time reference", "タイムリファレンス") not in result.err
     result = run(tmp_path, "merge", "-o", "late-take.wav", names[0], names[1], "late.wav",
                  names[3])
-    assert result.code == 0 and "not among" not in result.err, result
-    assert (f"late.wav: time reference {TIME_REFERENCE + 48000} differs from {names[0]}: "
-            f"{TIME_REFERENCE}") in result.err
+    assert result.code == 0 and say("not among", "入力にありません") not in result.err, result
+    assert say(f"late.wav: time reference {TIME_REFERENCE + 48000} differs from {names[0]}: "
+               f"{TIME_REFERENCE}", f"late.wav: タイムリファレンス {TIME_REFERENCE + 48000} が "
+               f"{names[0]} の {TIME_REFERENCE} と異なります") in result.err
     # -q keeps only errors; the same warning in Japanese.
     quiet = run(tmp_path, "merge", "-q", "-o", "q.wav", *names[:3])
     assert quiet.code == 0 and quiet.err == "", quiet
@@ -187,23 +198,30 @@ def test_the_family_checks_warn_and_name_what_they_found(tmp_path):
     plain = kit.pcm(kit.samples(FRAMES, 1, 3), 1, RATE, 3)
     kit.write(tmp_path / "bare.wav", plain)
     result = run(tmp_path, "merge", "--order", "set", "-o", "bare-take.wav", "bare.wav", *names)
-    assert "bare.wav: has no FILE_SET_INDEX and follows the files that have one" in result.err
+    assert say("bare.wav: has no FILE_SET_INDEX and follows the files that have one",
+               "bare.wav: FILE_SET_INDEX がないため、それを持つファイルの後に置きます") in result.err
     assert channels_read(tmp_path / "bare-take.wav", "int32")[4] == channels_read(
         tmp_path / "bare.wav", "int32")[0]
 
 
 # Inputs that cannot share frames: the refusal names the file and both values; nothing is made.
+def samples_differ(english, japanese):
+    return say(f"T02.wav: samples {english} differ from T01.wav: 24-bit PCM in 3 bytes",
+               f"T02.wav: サンプル形式 {japanese} が T01.wav の 24 ビット PCM（3 バイト） と異なります")
+
+
 REFUSALS = [
     ("another rate", kit.fmt(kit.PCM, 1, 44100, 24), FRAMES,
-     "T02.wav: sample rate 44100 Hz differs from T01.wav: 48000 Hz"),
-    ("other bits", PCM16, FRAMES,
-     "T02.wav: samples 16-bit PCM in 2 bytes differ from T01.wav: 24-bit PCM in 3 bytes"),
+     say("T02.wav: sample rate 44100 Hz differs from T01.wav: 48000 Hz",
+         "T02.wav: サンプルレート 44100 Hz が T01.wav の 48000 Hz と異なります")),
+    ("other bits", PCM16, FRAMES, samples_differ("16-bit PCM in 2 bytes", "16 ビット PCM（2 バイト）")),
     ("float", kit.fmt(kit.FLOAT, 1, RATE, 24, extra=b"\0\0"), FRAMES,
-     "T02.wav: samples 24-bit float in 3 bytes differ from T01.wav: 24-bit PCM in 3 bytes"),
+     samples_differ("24-bit float in 3 bytes", "24 ビット float（3 バイト）")),
     ("fewer valid bits", ext(1, 24, valid=20), FRAMES,
-     "T02.wav: samples 20-bit PCM in 3 bytes differ from T01.wav: 24-bit PCM in 3 bytes"),
+     samples_differ("20-bit PCM in 3 bytes", "20 ビット PCM（3 バイト）")),
     ("another length", PCM24, FRAMES - 1,
-     f"T02.wav: {FRAMES - 1} frames differ from T01.wav: {FRAMES} frames"),
+     say(f"T02.wav: {FRAMES - 1} frames differ from T01.wav: {FRAMES} frames",
+         f"T02.wav: フレーム数 {FRAMES - 1} が T01.wav のフレーム数 {FRAMES} と異なります")),
 ]
 
 
@@ -222,9 +240,12 @@ def test_unusable_inputs_and_a_lone_track_are_refused(tmp_path):
     kit.write(tmp_path / "text.wav", b"not a wave file at all")
     result = run(tmp_path, "merge", "-o", "take.wav", names[0], "text.wav", "gone.wav")
     assert result.code == 1, result
-    assert "text.wav: not a RIFF/WAVE file" in result.err and "gone.wav: no such file" in result.err
+    assert say("text.wav: not a RIFF/WAVE file", "text.wav: RIFF/WAVE ファイルではありません") \
+        in result.err
+    assert say("gone.wav: no such file", "gone.wav: ファイルがありません") in result.err
     result = run(tmp_path, "merge", "-o", "take.wav", names[0])
-    assert result.code == 1 and "merge needs at least two input files" in result.err, result
+    assert result.code == 1 and say("merge needs at least two input files",
+                                    "まとめるには入力ファイルが２つ以上必要です") in result.err, result
     assert not (tmp_path / "take.wav").exists()
 
 
@@ -233,7 +254,8 @@ def test_the_options_of_join_mean_the_same(tmp_path):
     expected = merged_file(ext(3, 24), interleave(blocks, [3] * 3))
     kit.write(tmp_path / "take.wav", b"older take")
     result = run(tmp_path, "merge", "-o", "take.wav", *names)
-    assert result.code == 1 and "take.wav: exists; --force replaces it" in result.err, result
+    assert result.code == 1 and say("take.wav: exists; --force replaces it",
+                                    "take.wav: 既に存在します。--force で置き換えます") in result.err, result
     assert (tmp_path / "take.wav").read_bytes() == b"older take"
     for force in ("-f", "--force"):
         assert run(tmp_path, "merge", force, "-o", "take.wav", *names).code == 0
@@ -246,18 +268,21 @@ def test_the_options_of_join_mean_the_same(tmp_path):
     for dry in ("-n", "--dry-run"):
         plan = run(tmp_path, "merge", dry, "--keep-metadata", "-o", "plan.wav", *names)
         assert plan.code == 0 and not (tmp_path / "plan.wav").exists(), plan
-        assert plan.out.splitlines() == [
-            f"plan.wav (RIFF): 48000Hz 24Bit 3 channels extensible (24 valid bits, channel mask "
-            f"0x0), {FRAMES} frames, {FRAMES * 9} data bytes",
+        summary = "48000Hz 24Bit 3 channels extensible (24 valid bits, channel mask 0x0)"
+        assert plan.out.splitlines() == say([
+            f"plan.wav (RIFF): {summary}, {FRAMES} frames, {FRAMES * 9} data bytes",
             "  channels 1-1: T01.wav", "  channels 2-2: T02.wav", "  channels 3-3: T03.wav",
-            "  bext, iXML from T01.wav"]
+            "  bext, iXML from T01.wav"], [
+            f"plan.wav（RIFF）: {summary}、{FRAMES} フレーム、データ {FRAMES * 9} バイト",
+            "  チャンネル 1-1: T01.wav", "  チャンネル 2-2: T02.wav", "  チャンネル 3-3: T03.wav",
+            "  bext, iXML（T01.wav から）"])
 
     assert run(tmp_path, "merge", "--rf64", "-o", "wide.wav", *names).code == 0
     wide = (tmp_path / "wide.wav").read_bytes()
     assert wide[:4] == b"RF64" and kit.data_bytes(tmp_path / "wide.wav") == expected[-FRAMES * 9:]
     assert soundfile.info(str(tmp_path / "wide.wav")).frames == FRAMES
     result = run(tmp_path, "merge", "--rf64", "--no-rf64", "-o", "x.wav", *names)
-    assert result.code == 2 and "exclude each other" in result.err, result
+    assert result.code == 2 and say("exclude each other", "同時に指定できません") in result.err, result
 
 
 def test_past_4_gib_the_plan_is_rf64_and_no_rf64_refuses(tmp_path):
@@ -266,9 +291,10 @@ def test_past_4_gib_the_plan_is_rf64_and_no_rf64_refuses(tmp_path):
     for name in ("A.wav", "B.wav", "C.wav"):
         kit.sparse_wav(tmp_path / name, kit.pcm_header(data_size, 1, RATE, 3), data_size, [])
     plan = run(tmp_path, "merge", "-n", "-o", "big.wav", "A.wav", "B.wav", "C.wav")
-    assert plan.code == 0 and plan.out.startswith("big.wav (RF64): "), plan
+    assert plan.code == 0 and plan.out.startswith(say("big.wav (RF64): ", "big.wav（RF64）: ")), plan
     result = run(tmp_path, "merge", "--no-rf64", "-o", "big.wav", "A.wav", "B.wav", "C.wav")
-    assert result.code == 1 and "would not fit a RIFF header" in result.err, result
+    assert result.code == 1 and say("would not fit a RIFF header", "RIFF ヘッダに収まりません") \
+        in result.err, result
     assert sorted(p.name for p in tmp_path.iterdir()) == ["A.wav", "B.wav", "C.wav"]
 
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -95,13 +96,13 @@ TEST_P(VariantTest, AgreesWithPlainToTheByte) {
       InterleavePlain(streams.sources.data(), shape.streams, shape.frames, expected.data());
       std::vector<uint8_t> out(size + 2 * kGuard, kGuardByte);
       routine(streams.data.data(), shape.streams, shape.frames, out.data() + kGuard);
-      std::vector<uint8_t> guards(2 * kGuard, kGuardByte);
-      std::vector<uint8_t> inner(out.begin() + kGuard, out.end() - kGuard);
-      std::vector<uint8_t> outer(out.begin(), out.begin() + kGuard);
-      outer.insert(outer.end(), out.end() - kGuard, out.end());
+      std::vector<uint8_t> inner(out.begin() + kGuard, out.begin() + kGuard + size);
+      auto intact = [](uint8_t byte) { return byte == kGuardByte; };
+      bool guarded = std::all_of(out.begin(), out.begin() + kGuard, intact) &&
+                     std::all_of(out.begin() + kGuard + size, out.end(), intact);
       EXPECT_EQ(inner, expected) << "width " << width << ", case " << i << " (seed " << seed
                                  << "): " << shape.streams << " streams of " << shape.frames;
-      EXPECT_EQ(outer, guards) << "width " << width << ", case " << i << ": wrote outside";
+      EXPECT_TRUE(guarded) << "width " << width << ", case " << i << ": wrote outside";
       ++tested;
     }
   }

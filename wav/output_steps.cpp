@@ -1,0 +1,71 @@
+#include "wav/output_steps.h"
+
+#include "support/file_names.h"
+
+namespace vorlandix {
+namespace {
+
+// Whether the existing target is one of the inputs under any of its names: replacing it would
+// destroy that input's samples before they are read.
+bool IsAnInput(const std::string& target, const std::vector<std::string>& inputs) {
+  FileIdentity identity;
+  if (!GetFileIdentity(target.c_str(), &identity)) {
+    return false;
+  }
+  for (const std::string& input : inputs) {
+    FileIdentity other;
+    if (GetFileIdentity(input.c_str(), &other) && other == identity) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<OutputFile> CreateOutputFor(const std::string& target,
+                                            const std::vector<std::string>& inputs,
+                                            JoinServices& services) {
+  auto output = std::make_unique<OutputFile>(target);
+  switch (output->name()) {
+    case OutputName::kNotAFile:
+      services.ShowMessage(JoinMessage::kOutputOpenFailed);
+      return nullptr;
+    case OutputName::kFile:
+      if (IsAnInput(target, inputs)) {
+        services.ShowMessage(JoinMessage::kOutputIsAnInput);
+        return nullptr;
+      }
+      if (!services.ConfirmOverwrite()) {
+        return nullptr;
+      }
+      break;
+    case OutputName::kNew:
+      break;
+  }
+  if (!output->Create()) {
+    services.ShowMessage(JoinMessage::kOutputOpenFailed);
+    return nullptr;
+  }
+  return output;
+}
+
+bool CommitOutput(OutputFile& output, JoinServices& services) {
+  bool done = false;
+  switch (output.Commit()) {
+    case CommitResult::kDone:
+      services.ShowMessage(JoinMessage::kCompleted);
+      done = true;
+      break;
+    case CommitResult::kWriteFailed:
+      services.ShowMessage(JoinMessage::kDataWriteFailed);
+      break;
+    case CommitResult::kNameFailed:
+      services.ShowMessage(JoinMessage::kOutputOpenFailed);
+      break;
+  }
+  services.SetProgress(0);
+  return done;
+}
+
+}  // namespace vorlandix
