@@ -45,9 +45,10 @@ void AddJoin(CLI::App& app, Options* o) {
                  "keep the first input's bext, iXML and LIST/INFO chunks");
   join->add_flag("--cue", o->cue, "mark where each input begins with a cue point named after it");
   CLI::Option* always = join->add_flag_function(
-      "--rf64", [o](int64_t) { o->rf64 = Rf64Choice::kAlways; }, "write RF64 whatever the size");
+      "--rf64", [o](int64_t) { o->container = ContainerChoice::kRf64; },
+      "write RF64 whatever the size");
   join->add_flag_function(
-          "--no-rf64", [o](int64_t) { o->rf64 = Rf64Choice::kNever; },
+          "--no-rf64", [o](int64_t) { o->container = ContainerChoice::kRiff; },
           "never write RF64: refuse a join that a RIFF header cannot state")
       ->excludes(always);
   AddInputs(join, o);
@@ -66,10 +67,11 @@ void AddMerge(CLI::App& app, Options* o) {
       ->transform(CLI::CheckedTransformer(std::map<std::string, InputOrder>{
           {"given", InputOrder::kGiven}, {"set", InputOrder::kSet}}));
   CLI::Option* always = merge->add_flag_function(
-      "--rf64", [o](int64_t) { o->rf64 = Rf64Choice::kAlways; }, "write RF64 whatever the size");
+      "--rf64", [o](int64_t) { o->container = ContainerChoice::kRf64; },
+      "write RF64 whatever the size");
   merge
       ->add_flag_function(
-          "--no-rf64", [o](int64_t) { o->rf64 = Rf64Choice::kNever; },
+          "--no-rf64", [o](int64_t) { o->container = ContainerChoice::kRiff; },
           "never write RF64: refuse a merge that a RIFF header cannot state")
       ->excludes(always);
   AddInputs(merge, o);

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "cli/reporter.h"
+#include "wav/join_plan.h"
 
 namespace vorlandix::cli {
 
 enum class Command { kInfo, kScan, kJoin, kMerge };
 enum class InputOrder { kGiven, kSet };
-enum class Rf64Choice { kWhenNeeded, kAlways, kNever };
 
 struct Options {
   Command command = Command::kInfo;
@@ -21,7 +21,7 @@ struct Options {
   bool ignoreLength = false;
   bool keepMetadata = false;  // join: the first input's bext, iXML and LIST/INFO chunks
   bool cue = false;           // join: a named cue point where each input begins
-  Rf64Choice rf64 = Rf64Choice::kWhenNeeded;
+  ContainerChoice container = ContainerChoice::kWhenNeeded;
   bool dryRun = false;                    // merge: the plan alone, nothing written
   InputOrder order = InputOrder::kGiven;  // merge: the inputs' order in the output
   std::string output;

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/rules/folder_scan.h"
 #include "cli/commands.h"
 #include "cli/file_report.h"
 #include "cli/folder.h"
 #include "cli/terminal_text.h"
+#include "support/folder_scan.h"
 
 namespace vorlandix::cli {
 

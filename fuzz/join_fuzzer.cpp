@@ -195,17 +195,16 @@ struct WideInput {
   }
 };
 
-JoinMessage ForetellWide(const WideInput (&inputs)[2], const JoinRequest& request) {
-  uint64_t limit =
-      request.wide.layout == HeaderLayout::kRf64
-          ? UINT64_MAX
-          : MaxRiffData(BuildOutputHeader(request.wide.format, 0, request.wide.layout));
-  if (request.estimatedDataSize > limit) {
+JoinMessage ForetellWide(const WideInput (&inputs)[2], const JoinPlan& plan) {
+  uint64_t limit = plan.layout == HeaderLayout::kRf64
+                       ? UINT64_MAX
+                       : MaxRiffData(BuildOutputHeader(plan.format, 0, plan.layout));
+  if (plan.estimatedDataSize > limit) {
     return JoinMessage::kTooLarge;
   }
   uint64_t copied = 0;
   for (const WideInput& input : inputs) {
-    if (!input.usable || !SameSamples(input.d, request.wide.format)) {
+    if (!input.usable || !SameSamples(input.d, plan.format)) {
       return JoinMessage::kInputChanged;
     }
     if (copied + input.size > limit) {
@@ -220,17 +219,16 @@ JoinMessage ForetellWide(const WideInput (&inputs)[2], const JoinRequest& reques
 }
 
 // The header is the writer's for the data copied; its sizes are checked against the file.
-void CheckWideFile(const Bytes& out, const WideInput (&inputs)[2], const JoinRequest& request) {
+void CheckWideFile(const Bytes& out, const WideInput (&inputs)[2], const JoinPlan& plan) {
   Bytes expected = inputs[0].Data();
   Bytes second = inputs[1].Data();
   expected.insert(expected.end(), second.begin(), second.end());
-  OutputHeader header =
-      BuildOutputHeader(request.wide.format, expected.size(), request.wide.layout);
+  OutputHeader header = BuildOutputHeader(plan.format, expected.size(), plan.layout);
   Require(out.size() == header.bytes.size() + expected.size(), "output of the wrong length");
   Require(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(header.bytes.size())) ==
               header.bytes,
           "output header is not the writer's");
-  if (request.wide.layout == HeaderLayout::kRf64) {
+  if (plan.layout == HeaderLayout::kRf64) {
     Require(LoadLe32(&out[0]) == FourCc("RF64") && LoadLe32(&out[20]) == out.size() - 8 &&
                 LoadLe32(&out[28]) == expected.size(),
             "ds64 sizes are not the bytes behind them");
@@ -268,10 +266,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   inputs[1].bytes.assign(body + firstLength, body + rest);
 
   // The listing: each file probed once; what the join list would hold.
-  JoinRequest request{{}, {}, 0};
-  request.referenceFormat.channels = 2;
-  request.referenceFormat.sampleRate = 44100;
-  request.referenceFormat.bitsPerSample = 16;
+  JoinPlan plan;
+  plan.format.channels = 2;
+  plan.format.sampleRate = 44100;
+  plan.format.bitsPerSample = 16;
   for (int i = 0; i < 2; ++i) {
     Input& input = inputs[i];
     Write(paths[i], input.bytes);
@@ -280,30 +278,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                          : input.usable                       ? input.info.dataSize
                                                               : 0;
     if (input.usable) {
-      request.referenceFormat = input.info;  // the file that entered last
+      DescribeWav(paths[i].c_str(), &plan.format);  // the file that entered last
     }
-    request.entries.push_back({paths[i], input.recordedSize});
-    request.estimatedDataSize += input.recordedSize;
+    plan.entries.push_back({paths[i], input.recordedSize});
+    plan.estimatedDataSize += input.recordedSize;
   }
   // The command line lists each input once and heads the output with the first one's format.
   const bool wide = (options & kWide) != 0;
   const bool ignoreLength = (options & kIgnoreLength) != 0;
+  const WavInfo reference = FormatView(plan.format);
   WideInput wideInputs[2];
   if (wide) {
-    request.estimatedDataSize = 0;
+    plan.estimatedDataSize = 0;
     for (int i = 0; i < 2; ++i) {
       WideInput& w = wideInputs[i];
       w.input = &inputs[i];
       DescribeWav(paths[i].c_str(), &w.d);
       w.usable = JoinableFile(w.d, ignoreLength);
       w.size = w.usable ? JoinableDataSize(w.d, ignoreLength) : 0;
-      request.entries[static_cast<size_t>(i)].recordedSize = w.size;
-      request.estimatedDataSize += w.size;
+      plan.entries[static_cast<size_t>(i)].recordedSize = w.size;
+      plan.estimatedDataSize += w.size;
     }
-    request.wide.enabled = true;
-    request.wide.format = wideInputs[0].d;
-    request.wide.layout = (options & kRf64) != 0 ? HeaderLayout::kRf64 : HeaderLayout::kRiff;
-    request.wide.ignoreLength = ignoreLength;
+    plan.rule = &WideJoinRule(ignoreLength);
+    plan.format = wideInputs[0].d;
+    plan.layout = (options & kRf64) != 0 ? HeaderLayout::kRf64 : HeaderLayout::kRiff;
   }
   const bool outputExisted = (options & kOutputExists) != 0;
   if (outputExisted) {
@@ -317,7 +315,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::unique_ptr<BlockCopier> kernelCopier = cli::MakeFastCopier();
   BufferCopier bufferCopier(blockSize);
   BlockCopier& copier = (options & kKernelCopier) != 0 ? *kernelCopier : bufferCopier;
-  bool completed = JoinWavs(request, services, copier);
+  bool completed = JoinWavs(plan, services, copier);
 
   Require(OpenDescriptors() == descriptors, "a descriptor was left open");
   for (int i = 0; i < 2; ++i) {
@@ -325,9 +323,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<std::string> names = Names();
   Require(names.size() == (completed || outputExisted ? 3u : 2u), "a file was left behind");
-  JoinMessage foretold = wide
-                             ? ForetellWide(wideInputs, request)
-                             : Foretell(inputs, request.referenceFormat, request.estimatedDataSize);
+  JoinMessage foretold =
+      wide ? ForetellWide(wideInputs, plan) : Foretell(inputs, reference, plan.estimatedDataSize);
   Require(!services.messages.empty() && services.messages.back() == foretold,
           "not the message foretold");
   Require(completed == (foretold == JoinMessage::kCompleted), "completion not as foretold");
@@ -335,9 +332,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (completed) {
     Require(written.has_value(), "completed without an output");
     if (wide) {
-      CheckWideFile(*written, wideInputs, request);
+      CheckWideFile(*written, wideInputs, plan);
     } else {
-      CheckJoinedFile(*written, inputs, request.referenceFormat);
+      CheckJoinedFile(*written, inputs, reference);
     }
   } else if (outputExisted) {
     Require(written == kOldOutput, "the user's file changed");

@@ -140,9 +140,7 @@ OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize, 
                                const HeaderExtras& extras) {
   bool pcm = format.formatTag == kWaveFormatPcm;
   if (pcm && layout == HeaderLayout::kRiff && extras.beforeData.empty()) {
-    WavInfo info{};
-    DecodeFormat(format.formatBody, &info);
-    OutputHeader canonical = CanonicalHeader(info, 0);
+    OutputHeader canonical = CanonicalHeader(FormatView(format), 0);
     canonical.afterData = extras.afterData;
     return WithSizes(canonical, dataSize);
   }

@@ -11,7 +11,6 @@
 #include "wav/cue_chunks.h"
 #include "wav/output_file.h"
 #include "wav/output_steps.h"
-#include "wav/probe.h"
 
 namespace vorlandix {
 namespace {
@@ -35,13 +34,6 @@ class ProgressScale {
  private:
   float scale_;
 };
-
-OutputHeader HeaderFor(const JoinRequest& request) {
-  if (request.wide.enabled) {
-    return WideJoinHeader(request.wide, request.estimatedDataSize, request.wide.layout);
-  }
-  return CanonicalHeader(request.referenceFormat, request.estimatedDataSize);
-}
 
 // Offsets a 32-bit seek reaches, every offset of the dialog's inputs among them, go through the
 // file layer's own seek; only the command line's large files need the 64-bit one.
@@ -77,21 +69,20 @@ struct InputData {
 // and returns false; Fail() is the one ending for everything after the output was created.
 class Join {
  public:
-  Join(const JoinRequest& request, JoinServices& services, BlockCopier& copier)
-      : request_(request),
+  Join(const JoinPlan& plan, JoinServices& services, BlockCopier& copier)
+      : plan_(plan),
         services_(services),
         copier_(copier),
-        progress_(request.estimatedDataSize),
-        header_(HeaderFor(request)),
-        riffLimit_(request.wide.layout == HeaderLayout::kRf64 ? std::numeric_limits<uint64_t>::max()
-                                                              : MaxRiffData(header_)) {}
+        progress_(plan.estimatedDataSize),
+        header_(PlannedHeader(plan, plan.estimatedDataSize)),
+        riffLimit_(PlannedDataLimit(plan)) {}
 
   bool Run() {
-    if (request_.entries.size() < 2) {
+    if (plan_.entries.size() < 2) {
       return Stop(JoinMessage::kFewerThanTwoEntries);
     }
     // Refused before anything is asked or created: the header could not state such a size.
-    if (request_.estimatedDataSize > riffLimit_) {
+    if (plan_.estimatedDataSize > riffLimit_) {
       return Stop(JoinMessage::kTooLarge);
     }
     if (!services_.AskOutputPath(&target_)) {
@@ -115,7 +106,7 @@ class Join {
   // Every join writes a new file and names it only once it is complete (see OutputFile).
   bool OpenOutput() {
     std::vector<std::string> inputs;
-    for (const JoinEntry& entry : request_.entries) {
+    for (const JoinEntry& entry : plan_.entries) {
       inputs.push_back(entry.path);
     }
     output_ = CreateOutputFor(target_, inputs, services_);
@@ -131,7 +122,7 @@ class Join {
 
   bool CopyEntries() {
     uint64_t running = 0;
-    for (const JoinEntry& entry : request_.entries) {
+    for (const JoinEntry& entry : plan_.entries) {
       running += entry.recordedSize;
       starts_.push_back(copied_);
       if (!CopyEntry(entry)) {
@@ -170,25 +161,15 @@ class Join {
     return CopyData(input, fresh.size);
   }
 
-  // The dialog's rule: ProbeWav and the same rate, channels and bits. The command line's: the
-  // description, the same samples as the first input, and its sizes.
+  // The plan's rule decides, on the fresh description, as it decided when the plan was made.
   bool ProbeFresh(ByteSource& source, InputData* data) const {
-    const WideJoin& wide = request_.wide;
-    if (!wide.enabled) {
-      WavInfo fresh{};
-      if (ProbeWavSource(source, &fresh) == 0 ||
-          !SameSampleFormat(fresh, request_.referenceFormat)) {
-        return false;
-      }
-      *data = {fresh.dataOffset, fresh.dataSize};
-      return true;
-    }
     WavDescription fresh;
     DescribeWavSource(source, &fresh);
-    if (!JoinableFile(fresh, wide.ignoreLength) || !SameSamples(fresh, wide.format)) {
+    const JoinRule& rule = *plan_.rule;
+    if (!rule.Joins(fresh) || !rule.Matches(fresh, plan_.format)) {
       return false;
     }
-    *data = {fresh.dataOffset, JoinableDataSize(fresh, wide.ignoreLength)};
+    *data = {fresh.dataOffset, rule.DataSize(fresh)};
     return true;
   }
 
@@ -214,13 +195,13 @@ class Join {
   // since it was listed can push a point past what a cue point can state; the header's size
   // for the markers holds whatever the frames.
   bool WriteMarkers() {
-    const std::vector<std::string>& labels = request_.wide.cueLabels;
+    const std::vector<std::string>& labels = plan_.cueLabels;
     if (labels.empty()) {
       return true;
     }
     std::vector<uint64_t> frames;
     for (uint64_t start : starts_) {
-      frames.push_back(FrameCount(request_.wide.format, start));
+      frames.push_back(FrameCount(plan_.format, start));
       if (frames.back() > kMaxCueFrame) {
         return Stop(JoinMessage::kInputChanged);
       }
@@ -237,7 +218,7 @@ class Join {
   // The header was written from the sizes recorded at listing time; files that changed since
   // then were copied at their present size, and the header must state what the file holds.
   bool CorrectSizes() {
-    if (copied_ == request_.estimatedDataSize) {
+    if (copied_ == plan_.estimatedDataSize) {
       return true;
     }
     if (!RewriteSizes(output_->fd(), header_, copied_)) {
@@ -256,7 +237,7 @@ class Join {
     return false;
   }
 
-  const JoinRequest& request_;
+  const JoinPlan& plan_;
   JoinServices& services_;
   BlockCopier& copier_;
   ProgressScale progress_;
@@ -270,16 +251,8 @@ class Join {
 
 }  // namespace
 
-OutputHeader WideJoinHeader(const WideJoin& wide, uint64_t dataSize, HeaderLayout layout) {
-  HeaderExtras extras;
-  extras.beforeData = wide.metadata;
-  extras.dataOffsetWanted = wide.dataOffsetWanted;
-  extras.afterData = wide.cueLabels.empty() ? 0 : CueChunksSize(wide.cueLabels);
-  return BuildOutputHeader(wide.format, dataSize, layout, extras);
-}
-
-bool JoinWavs(const JoinRequest& request, JoinServices& services, BlockCopier& copier) {
-  return Join(request, services, copier).Run();
+bool JoinWavs(const JoinPlan& plan, JoinServices& services, BlockCopier& copier) {
+  return Join(plan, services, copier).Run();
 }
 
 }  // namespace vorlandix

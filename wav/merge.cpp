@@ -5,10 +5,8 @@
 
 #include "support/file_io.h"
 #include "support/file_probe.h"
-#include "wav/byte_order.h"
 #include "wav/byte_source.h"
 #include "wav/interleave.h"
-#include "wav/metadata_chunks.h"
 #include "wav/output_file.h"
 #include "wav/output_steps.h"
 
@@ -43,11 +41,11 @@ struct OpenInput {
 
 class Merge {
  public:
-  Merge(const MergeRequest& request, JoinServices& services)
-      : request_(request),
+  Merge(const MergePlan& plan, JoinServices& services)
+      : plan_(plan),
         services_(services),
-        header_(MergeHeader(request, request.layout)),
-        frames_(FrameCount(request.format, request.format.dataSize)) {}
+        header_(PlannedMergeHeader(plan, plan.layout)),
+        frames_(FrameCount(plan.format, plan.format.dataSize)) {}
 
   ~Merge() {
     for (OpenInput& input : inputs_) {
@@ -58,7 +56,7 @@ class Merge {
   }
 
   bool Run() {
-    if (request_.layout == HeaderLayout::kRiff && request_.format.dataSize > MaxRiffData(header_)) {
+    if (plan_.layout == HeaderLayout::kRiff && plan_.format.dataSize > MaxRiffData(header_)) {
       return Stop(JoinMessage::kTooLarge);
     }
     if (!services_.AskOutputPath(&target_)) {
@@ -87,7 +85,7 @@ class Merge {
   // its inputs creates nothing.
   bool OpenInputs() {
     const size_t blockFrames = BlockFrames();
-    for (const MergeInput& planned : request_.inputs) {
+    for (const MergeInput& planned : plan_.inputs) {
       inputs_.emplace_back();
       OpenInput& input = inputs_.back();
       OpenFault fault = OpenFault::kNone;
@@ -98,12 +96,12 @@ class Merge {
       }
       input.block.resize(blockFrames * planned.description.blockAlign);
     }
-    block_.resize(blockFrames * request_.format.blockAlign);
+    block_.resize(blockFrames * plan_.format.blockAlign);
     return true;
   }
 
   size_t BlockFrames() const {
-    size_t frames = kMergeBlockBytes / request_.format.blockAlign;
+    size_t frames = kMergeBlockBytes / plan_.format.blockAlign;
     return frames == 0 ? 1 : frames;
   }
 
@@ -119,7 +117,7 @@ class Merge {
 
   bool OpenOutput() {
     std::vector<std::string> paths;
-    for (const MergeInput& input : request_.inputs) {
+    for (const MergeInput& input : plan_.inputs) {
       paths.push_back(input.path);
     }
     output_ = CreateOutputFor(target_, paths, services_);
@@ -129,7 +127,7 @@ class Merge {
   bool CopyFrames() {
     std::vector<InterleaveSource> sources;
     for (size_t i = 0; i < inputs_.size(); ++i) {
-      sources.push_back({inputs_[i].block.data(), request_.inputs[i].description.blockAlign});
+      sources.push_back({inputs_[i].block.data(), plan_.inputs[i].description.blockAlign});
     }
     const size_t blockFrames = BlockFrames();
     const double scale = frames_ == 0 ? 0.0 : kProgressEnd / static_cast<double>(frames_);
@@ -138,16 +136,16 @@ class Merge {
           frames_ - done < blockFrames ? static_cast<size_t>(frames_ - done) : blockFrames;
       for (size_t i = 0; i < inputs_.size(); ++i) {
         if (!ReadFull(inputs_[i].fd, inputs_[i].block.data(),
-                      frames * request_.inputs[i].description.blockAlign)) {
+                      frames * plan_.inputs[i].description.blockAlign)) {
           return Stop(JoinMessage::kInputDataBroken);
         }
       }
       Interleave(sources.data(), sources.size(), frames, block_.data());
-      if (!WriteFull(output_->fd(), block_.data(), frames * request_.format.blockAlign)) {
+      if (!WriteFull(output_->fd(), block_.data(), frames * plan_.format.blockAlign)) {
         return Stop(JoinMessage::kDataWriteFailed);
       }
       done += frames;
-      services_.AfterBlock(done * request_.format.blockAlign);
+      services_.AfterBlock(done * plan_.format.blockAlign);
       services_.SetProgress(static_cast<int>(static_cast<double>(done) * scale));
     }
     return true;
@@ -161,7 +159,7 @@ class Merge {
     return false;
   }
 
-  const MergeRequest& request_;
+  const MergePlan& plan_;
   JoinServices& services_;
   OutputHeader header_;
   uint64_t frames_;
@@ -173,33 +171,8 @@ class Merge {
 
 }  // namespace
 
-bool ReadMergeMetadata(const char* path, WavDescription* description,
-                       std::vector<uint8_t>* chunks) {
-  std::vector<uint8_t> all;
-  if (!ReadMetadataChunksOf(path, description, &all)) {
-    return false;
-  }
-  // The chunks lie whole one after the other: id, size, body and the pad of an odd body.
-  for (size_t at = 0; at + 8 <= all.size();) {
-    const uint32_t id = LoadLe32(all.data() + at);
-    const size_t whole = 8 + static_cast<size_t>(LoadLe32(all.data() + at + 4)) +
-                         (LoadLe32(all.data() + at + 4) % 2);
-    if (id == FourCc("bext") || id == FourCc("iXML")) {
-      chunks->insert(chunks->end(), all.begin() + at, all.begin() + at + whole);
-    }
-    at += whole;
-  }
-  return true;
-}
-
-OutputHeader MergeHeader(const MergeRequest& request, HeaderLayout layout) {
-  HeaderExtras extras;
-  extras.beforeData = request.metadata;
-  return BuildOutputHeader(request.format, request.format.dataSize, layout, extras);
-}
-
-bool MergeWavs(const MergeRequest& request, JoinServices& services) {
-  return Merge(request, services).Run();
+bool MergeWavs(const MergePlan& plan, JoinServices& services) {
+  return Merge(plan, services).Run();
 }
 
 }  // namespace vorlandix

@@ -5,32 +5,24 @@
 #include "wav/wav_description.h"
 
 namespace vorlandix {
-namespace {
 
-// The dialog's rule on the chunk walk's description: a RIFF file whose first fmt chunk is
-// PCM and whose data chunk follows it, with its data size taken as stored (0, all ones, or
-// more than the file holds alike) and its data starting where a 32-bit position reaches.
 bool DialogAccepts(const WavDescription& d) {
   bool readable = d.problem == WavProblem::kNone || d.problem == WavProblem::kUnfinalized;
   return readable && d.container == WavContainer::kRiff && d.formatTag == kWaveFormatPcm &&
          d.dataOffset <= std::numeric_limits<int32_t>::max();
 }
 
+namespace {
+
 int Fill(const WavDescription& d, WavInfo* info) {
   if (!DialogAccepts(d)) {
     return 0;
   }
-  WavInfo found{};
-  DecodeFormat(d.formatBody, &found);
-  found.dataOffset = static_cast<int32_t>(d.dataOffset);
-  found.dataSize = d.dataSizeField;
-  found.extraSize = 0;
-  *info = found;
+  *info = FormatView(d);
   return 1;
 }
 
 }  // namespace
-
 int ProbeWavSource(ByteSource& source, WavInfo* info) {
   WavDescription description;
   DescribeWavSource(source, &description);

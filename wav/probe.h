@@ -3,9 +3,15 @@
 // program can join and, if so, where its sample data lie and what their format is. It reads the
 // RIFF header and the chunk headers, never the samples.
 #include "wav/byte_source.h"
+#include "wav/wav_description.h"
 #include "wav/wav_info.h"
 
 namespace vorlandix {
+
+// The dialog's rule on the chunk walk's description: a RIFF file whose first fmt chunk is PCM
+// and whose data chunk follows it, with its data size taken as stored (0, all ones, or more than
+// the file holds alike) and its data starting where a 32-bit position reaches.
+bool DialogAccepts(const WavDescription& d);
 
 // Returns 1 and fills every field of *info when the file is usable; returns 0 and leaves *info
 // exactly as it was otherwise. The file is opened read-only and always closed again.

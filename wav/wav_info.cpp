@@ -4,6 +4,19 @@
 
 namespace vorlandix {
 
+WavInfo FormatView(const WavDescription& d) {
+  WavInfo info{};
+  info.dataOffset = static_cast<int32_t>(d.dataOffset);
+  info.dataSize = d.dataSizeField;
+  info.formatTag = d.formatTag;
+  info.channels = d.channels;
+  info.sampleRate = d.sampleRate;
+  info.byteRate = d.byteRate;
+  info.blockAlign = d.blockAlign;
+  info.bitsPerSample = d.bitsPerSample;
+  return info;
+}
+
 void EncodeFormat(const WavInfo& info, uint8_t out[kFormatBytes]) {
   StoreLe16(out + 0, info.formatTag);
   StoreLe16(out + 2, info.channels);

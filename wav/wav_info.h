@@ -1,6 +1,9 @@
 #pragma once
-// The probe's result: where a WAV file's sample data lie and what format they have.
+// The probe's result: where a WAV file's sample data lie and what format they have. It is a
+// view of the chunk walk's description, made from the fields the walk decoded.
 #include <cstdint>
+
+#include "wav/wav_description.h"
 
 namespace vorlandix {
 
@@ -19,6 +22,9 @@ struct WavInfo {
   uint16_t bitsPerSample;
   uint16_t extraSize;  // always 0 in a filled record
 };
+
+// The description's format fields and data position, with the data size as stored.
+WavInfo FormatView(const WavDescription& d);
 
 // The 16 format bytes, little-endian, as a fmt chunk body and the output header hold them.
 void EncodeFormat(const WavInfo& info, uint8_t out[kFormatBytes]);

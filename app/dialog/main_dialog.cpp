@@ -132,7 +132,7 @@ void MainDialog::OnDropFiles(HDROP drop) {
 LRESULT MainDialog::JoinWavs() {
   DialogJoinServices services(window());
   BufferCopier copier(kDialogBlockSize);
-  vorlandix::JoinWavs(rules_.MakeJoinRequest(), services, copier);
+  vorlandix::JoinWavs(rules_.MakeJoinPlan(), services, copier);
   return 0;
 }
 

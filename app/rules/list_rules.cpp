@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/rules/folder_scan.h"
 #include "app/rules/texts.h"
+#include "support/folder_scan.h"
 #include "wav/format_text.h"
 #include "wav/probe.h"
 
@@ -29,11 +29,13 @@ MoveResult ListRules::MoveToJoinList(int index) {
   }
   std::string path = found_.Path(index);
   uint32_t recorded = found_.RecordedSize(index);
-  WavInfo fresh{};
-  if (ProbeWav(path.c_str(), &fresh) == 0) {
+  WavDescription fresh;
+  DescribeWav(path.c_str(), &fresh);
+  const JoinRule& rule = DialogJoinRule();
+  if (!rule.Joins(fresh)) {
     return MoveResult::kIgnored;
   }
-  if (join_.Count() > 0 && !SameSampleFormat(fresh, referenceFormat_)) {
+  if (join_.Count() > 0 && !rule.Matches(fresh, reference_)) {
     view_.ShowMessage(Text(TextId::kFormatMismatch));
     return MoveResult::kRejected;
   }
@@ -44,7 +46,7 @@ MoveResult ListRules::MoveToJoinList(int index) {
   found_.Delete(index);
   estimatedDataSize_ += recorded;
   ShowSize();
-  referenceFormat_ = fresh;
+  reference_ = fresh;
   return MoveResult::kMoved;
 }
 
@@ -81,12 +83,12 @@ void ListRules::ClearJoinList() {
   estimatedDataSize_ = 0;
 }
 
-JoinRequest ListRules::MakeJoinRequest() const {
-  JoinRequest request{{}, referenceFormat_, estimatedDataSize_};
+JoinPlan ListRules::MakeJoinPlan() const {
+  std::vector<JoinEntry> entries;
   for (int i = 0; i < join_.Count(); ++i) {
-    request.entries.push_back({join_.Path(i), join_.RecordedSize(i)});
+    entries.push_back({join_.Path(i), join_.RecordedSize(i)});
   }
-  return request;
+  return DialogJoinPlan(std::move(entries), reference_);
 }
 
 void ListRules::AppendIfUsable(const std::string& path) {

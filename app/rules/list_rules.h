@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "app/rules/entry_store.h"
-#include "wav/join.h"
+#include "support/path_limit.h"
+#include "wav/join_plan.h"
 #include "wav/wav_info.h"
 
 namespace vorlandix {
-
-// Longest path an entry may have: the program's path buffers hold 259 bytes and a terminator.
-// Longer paths are skipped, never cut short.
-constexpr size_t kMaxPathBytes = 259;
 
 class ListView {
  public:
@@ -49,12 +46,12 @@ class ListRules {
   // Empties the join list and both texts.
   void ClearJoinList();
 
-  // The WavInfo of the file that entered the join list last, all zero before the first.
-  const WavInfo& referenceFormat() const { return referenceFormat_; }
+  // The format of the file that entered the join list last, all zero before the first.
+  WavInfo referenceFormat() const { return FormatView(reference_); }
   // The exact sum of the join list's recorded sizes.
   uint64_t estimatedDataSize() const { return estimatedDataSize_; }
   // What the join of the present join list works on.
-  JoinRequest MakeJoinRequest() const;
+  JoinPlan MakeJoinPlan() const;
 
  private:
   void AppendIfUsable(const std::string& path);
@@ -63,7 +60,7 @@ class ListRules {
   EntryStore& found_;
   EntryStore& join_;
   ListView& view_;
-  WavInfo referenceFormat_{};
+  WavDescription reference_{};
   uint64_t estimatedDataSize_ = 0;
 };
 

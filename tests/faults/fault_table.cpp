@@ -1,4 +1,5 @@
 #include "tests/faults/fault_table.h"
+#include "tests/common/dialog_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,7 @@ FaultFolder::FaultFolder() : out(dir_.File("out.wav")) {
   const std::string b = dir_.File("b.wav");
   WriteBytes(a, CanonicalWav({}, Samples(kFirstDataSize, kFirstSeed)));
   WriteBytes(b, CanonicalWav({}, Samples(kSecondDataSize, kSecondSeed)));
-  request = {{{a, kFirstDataSize}, {b, kSecondDataSize}}, {}, kFirstDataSize + kSecondDataSize};
-  EXPECT_EQ(ProbeWav(b.c_str(), &request.referenceFormat), 1);
+  request = testing::DialogPlanOf({{a, kFirstDataSize}, {b, kSecondDataSize}}, b);
 }
 
 std::vector<std::string> FaultFolder::Names() const {

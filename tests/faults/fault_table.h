@@ -51,7 +51,7 @@ class FaultFolder {
   // The output goes into a new folder "sub".
   void MoveOutputToSubfolder();
 
-  JoinRequest request;
+  JoinPlan request;
   std::string out;
 
  private:

@@ -89,7 +89,7 @@ TEST_F(ListRulesTest, MovesKeepTheEstimateAndTheReferenceFormat) {
   EXPECT_EQ(join_.entries(), (Entries{{a, 100}, {b, 300}}));
   EXPECT_EQ(found_.entries(), (Entries{{other, 8}}));
 
-  JoinRequest request = rules_.MakeJoinRequest();
+  JoinPlan request = rules_.MakeJoinPlan();
   EXPECT_EQ(request.estimatedDataSize, 400u);
   ASSERT_EQ(request.entries.size(), 2u);
   EXPECT_EQ(request.entries[1].path, b);
@@ -366,7 +366,7 @@ TEST_F(ListRulesTest, EstimateIsTheExactSumBeyondTwoGigabytes) {
   std::string b = Write("b.wav", large);
   Join({a, b});
   EXPECT_EQ(view_.log.back(), Size("3000000000"));
-  EXPECT_EQ(rules_.MakeJoinRequest().estimatedDataSize, 3000000000u);
+  EXPECT_EQ(rules_.MakeJoinPlan().estimatedDataSize, 3000000000u);
 }
 
 // A file whose path needs exactly `length` bytes: the temporary folder's path, then a name

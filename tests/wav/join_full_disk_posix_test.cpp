@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tests/common/dialog_plan.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
 #include "tests/wav/join_recorder.h"
@@ -30,7 +31,7 @@ constexpr int kChildSilent = 101;
 
 // Runs the join in a child limited to `limit` bytes a file; returns the child's last message
 // as its exit status.
-int JoinOnAFullDisk(const JoinRequest& request, const std::string& out, rlim_t limit) {
+int JoinOnAFullDisk(const JoinPlan& request, const std::string& out, rlim_t limit) {
   pid_t child = fork();
   if (child == 0) {
     signal(SIGXFSZ, SIG_IGN);
@@ -69,8 +70,7 @@ TEST_P(JoinFullDiskTest, GivesTheWriteMessageAndLeavesNoOutput) {
   std::string out = dir.File("out.wav");
   WriteBytes(a, CanonicalWav({}, Samples(40000, 1)));
   WriteBytes(b, CanonicalWav({}, Samples(400, 2)));
-  JoinRequest request{{{a, 40000}, {b, 400}}, {}, 40400};
-  ASSERT_EQ(ProbeWav(b.c_str(), &request.referenceFormat), 1);
+  JoinPlan request = testing::DialogPlanOf({{a, 40000}, {b, 400}}, b);
   if (GetParam().outputExists) {
     WriteBytes(out, {'o', 'l', 'd'});
   }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "tests/common/dialog_plan.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
 #include "tests/wav/join_recorder.h"
@@ -62,16 +63,12 @@ class JoinTest : public ::testing::Test {
   }
 
   // What the list rules hand over: the last entry's format and the sum of the recorded sizes.
-  static JoinRequest Request(std::vector<JoinEntry> entries) {
-    JoinRequest request{std::move(entries), {}, 0};
-    for (const JoinEntry& entry : request.entries) {
-      EXPECT_EQ(ProbeWav(entry.path.c_str(), &request.referenceFormat), 1) << entry.path;
-      request.estimatedDataSize += entry.recordedSize;
-    }
-    return request;
+  static JoinPlan Request(std::vector<JoinEntry> entries) {
+    std::string last = entries.back().path;
+    return testing::DialogPlanOf(std::move(entries), last);
   }
 
-  bool Run(const JoinRequest& request) {
+  bool Run(const JoinPlan& request) {
     BufferCopier copier(kDialogBlockSize);
     return JoinWavs(request, services_, copier);
   }
@@ -97,7 +94,7 @@ Bytes FormatBytes(const PcmFormat& format) {
 }
 
 TEST_F(JoinTest, TwoEntriesOf100And300BytesGiveA444ByteFile) {
-  JoinRequest request = Request({List("a.wav", a100_), List("b.wav", b300_)});
+  JoinPlan request = Request({List("a.wav", a100_), List("b.wav", b300_)});
   EXPECT_TRUE(Run(request));
   Bytes expected = Concat({Header(436, FormatBytes(kCd), 400), a100_, b300_});
   EXPECT_EQ(ReadBytes(out_), expected);
@@ -121,7 +118,7 @@ TEST_F(JoinTest, CopiesInBlocksAndMovesProgressByRecordedSizes) {
   Bytes last = Samples(16384, 4);
   JoinEntry emptied = List("emptied.wav", {});
   emptied.recordedSize = 1000;
-  JoinRequest request = Request({List("big.wav", big), emptied, List("last.wav", last)});
+  JoinPlan request = Request({List("big.wav", big), emptied, List("last.wav", last)});
   EXPECT_TRUE(Run(request));
   EXPECT_EQ(services_.blocks, (std::vector<uint64_t>{16384, 32768, 32769, 49153}));
   EXPECT_EQ(services_.positions, (std::vector<int>{42819, 44126, 65535, 0}));
@@ -138,19 +135,19 @@ TEST_F(JoinTest, EmptyDataChunksGiveTheHeaderAlone) {
 // The header carries the reference format's bytes, which may come from a file that has left
 // the join list and differ from the entries' in byte rate and block align.
 TEST_F(JoinTest, HeaderCarriesTheReferenceFormatBytes) {
-  JoinRequest request = Request({List("a.wav", a100_), List("b.wav", b300_)});
-  request.referenceFormat.byteRate = 12345;
-  request.referenceFormat.blockAlign = 6;
+  JoinPlan request = Request({List("a.wav", a100_), List("b.wav", b300_)});
+  request.format.byteRate = 12345;
+  request.format.blockAlign = 6;
   EXPECT_TRUE(Run(request));
   Bytes format(kFormatBytes);
-  EncodeFormat(request.referenceFormat, format.data());
+  EncodeFormat(FormatView(request.format), format.data());
   EXPECT_EQ(ReadBytes(out_), Concat({Header(436, format, 400), a100_, b300_}));
 }
 
 // Files that changed size after they were listed are copied whole at their new size; the
 // header, written first from the recorded sizes, is then corrected to what the file holds.
 TEST_F(JoinTest, HeaderStatesTheCopiedSizesWhenFilesChangedSize) {
-  JoinRequest request = Request({List("a.wav", a100_), List("b.wav", b300_)});
+  JoinPlan request = Request({List("a.wav", a100_), List("b.wav", b300_)});
   Bytes a50 = Samples(50, 5);
   Bytes b500 = Samples(500, 6);
   List("a.wav", a50);
@@ -167,7 +164,7 @@ TEST_F(JoinTest, LargestStatableEstimateJoinsWithPositionsOnTheBar) {
   JoinEntry b = List("b.wav", b300_);
   a.recordedSize = 3000000000u;
   b.recordedSize = static_cast<uint32_t>(kMaxJoinedDataSize - 3000000000u);
-  JoinRequest request = Request({a, b});
+  JoinPlan request = Request({a, b});
   ASSERT_EQ(request.estimatedDataSize, kMaxJoinedDataSize);
   EXPECT_TRUE(Run(request));
   EXPECT_EQ(services_.positions, (std::vector<int>{45775, 65534, 0}));
@@ -209,7 +206,7 @@ TEST_F(JoinTest, ReadOnlyExistingFileIsNotReplaced) {
 // (300 bytes) into out.wav; the row changes files, answers or the request first.
 struct Ending {
   const char* name;
-  std::function<void(JoinTest&, JoinRequest&, RecordingServices&)> arrange;
+  std::function<void(JoinTest&, JoinPlan&, RecordingServices&)> arrange;
   Messages messages;
   int pathQuestions;
   int overwriteQuestions;
@@ -232,16 +229,16 @@ const std::vector<std::string> kInputsOnly = {"a.wav", "b.wav"};
 const std::vector<std::string> kInputsAndOut = {"a.wav", "b.wav", "out.wav"};
 
 std::vector<Ending> Endings() {
-  auto existingOutput = [](JoinTest& t, JoinRequest&, RecordingServices&) {
+  auto existingOutput = [](JoinTest& t, JoinPlan&, RecordingServices&) {
     WriteBytes(static_cast<JoinEndingTest&>(t).out_, Text("old"));
   };
   auto outputAt = [](std::function<std::string(JoinEndingTest&)> path) {
-    return [path](JoinTest& t, JoinRequest&, RecordingServices& s) {
+    return [path](JoinTest& t, JoinPlan&, RecordingServices& s) {
       s.outputPath = path(static_cast<JoinEndingTest&>(t));
     };
   };
   auto rewriteB = [](Bytes bytes) {
-    return [bytes](JoinTest& t, JoinRequest&, RecordingServices&) {
+    return [bytes](JoinTest& t, JoinPlan&, RecordingServices&) {
       WriteBytes(static_cast<JoinEndingTest&>(t).dir_.File("b.wav"), bytes);
     };
   };
@@ -250,30 +247,30 @@ std::vector<Ending> Endings() {
   const std::vector<int> none;
   const std::vector<int> afterA = {16383, 0};
   return {
-      {"NoEntries", [](JoinTest&, JoinRequest& r, RecordingServices&) { r.entries.clear(); },
+      {"NoEntries", [](JoinTest&, JoinPlan& r, RecordingServices&) { r.entries.clear(); },
        Messages{JoinMessage::kFewerThanTwoEntries}, 0, 0, kInputsOnly, none},
-      {"OneEntry", [](JoinTest&, JoinRequest& r, RecordingServices&) { r.entries.pop_back(); },
+      {"OneEntry", [](JoinTest&, JoinPlan& r, RecordingServices&) { r.entries.pop_back(); },
        Messages{JoinMessage::kFewerThanTwoEntries}, 0, 0, kInputsOnly, none},
       {"SaveDialogCancelled",
-       [](JoinTest&, JoinRequest&, RecordingServices& s) { s.outputPath.reset(); },
+       [](JoinTest&, JoinPlan&, RecordingServices& s) { s.outputPath.reset(); },
        Messages{JoinMessage::kNoOutputPath}, 1, 0, kInputsOnly, none},
       {"FolderOfTheOutputMissing",
        outputAt([](JoinEndingTest& t) { return t.dir_.File("missing/out.wav"); }),
        Messages{JoinMessage::kOutputOpenFailed}, 1, 0, kInputsOnly, none},
       {"ExistingOutputAnsweredNo",
-       [existingOutput](JoinTest& t, JoinRequest& r, RecordingServices& s) {
+       [existingOutput](JoinTest& t, JoinPlan& r, RecordingServices& s) {
          existingOutput(t, r, s);
          s.overwrite = false;
        },
        Messages{}, 1, 1, kInputsAndOut, none},
       // Only a regular file can be replaced: nothing is asked about a folder.
       {"ExistingOutputIsAFolder",
-       [](JoinTest& t, JoinRequest&, RecordingServices&) {
+       [](JoinTest& t, JoinPlan&, RecordingServices&) {
          std::filesystem::create_directory(static_cast<JoinEndingTest&>(t).out_);
        },
        Messages{JoinMessage::kOutputOpenFailed}, 1, 0, kInputsAndOut, none},
       {"EntryDeletedAfterListing",
-       [](JoinTest& t, JoinRequest&, RecordingServices&) {
+       [](JoinTest& t, JoinPlan&, RecordingServices&) {
          std::filesystem::remove(static_cast<JoinEndingTest&>(t).dir_.File("b.wav"));
        },
        Messages{JoinMessage::kInputChanged},
@@ -292,7 +289,7 @@ std::vector<Ending> Endings() {
        rewriteB(WavBuilder().Fmt(kCd).ChunkWithSize("data", 0xFFFFFFF0u, Samples(8)).Bytes()),
        Messages{JoinMessage::kTooLarge}, 1, 0, kInputsOnly, afterA},
       {"EstimateTooLarge",
-       [](JoinTest&, JoinRequest& r, RecordingServices&) {
+       [](JoinTest&, JoinPlan& r, RecordingServices&) {
          r.entries[1].recordedSize = 0xFFFFFFFFu;
          r.estimatedDataSize = 100 + 0xFFFFFFFFull;
        },
@@ -318,7 +315,7 @@ std::vector<Ending> Endings() {
        Messages{JoinMessage::kOutputIsAnInput}, 1, 0, kInputsAndOut, none},
       // The user's file survives a join that fails after they agreed to replace it.
       {"ReplacingJoinFails",
-       [existingOutput](JoinTest& t, JoinRequest& r, RecordingServices& s) {
+       [existingOutput](JoinTest& t, JoinPlan& r, RecordingServices& s) {
          existingOutput(t, r, s);
          std::filesystem::remove(static_cast<JoinEndingTest&>(t).dir_.File("b.wav"));
        },
@@ -332,7 +329,7 @@ std::vector<Ending> Endings() {
 
 TEST_P(JoinEndingTest, EndsWithItsMessageAndLeavesEveryFileAsItWas) {
   const Ending& ending = GetParam();
-  JoinRequest request = Request({List("a.wav", a100_), List("b.wav", b300_)});
+  JoinPlan request = Request({List("a.wav", a100_), List("b.wav", b300_)});
   Bytes aBefore = ReadBytes(dir_.File("a.wav"));
   ending.arrange(*this, request, services_);
   bool outWasAFile = std::filesystem::is_regular_file(out_);

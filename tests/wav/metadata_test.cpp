@@ -129,7 +129,7 @@ TEST(MetadataChunksTest, AreReadWholeInTheirOrderWithTheirPadByte) {
 TEST(CueJoinTest, PointsLieWhereEachEntryActuallyBegan) {
   testing::TempDir dir;
   const testing::PcmFormat mono8{1, 1, 8000, 8};
-  JoinRequest request{};
+  JoinPlan request{};
   Bytes joined;
   const size_t sizes[] = {8, 6, 5};
   for (int i = 0; i < 3; ++i) {
@@ -138,11 +138,11 @@ TEST(CueJoinTest, PointsLieWhereEachEntryActuallyBegan) {
     testing::WriteBytes(path, WavBuilder().Fmt(mono8).Data(samples).Bytes());
     joined.insert(joined.end(), samples.begin(), samples.end());
     request.entries.push_back({path, 4});
-    request.wide.cueLabels.push_back("take" + std::to_string(i) + ".wav");
+    request.cueLabels.push_back("take" + std::to_string(i) + ".wav");
   }
   request.estimatedDataSize = 12;
-  request.wide.enabled = true;
-  DescribeWav(request.entries[0].path.c_str(), &request.wide.format);
+  request.rule = &WideJoinRule(false);
+  DescribeWav(request.entries[0].path.c_str(), &request.format);
   testing::RecordingServices services;
   services.outputPath = dir.File("out.wav");
   BufferCopier copier(kDialogBlockSize);
@@ -150,7 +150,7 @@ TEST(CueJoinTest, PointsLieWhereEachEntryActuallyBegan) {
 
   Bytes out = testing::ReadBytes(dir.File("out.wav"));
   ASSERT_EQ(joined.size(), 19u);
-  Bytes markers = CueChunks({0, 8, 14}, request.wide.cueLabels);
+  Bytes markers = CueChunks({0, 8, 14}, request.cueLabels);
   ASSERT_EQ(out.size(), 44u + 19u + 1u + markers.size());
   EXPECT_EQ(LoadLe32(&out[4]), out.size() - 8);
   EXPECT_EQ(LoadLe32(&out[40]), 19u);

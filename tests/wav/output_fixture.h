@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/dialog_plan.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
 #include "tests/wav/join_recorder.h"
@@ -28,13 +29,12 @@ class OutputTest : public ::testing::Test {
   }
 
   // a.wav then b.wav, or the other way round.
-  JoinRequest Request(bool reversed = false) const {
-    JoinRequest request{{{a_, 300}, {b_, 100}}, {}, 400};
+  JoinPlan Request(bool reversed = false) const {
+    std::vector<JoinEntry> entries{{a_, 300}, {b_, 100}};
     if (reversed) {
-      std::swap(request.entries[0], request.entries[1]);
+      std::swap(entries[0], entries[1]);
     }
-    EXPECT_EQ(ProbeWav(a_.c_str(), &request.referenceFormat), 1);
-    return request;
+    return testing::DialogPlanOf(std::move(entries), a_);
   }
   static Bytes Joined(bool reversed = false) {
     Bytes first = Samples(300, 1);

@@ -32,20 +32,19 @@ class WideJoinTest : public ::testing::Test {
   }
 
   // Lists the files with recorded sizes of `recorded` each, as though they grew since.
-  JoinRequest Request(const std::vector<std::string>& paths, uint64_t recorded,
-                      HeaderLayout layout) {
-    JoinRequest request{};
+  JoinPlan Request(const std::vector<std::string>& paths, uint64_t recorded, HeaderLayout layout) {
+    JoinPlan request{};
     for (const std::string& path : paths) {
       request.entries.push_back({path, recorded});
       request.estimatedDataSize += recorded;
     }
-    request.wide.enabled = true;
-    DescribeWav(paths.front().c_str(), &request.wide.format);
-    request.wide.layout = layout;
+    request.rule = &WideJoinRule(false);
+    DescribeWav(paths.front().c_str(), &request.format);
+    request.layout = layout;
     return request;
   }
 
-  bool Run(const JoinRequest& request) {
+  bool Run(const JoinPlan& request) {
     BufferCopier copier(kDialogBlockSize);
     return JoinWavs(request, services_, copier);
   }
@@ -58,7 +57,7 @@ class WideJoinTest : public ::testing::Test {
 TEST_F(WideJoinTest, Rf64SizesInDs64AreCorrectedToWhatWasCopied) {
   const testing::PcmFormat stereo;
   Bytes a = Samples(400, 1), b = Samples(1000, 2);
-  JoinRequest request =
+  JoinPlan request =
       Request({Write("a.wav", stereo, a), Write("b.wav", stereo, b)}, 100, HeaderLayout::kRf64);
   ASSERT_TRUE(Run(request));
   Bytes out = testing::ReadBytes(out_);
@@ -75,7 +74,7 @@ TEST_F(WideJoinTest, Rf64SizesInDs64AreCorrectedToWhatWasCopied) {
 TEST_F(WideJoinTest, FloatInRiffKeepsItsFmtChunkAndCountsFramesInFact) {
   const testing::PcmFormat float32{3, 2, 48000, 32};
   Bytes a = Samples(80, 1), b = Samples(16, 2);
-  JoinRequest request =
+  JoinPlan request =
       Request({Write("a.wav", float32, a), Write("b.wav", float32, b)}, 8, HeaderLayout::kRiff);
   ASSERT_TRUE(Run(request));
   Bytes out = testing::ReadBytes(out_);
@@ -108,8 +107,8 @@ TEST_F(WideJoinTest, AnOverlongFmtChunkIsShortenedToAWholeOne) {
 
 TEST_F(WideJoinTest, AnInputWhoseSamplesChangedStopsTheJoin) {
   Bytes a = Samples(40, 1);
-  JoinRequest request = Request({Write("a.wav", {}, a), Write("b.wav", {1, 2, 48000, 16}, a)}, 40,
-                                HeaderLayout::kRiff);
+  JoinPlan request = Request({Write("a.wav", {}, a), Write("b.wav", {1, 2, 48000, 16}, a)}, 40,
+                             HeaderLayout::kRiff);
   EXPECT_FALSE(Run(request));
   EXPECT_EQ(services_.messages, std::vector<JoinMessage>{JoinMessage::kInputChanged});
 }

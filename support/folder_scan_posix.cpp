@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/rules/folder_scan.h"
+#include "support/folder_scan.h"
 
 namespace vorlandix {
 namespace {

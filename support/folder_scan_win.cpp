@@ -4,8 +4,8 @@
 // file or none. Such names are left out; every other name is passed on in code page 932.
 #include <io.h>
 
-#include "app/rules/folder_scan.h"
 #include "support/ansi_names.h"
+#include "support/folder_scan.h"
 
 namespace vorlandix {
 

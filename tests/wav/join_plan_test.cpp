@@ -1,0 +1,145 @@
+// The plans the dialog and the command line hand to the engine: which rule admits the entries,
+// the container, where the data go and where the cue points lie, all decided before anything is
+// written.
+#include <gtest/gtest.h>
+
+#include "wav/cue_chunks.h"
+#include "wav/join_plan.h"
+
+namespace vorlandix {
+namespace {
+
+// A usable 16-bit stereo PCM file in RIFF whose data chunk holds `size` bytes at `offset`.
+WavDescription Pcm(uint64_t size, int64_t offset = 44) {
+  WavDescription d{};
+  d.problem = WavProblem::kNone;
+  d.container = WavContainer::kRiff;
+  d.formatTag = kWaveFormatPcm;
+  d.subformatTag = kWaveFormatPcm;
+  d.kind = SampleKind::kPcm;
+  d.channels = 2;
+  d.sampleRate = 48000;
+  d.byteRate = 192000;
+  d.blockAlign = 4;
+  d.bitsPerSample = 16;
+  d.formatSize = 16;
+  d.dataOffset = offset;
+  d.dataSize = size;
+  d.dataSizeField = static_cast<uint32_t>(size);
+  d.dataPresent = size;
+  d.fileLength = offset + static_cast<int64_t>(size);
+  return d;
+}
+
+std::vector<PlanInput> Inputs(const std::vector<WavDescription>& descriptions) {
+  std::vector<PlanInput> inputs;
+  for (size_t i = 0; i < descriptions.size(); ++i) {
+    inputs.push_back({"take" + std::to_string(i) + ".wav", descriptions[i]});
+  }
+  return inputs;
+}
+
+struct ContainerCase {
+  const char* name;
+  uint64_t eachSize;
+  ContainerChoice choice;
+  HeaderLayout layout;
+};
+
+TEST(JoinPlanTest, ContainerFollowsTheStatedSizesAndTheChoice) {
+  const uint64_t big = 3000000000u;
+  const ContainerCase cases[] = {
+      {"small, when needed", 400, ContainerChoice::kWhenNeeded, HeaderLayout::kRiff},
+      {"past 4 GiB, when needed", big, ContainerChoice::kWhenNeeded, HeaderLayout::kRf64},
+      {"small, asked for", 400, ContainerChoice::kRf64, HeaderLayout::kRf64},
+      {"past 4 GiB, refused", big, ContainerChoice::kRiff, HeaderLayout::kRiff},
+  };
+  for (const ContainerCase& c : cases) {
+    WidePlanOptions options;
+    options.container = c.choice;
+    JoinPlan plan;
+    PlanOutcome outcome = PlanWideJoin(Inputs({Pcm(c.eachSize), Pcm(c.eachSize)}), options, &plan);
+    EXPECT_EQ(outcome.fault, PlanFault::kNone) << c.name;
+    EXPECT_EQ(plan.layout, c.layout) << c.name;
+    EXPECT_EQ(plan.estimatedDataSize, 2 * c.eachSize) << c.name;
+    EXPECT_EQ(plan.rule, &WideJoinRule(false)) << c.name;
+    // A refused RF64 leaves a plan the engine ends with "too large" before it writes.
+    EXPECT_EQ(plan.estimatedDataSize > PlannedDataLimit(plan),
+              c.layout == HeaderLayout::kRiff && c.eachSize == big)
+        << c.name;
+  }
+}
+
+// The data go to the offset (modulo 64 KiB) that holds most of the inputs' data bytes, and the
+// header puts them there.
+TEST(JoinPlanTest, DataGoWhereMostInputDataLie) {
+  JoinPlan plan;
+  PlanWideJoin(Inputs({Pcm(400, 44), Pcm(8000, 2048), Pcm(4000, 2048 + kDataAlignment)}), {},
+               &plan);
+  EXPECT_EQ(plan.dataOffsetWanted, 2048);
+  plan.metadata.assign(24, 0);  // chunks before the data let a JUNK chunk place them
+  OutputHeader header = PlannedHeader(plan, plan.estimatedDataSize);
+  EXPECT_EQ(header.bytes.size() % kDataAlignment, 2048u);
+}
+
+// The recorded sizes place every point; one past what a cue point states is refused, naming the
+// input and its frame.
+TEST(JoinPlanTest, CuePointsPastTheLastFrameAreRefused) {
+  const uint64_t frames = uint64_t{kMaxCueFrame} + 1;
+  WidePlanOptions options;
+  options.cueLabels = {"a", "b", "c"};
+  JoinPlan plan;
+  PlanOutcome outcome =
+      PlanWideJoin(Inputs({Pcm(400), Pcm(frames * 4 - 400), Pcm(4)}), options, &plan);
+  EXPECT_EQ(outcome.fault, PlanFault::kCueTooFar);
+  EXPECT_EQ(outcome.input, 2u);
+  EXPECT_EQ(outcome.frame, frames);
+
+  outcome = PlanWideJoin(Inputs({Pcm(400), Pcm(4)}), options, &plan);
+  EXPECT_EQ(outcome.fault, PlanFault::kNone);
+  EXPECT_EQ(plan.cueLabels, options.cueLabels);
+  EXPECT_EQ(PlannedHeader(plan, 404).afterData, CueChunksSize(options.cueLabels));
+}
+
+// The dialog's rule: PCM in RIFF only, the stated 32-bit size, and the same rate, channels and
+// bits; the command line's takes RF64 and float, and asks every field of the samples to agree.
+TEST(JoinRuleTest, DialogAndCommandLineAdmitWhatTheirRulesSay) {
+  const JoinRule& dialog = DialogJoinRule();
+  const JoinRule& wide = WideJoinRule(false);
+  WavDescription rf64 = Pcm(400);
+  rf64.container = WavContainer::kRf64;
+  WavDescription otherAlign = Pcm(400);
+  otherAlign.blockAlign = 6;
+  WavDescription otherRate = Pcm(400);
+  otherRate.sampleRate = 44100;
+  EXPECT_TRUE(dialog.Joins(Pcm(400)));
+  EXPECT_FALSE(dialog.Joins(rf64));
+  EXPECT_TRUE(wide.Joins(rf64));
+  EXPECT_TRUE(dialog.Matches(otherAlign, Pcm(8)));
+  EXPECT_FALSE(wide.Matches(otherAlign, Pcm(8)));
+  EXPECT_FALSE(dialog.Matches(otherRate, Pcm(8)));
+  EXPECT_FALSE(wide.Matches(otherRate, Pcm(8)));
+
+  WavDescription unfinalized = Pcm(0);
+  unfinalized.problem = WavProblem::kUnfinalized;
+  unfinalized.fileLength = 44 + 403;
+  EXPECT_FALSE(wide.Joins(unfinalized));
+  EXPECT_TRUE(WideJoinRule(true).Joins(unfinalized));
+  EXPECT_EQ(WideJoinRule(true).DataSize(unfinalized), 400u) << "whole frames to the end";
+}
+
+// The dialog's plan: the recorded sizes summed and the reference's six fields in a 44-byte header.
+TEST(JoinPlanTest, DialogPlanHasTheCanonicalHeader) {
+  WavDescription reference = Pcm(100);
+  reference.byteRate = 12345;
+  JoinPlan plan = DialogJoinPlan({{"a.wav", 100}, {"b.wav", 300}}, reference);
+  EXPECT_EQ(plan.estimatedDataSize, 400u);
+  EXPECT_EQ(plan.rule, &DialogJoinRule());
+  OutputHeader header = PlannedHeader(plan, 400);
+  ASSERT_EQ(header.bytes.size(), 44u);
+  EXPECT_EQ(header.bytes[28] | header.bytes[29] << 8, 12345 & 0xFFFF);
+  EXPECT_EQ(PlannedDataLimit(plan), 0xFFFFFFFFu - 36);
+}
+
+}  // namespace
+}  // namespace vorlandix

@@ -1,0 +1,101 @@
+#include "wav/join_plan.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+
+#include "wav/cue_chunks.h"
+#include "wav/metadata_chunks.h"
+
+namespace vorlandix {
+namespace {
+
+int32_t CommonDataOffset(const std::vector<PlanInput>& inputs, const JoinPlan& plan) {
+  std::map<int32_t, uint64_t> bytes;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    bytes[static_cast<int32_t>(inputs[i].description.dataOffset % kDataAlignment)] +=
+        plan.entries[i].recordedSize;
+  }
+  auto most = std::max_element(bytes.begin(), bytes.end(),
+                               [](const auto& a, const auto& b) { return a.second < b.second; });
+  return most->first;
+}
+
+// The recorded sizes already place each point; a point past kMaxCueFrame is refused here,
+// before anything is written.
+PlanOutcome PlaceCues(const std::vector<std::string>& labels, JoinPlan* plan) {
+  uint64_t start = 0;
+  for (size_t i = 0; i < plan->entries.size(); ++i) {
+    uint64_t frame = FrameCount(plan->format, start);
+    if (frame > kMaxCueFrame) {
+      return {PlanFault::kCueTooFar, i, frame};
+    }
+    start += plan->entries[i].recordedSize;
+  }
+  plan->cueLabels = labels;
+  return {};
+}
+
+}  // namespace
+
+OutputHeader PlannedHeader(const JoinPlan& plan, uint64_t dataSize) {
+  HeaderExtras extras;
+  extras.beforeData = plan.metadata;
+  extras.dataOffsetWanted = plan.dataOffsetWanted;
+  extras.afterData = plan.cueLabels.empty() ? 0 : CueChunksSize(plan.cueLabels);
+  return plan.rule->Header(plan.format, dataSize, plan.layout, extras);
+}
+
+uint64_t PlannedDataLimit(const JoinPlan& plan) {
+  if (plan.layout == HeaderLayout::kRf64) {
+    return std::numeric_limits<uint64_t>::max();
+  }
+  return MaxRiffData(PlannedHeader(plan, plan.estimatedDataSize));
+}
+
+JoinPlan DialogJoinPlan(std::vector<JoinEntry> entries, const WavDescription& reference) {
+  JoinPlan plan;
+  plan.rule = &DialogJoinRule();
+  plan.entries = std::move(entries);
+  for (const JoinEntry& entry : plan.entries) {
+    plan.estimatedDataSize += entry.recordedSize;
+  }
+  plan.format = reference;
+  return plan;
+}
+
+PlanOutcome PlanWideJoin(const std::vector<PlanInput>& inputs, const WidePlanOptions& options,
+                         JoinPlan* plan) {
+  *plan = JoinPlan{};
+  plan->rule = &WideJoinRule(options.ignoreLength);
+  for (const PlanInput& input : inputs) {
+    uint64_t size = plan->rule->DataSize(input.description);
+    plan->entries.push_back({input.path, size});
+    plan->estimatedDataSize += size;
+  }
+  if (inputs.empty()) {
+    return {};  // the engine refuses a join of fewer than two entries
+  }
+  plan->format = inputs.front().description;
+  plan->dataOffsetWanted = CommonDataOffset(inputs, *plan);
+  if (options.keepMetadata) {
+    if (!ReadMetadataChunksOf(inputs.front().path.c_str(), &plan->format, &plan->metadata)) {
+      return {PlanFault::kMetadataUnreadable, 0, 0};
+    }
+    plan->metadataFrom = 0;
+  }
+  if (!options.cueLabels.empty()) {
+    PlanOutcome placed = PlaceCues(options.cueLabels, plan);
+    if (placed.fault != PlanFault::kNone) {
+      return placed;
+    }
+  }
+  // Decided from the sizes the inputs state and the chunks added.
+  bool needed = plan->estimatedDataSize > PlannedDataLimit(*plan);
+  bool rf64 = options.container == ContainerChoice::kRf64 ||
+              (options.container == ContainerChoice::kWhenNeeded && needed);
+  plan->layout = rf64 ? HeaderLayout::kRf64 : HeaderLayout::kRiff;
+  return {};
+}
+
+}  // namespace vorlandix

@@ -1,0 +1,56 @@
+#include "wav/join_rule.h"
+
+#include "wav/probe.h"
+
+namespace vorlandix {
+namespace {
+
+// The list rules' test: the same rate, channel count and bit depth; the header carries the
+// reference file's six format fields.
+class DialogRule final : public JoinRule {
+ public:
+  bool Joins(const WavDescription& d) const override { return DialogAccepts(d); }
+  uint64_t DataSize(const WavDescription& d) const override { return d.dataSizeField; }
+  bool Matches(const WavDescription& d, const WavDescription& format) const override {
+    return SameSampleFormat(FormatView(d), FormatView(format));
+  }
+  OutputHeader Header(const WavDescription& format, uint64_t dataSize, HeaderLayout,
+                      const HeaderExtras&) const override {
+    return CanonicalHeader(FormatView(format), dataSize);
+  }
+};
+
+class WideRule final : public JoinRule {
+ public:
+  explicit WideRule(bool ignoreLength) : ignoreLength_(ignoreLength) {}
+
+  bool Joins(const WavDescription& d) const override { return JoinableFile(d, ignoreLength_); }
+  uint64_t DataSize(const WavDescription& d) const override {
+    return JoinableDataSize(d, ignoreLength_);
+  }
+  bool Matches(const WavDescription& d, const WavDescription& format) const override {
+    return SameSamples(d, format);
+  }
+  OutputHeader Header(const WavDescription& format, uint64_t dataSize, HeaderLayout layout,
+                      const HeaderExtras& extras) const override {
+    return BuildOutputHeader(format, dataSize, layout, extras);
+  }
+
+ private:
+  bool ignoreLength_;
+};
+
+}  // namespace
+
+const JoinRule& DialogJoinRule() {
+  static const DialogRule rule;
+  return rule;
+}
+
+const JoinRule& WideJoinRule(bool ignoreLength) {
+  static const WideRule stated(false);
+  static const WideRule toTheEnd(true);
+  return ignoreLength ? toTheEnd : stated;
+}
+
+}  // namespace vorlandix
