@@ -19,6 +19,9 @@ equal those sox -M writes (the data chunk, byte for byte). Prints each tool's me
 ratio to sox -M and to cat, its peak resident memory, and whether the goals hold: at most a
 third of sox -M's time and twice cat's, and at most 64 MiB.
 
+bench/merge/interleave_timer.cpp (a program of both builds, build/*/bench/interleave_timer)
+times the interleaver alone in memory, by level, beside memcpy of the same bytes.
+
 usage: bench/merge/merge_bench.py [--rounds N] [--tracks N] [--seconds N] [--bits 16|24|32]
                                   [--cli PATH] [--exe PATH|none] [--dir DIR]
 """
