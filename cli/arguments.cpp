@@ -4,6 +4,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <map>
+#include <string>
+
 #include "cli/commands.h"
 
 namespace vorlandix::cli {
