@@ -4,7 +4,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <map>
 #include <string>
 
 #include "cli/commands.h"
@@ -66,9 +65,15 @@ void AddMerge(CLI::App& app, Options* o) {
   merge->add_flag("-n,--dry-run", o->dryRun, "show the merge's plan and write nothing");
   merge->add_flag("--keep-metadata", o->keepMetadata,
                   "keep the first input's bext and iXML chunks");
-  merge->add_option("--order", o->order, "given: as named; set: by the iXML FILE_SET_INDEX")
-      ->transform(CLI::CheckedTransformer(std::map<std::string, InputOrder>{
-          {"given", InputOrder::kGiven}, {"set", InputOrder::kSet}}));
+  merge
+      ->add_option_function<std::string>(
+          "--order",
+          [o](const std::string& order) {
+            o->order = order == "set" ? InputOrder::kSet : InputOrder::kGiven;
+          },
+          "given: as named (the default); set: by the iXML FILE_SET_INDEX")
+      ->check(CLI::IsMember({"given", "set"}))
+      ->type_name("given|set");
   CLI::Option* always = merge->add_flag_function(
       "--rf64", [o](int64_t) { o->container = ContainerChoice::kRf64; },
       "write RF64 whatever the size");

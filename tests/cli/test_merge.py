@@ -283,6 +283,8 @@ def test_the_options_of_join_mean_the_same(tmp_path):
     assert soundfile.info(str(tmp_path / "wide.wav")).frames == FRAMES
     result = run(tmp_path, "merge", "--rf64", "--no-rf64", "-o", "x.wav", *names)
     assert result.code == 2 and say("exclude each other", "同時に指定できません") in result.err, result
+    result = run(tmp_path, "merge", "--order", "index", "-o", "x.wav", *names)
+    assert result.code == 2 and "index not in {given,set}" in result.err, result
 
 
 def test_past_4_gib_the_plan_is_rf64_and_no_rf64_refuses(tmp_path):
