@@ -3,9 +3,14 @@ iXML FILE_SET before fmt), in one file of all their channels. Every output is co
 whole file it must be, byte for byte (so the Windows build under Wine gives the same bytes as
 the native one); libsndfile reads channel k of it as input k, and ffprobe sees every channel."""
 import array
+import hashlib
 import json
+import os
+import random
+import signal
 import struct
 import subprocess
+import time
 
 import pytest
 import soundfile
@@ -308,3 +313,32 @@ def test_a_merge_that_cannot_be_written_leaves_nothing(tmp_path):
     assert result.code == 1 and "the data could not be written" in result.err, result
     assert (tmp_path / "take.wav").read_bytes() == b"older take"
     assert sorted(p.name for p in tmp_path.iterdir()) == sorted(names + ["take.wav"])
+
+
+def test_a_killed_merge_leaves_the_old_output_or_the_complete_one(tmp_path):
+    """kill -9 at random moments of a merge of 4 tracks of 6 MB: the name holds what it held or
+    the whole merge (as a merge run to its end writes it), and nothing but the merge's own
+    temporary file is left."""
+    names, _ = make_take(tmp_path, [PCM24] * 4, frames=2 << 20)
+    command = PROGRAM.command("merge", "-f", "-q", "-o", "take.wav", *names)
+    started = time.monotonic()
+    assert subprocess.run(command, cwd=tmp_path, capture_output=True).returncode == 0
+    took = time.monotonic() - started
+    whole = hashlib.sha256((tmp_path / "take.wav").read_bytes()).hexdigest()
+    old = b"the user's own take"
+    rng = random.Random(20)
+    for round_ in range(8):
+        (tmp_path / "take.wav").write_bytes(old)
+        merge = subprocess.Popen(command, cwd=tmp_path, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(rng.uniform(0, took * 1.2))
+        merge.send_signal(signal.SIGKILL)
+        merge.wait(timeout=60)
+        if WINE:
+            time.sleep(0.2)  # the wineserver closes the killed program's files
+        held = (tmp_path / "take.wav").read_bytes()
+        assert held == old or hashlib.sha256(held).hexdigest() == whole, round_
+        left = [n for n in os.listdir(tmp_path) if n.startswith("~vorlandix-")]
+        assert len(left) <= 1, (round_, left)
+        for name in left:
+            os.remove(tmp_path / name)
