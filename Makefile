@@ -65,10 +65,11 @@ fuzz: fuzz-build
 	wait $$join || status=1; \
 	exit $$status
 
-# Speed of vorlandix-cli join, scan and merge beside other tools (a native-release build; not a
-# test).
+# Speed of vorlandix-cli join, scan and merge beside other tools, and of a durable join beside
+# cp and sync (a native-release build; not a test).
 bench-cli: setup
-	bench/join/join_bench.py && bench/scan/scan_bench.py && bench/merge/merge_bench.py
+	bench/join/join_bench.py && bench/join/durable_bench.py && bench/scan/scan_bench.py && \
+	bench/merge/merge_bench.py
 
 # Scale (benchmarks, not tests): scans of up to 30,000 WAV files among other files, and joins
 # of 1,000 entries and of 3 GiB, whose outputs are checked and whose peak memory is shown.

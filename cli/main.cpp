@@ -1,10 +1,12 @@
 // vorlandix-cli: the joiner's core from a terminal.
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/interrupt.h"
 #include "cli/system_names.h"
 
 int main(int argc, char** argv) {
   using namespace vorlandix::cli;
+  HandleInterruptions();
   Language language = UserLanguage();
   std::vector<std::string> args;
   std::string refused;
@@ -24,9 +26,9 @@ int main(int argc, char** argv) {
     case Command::kScan:
       return RunScan(options, reporter);
     case Command::kJoin:
-      return RunJoin(options, reporter);
+      return EndStatus(RunJoin(options, reporter));
     case Command::kMerge:
-      return RunMerge(options, reporter);
+      return EndStatus(RunMerge(options, reporter));
   }
   return kExitFailure;
 }

@@ -49,6 +49,11 @@ constexpr Texts kTexts[] = {
     {"%s: the output cannot be created", "%s: 出力ファイルを作成できません"},
     {"%s: exists; --force replaces it", "%s: 既に存在します。--force で置き換えます"},
     {"%s: is one of the inputs", "%s: 入力ファイルの１つです"},
+    {"%s: cannot be replaced: its folder admits no new file, and a file is replaced only by a "
+     "complete new one renamed over it",
+     "%s: 置き換えられません: "
+     "フォルダーに新しいファイルを作れません（置き換えは完成した新しいファイ"
+     "ルの名前の変更だけで行います）"},
     {"the joined data would not fit a RIFF header (--rf64 writes RF64)",
      "結合したデータは RIFF ヘッダに収まりません（--rf64 で RF64 にします）"},
     {"%s: the header could not be written (disk full?)",
@@ -131,6 +136,8 @@ Msg JoinEndingMessage(JoinMessage message) {
       return Msg::kOutputOpenFailed;
     case JoinMessage::kOutputIsAnInput:
       return Msg::kOutputIsAnInput;
+    case JoinMessage::kOutputFolderRefuses:
+      return Msg::kOutputFolderRefuses;
     case JoinMessage::kTooLarge:
       return Msg::kTooLarge;
     case JoinMessage::kHeaderWriteFailed:

@@ -39,9 +39,10 @@ enum class Msg {
   kCueTooFar,         // %s: name, %llu: the frame it would start at
   // the join's endings
   kFewerThanTwo,
-  kOutputOpenFailed,  // %s: output
-  kOutputExists,      // %s: output
-  kOutputIsAnInput,   // %s: output
+  kOutputOpenFailed,     // %s: output
+  kOutputExists,         // %s: output
+  kOutputIsAnInput,      // %s: output
+  kOutputFolderRefuses,  // %s: output
   kTooLarge,
   kHeaderWriteFailed,  // %s: output
   kInputChanged,

@@ -1,8 +1,13 @@
 #include "cli/terminal_services.h"
 
+#include "cli/interrupt.h"
+
 namespace vorlandix::cli {
 
 void TerminalServices::ShowMessage(JoinMessage message) {
+  if (Interrupted()) {
+    return;  // the interruption ends the join, whatever it met since
+  }
   if (message == JoinMessage::kCompleted) {
     completed_();
     return;

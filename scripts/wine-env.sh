@@ -3,7 +3,7 @@
 vorlandix_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WINEPREFIX="${VORLANDIX_WINEPREFIX:-$vorlandix_root/build/wine-prefix}"
 export WINEARCH=win32
-export WINEDEBUG=-all
+export WINEDEBUG="${VORLANDIX_WINEDEBUG:--all}"  # a test may ask for a trace
 export LC_ALL=ja_JP.UTF-8
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
 export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"

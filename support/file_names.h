@@ -36,25 +36,25 @@ struct NameFacts {
   // For kFile: the name of the file itself, reached through any symbolic links, so that
   // replacing it keeps the links; otherwise the name looked up.
   std::string file;
-  uint32_t links = 0;  // for kFile: how many names (hard links) the file has
 };
 
 // What the name leads to at this moment.
 NameFacts LookUpName(const std::string& path);
 
 // Gives the new file `written` (open as fd) what the existing file `like` carries beside its
-// bytes: natively its owner and permission bits, on Windows its attributes and security. False
-// when the new file cannot take them on (another user's file), so that putting it in the old
-// file's place would change what the user had.
+// bytes: natively its permission bits and, where the process may give files away, its owner
+// (otherwise the user who joins owns the replacement); on Windows its attributes and security.
+// False when the new file cannot take on what it must keep.
 bool TakeOnAttributes(int fd, const std::string& written, const std::string& like);
 
-// Puts the closed file `from` in the place of the existing file `to` in one step: a look at
-// `to` at any moment finds the old file or the new one. Both lie in one folder. Returns 1, or 0
-// when nothing was changed.
+// Puts the closed, flushed file `from` in the place of the existing file `to` in one step: a
+// look at `to` at any moment finds the old file or the new one, and once this returns the new
+// name reaches the disk as well. Both lie in one folder. Returns 1, or 0 when nothing was
+// changed.
 int FileReplace(const char* from, const char* to);
 
-// Gives the closed file `from` the name `to` only while nothing has that name: a file that
-// appeared under it meanwhile stays as it is. Returns 1, or 0 when nothing was changed.
+// Gives the closed, flushed file `from` the name `to` only while nothing has that name: a file
+// that appeared under it meanwhile stays as it is. Returns 1, or 0 when nothing was changed.
 int FileRenameNew(const char* from, const char* to);
 
 // The name `name` in the folder that `path` lies in: everything of path up to and including its

@@ -1,6 +1,8 @@
 // File identity is the device and inode pair; rename replaces atomically within one file
 // system. A new file takes its mode from the umask and its owner from the process, so a
-// replacement is given the old file's explicitly.
+// replacement is given the old file's explicitly. A rename reaches the disk with its folder:
+// the folder is flushed once the name is given.
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +37,17 @@ std::string FollowLinks(const std::string& path) {
 std::string FolderOf(const std::string& path) {
   std::string folder = SiblingPath(path, "");
   return folder.empty() ? std::string(".") : folder;
+}
+
+// The name is given once rename or link returns; flushing the folder makes it survive a system
+// crash as well. A folder that cannot be flushed (some network file systems refuse) still holds
+// the name, so the outcome stays what the rename made it.
+void FlushFolderOf(const std::string& path) {
+  int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    fsync(folder);
+    close(folder);
+  }
 }
 
 }  // namespace
@@ -74,26 +87,37 @@ NameFacts LookUpName(const std::string& path) {
     }
   }
   facts.kind = S_ISREG(status.st_mode) ? NameKind::kFile : NameKind::kOther;
-  facts.links = static_cast<uint32_t>(status.st_nlink);
   return facts;
 }
 
 // The owner first: changing it clears the set-user and set-group bits that the mode restores.
+// Only a process that may give files away can give the file another user's ownership; without
+// that right the file keeps at least the old group where the user belongs to it, and the
+// replacement belongs to the user who joined, with the old permission bits but never with a
+// set-user or set-group bit meant for another owner.
 bool TakeOnAttributes(int fd, const std::string&, const std::string& like) {
   struct stat old;
   struct stat fresh;
   if (stat(like.c_str(), &old) != 0 || fstat(fd, &fresh) != 0) {
     return false;
   }
-  if ((old.st_uid != fresh.st_uid || old.st_gid != fresh.st_gid) &&
-      fchown(fd, old.st_uid, old.st_gid) != 0) {
-    return false;
+  mode_t mode = old.st_mode & 07777;
+  if (old.st_uid != fresh.st_uid || old.st_gid != fresh.st_gid) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+      bool groupKept =
+          old.st_gid == fresh.st_gid || fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+      mode &= groupKept ? ~static_cast<mode_t>(S_ISUID) : ~static_cast<mode_t>(S_ISUID | S_ISGID);
+    }
   }
-  return fchmod(fd, old.st_mode & 07777) == 0;
+  return fchmod(fd, mode) == 0;
 }
 
 int FileReplace(const char* from, const char* to) {
-  return std::rename(from, to) == 0 ? 1 : 0;
+  if (std::rename(from, to) != 0) {
+    return 0;
+  }
+  FlushFolderOf(to);
+  return 1;
 }
 
 // A second hard link is made only where the name is free, so nothing is ever replaced; the
@@ -102,6 +126,7 @@ int FileReplace(const char* from, const char* to) {
 int FileRenameNew(const char* from, const char* to) {
   if (link(from, to) == 0) {
     unlink(from);
+    FlushFolderOf(to);
     return 1;
   }
   if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
@@ -111,7 +136,7 @@ int FileRenameNew(const char* from, const char* to) {
   if (lstat(to, &status) == 0 || errno != ENOENT) {
     return 0;
   }
-  return std::rename(from, to) == 0 ? 1 : 0;
+  return FileReplace(from, to);
 }
 
 std::string SiblingPath(const std::string& path, const std::string& name) {

@@ -1,7 +1,7 @@
 // File identity is the volume serial number and the file index that the file system keeps for
 // every open handle. Names are given with MoveFileExA: one that replaces for a replacement,
 // which then carries the old file's attributes and security, and one that refuses a name that
-// exists for a new name.
+// exists for a new name; both write the rename through to the disk before they return.
 #include <windows.h>
 
 #include <io.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/file_names.h"
+#include "support/wine_unix.h"
 
 namespace vorlandix {
 namespace {
@@ -91,13 +92,13 @@ NameFacts LookUpName(const std::string& path) {
     return facts;
   }
   facts.kind = NameKind::kFile;
-  facts.links = info.nNumberOfLinks;
   return facts;
 }
 
 // What a rename would not carry over: the attributes a user sets (hidden, system, archive,
 // not indexed) and the access control list. The file's security is read and written whole, so
-// inherited entries stay marked as inherited.
+// inherited entries stay marked as inherited. Under Wine the list is only a picture of the Unix
+// mode, and a poor one to write back: the mode itself is carried (see support/wine_unix.h).
 bool TakeOnAttributes(int fd, const std::string& written, const std::string& like) {
   DWORD attributes = GetFileAttributesA(like.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -113,6 +114,9 @@ bool TakeOnAttributes(int fd, const std::string& written, const std::string& lik
   basic.FileAttributes = kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;  // 0 would change nothing
   if (!SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic)) {
     return false;
+  }
+  if (RunningUnderWineOnLinux()) {
+    return TakeOnUnixMode(like.c_str(), written.c_str());
   }
   if (VolumeKeepsNoSecurity(file)) {
     return true;  // FAT and the like: nothing more to carry over
@@ -133,11 +137,11 @@ bool TakeOnAttributes(int fd, const std::string& written, const std::string& lik
 // a file of its own in the folder when it fails.) A file that another program holds open
 // without sharing its deletion is not replaced.
 int FileReplace(const char* from, const char* to) {
-  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) ? 1 : 0;
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 1 : 0;
 }
 
 int FileRenameNew(const char* from, const char* to) {
-  return MoveFileExA(from, to, 0) ? 1 : 0;
+  return MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH) ? 1 : 0;
 }
 
 std::string SiblingPath(const std::string& path, const std::string& name) {

@@ -186,6 +186,7 @@ class Join {
         return Stop(JoinMessage::kInputDataBroken);
       }
       remaining -= step.copied;
+      output_->AfterBlock();
       services_.AfterBlock(copied_);
     }
     return true;

@@ -13,6 +13,7 @@ enum class JoinMessage {
   kNoOutputPath,
   kOutputOpenFailed,
   kOutputIsAnInput,
+  kOutputFolderRefuses,  // an existing output's folder admits no new file to replace it with
   kTooLarge,
   kHeaderWriteFailed,
   kInputChanged,

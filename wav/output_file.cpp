@@ -8,15 +8,15 @@
 #include <random>
 
 #include "support/file_io.h"
-#include "support/file_space.h"
-#include "wav/block_copier.h"
+#include "support/file_sync.h"
+#include "support/pending_file.h"
 
 namespace vorlandix {
 namespace {
 
 constexpr int kNameExists = 17;  // errno after an exclusive create met a name
 constexpr int kCreateTries = 100;
-constexpr int32_t kCopyIntoBlock = 1 << 20;
+constexpr uint64_t kWriteBackStep = 8u << 20;
 constexpr char kPrefix[] = "~vorlandix-";
 constexpr char kSuffix[] = ".tmp";
 constexpr size_t kTokenChars = 10;  // 36^10: about 52 bits
@@ -94,55 +94,56 @@ OutputName OutputFile::name() const {
   }
 }
 
-// A file with other hard links, or one whose owner a new file cannot take on, keeps its
-// identity only when the join is copied into it; any other file is replaced by the rename.
-bool OutputFile::Create() {
+// A replacement is a new file in the old one's folder, renamed over it at the end: a folder
+// that admits no new file refuses it, since writing into the user's file could leave it
+// neither old nor new.
+CreateResult OutputFile::Create() {
   if (facts_.kind == NameKind::kNone) {
     if (!CreateBeside()) {
-      return false;
+      return CreateResult::kFailed;
     }
     way_ = Way::kRenameNew;
-    return true;
+    return CreateResult::kCreated;
   }
   if (facts_.kind != NameKind::kFile) {
-    return false;
+    return CreateResult::kFailed;
   }
   // The user may replace only a file they could write: a read-only one stays as it is.
   int writable = FileOpen(facts_.file.c_str(), 0);
   if (writable == 0) {
-    return false;
+    return CreateResult::kFailed;
   }
   FileClose(writable);
-  if (CreateBeside()) {
-    bool keepsIdentity = facts_.links <= 1 && TakeOnAttributes(fd_, written_, facts_.file);
-    way_ = keepsIdentity ? Way::kRenameOver : Way::kCopyInto;
-    return true;
+  if (!CreateBeside()) {
+    return FolderAdmitsNoNewFile(errno) ? CreateResult::kFolderRefuses : CreateResult::kFailed;
   }
-  if (!FolderAdmitsNoNewFile(errno)) {
-    return false;
+  way_ = Way::kRenameOver;
+  if (!TakeOnAttributes(fd_, written_, facts_.file)) {
+    Abandon();
+    return CreateResult::kFailed;
   }
-  // What the user asked for can still be done, though not in one step.
-  fd_ = FileCreate(facts_.file.c_str(), 0, 1);
-  if (fd_ == 0) {
-    return false;
-  }
-  written_ = facts_.file;
-  identityKnown_ = GetOpenFileIdentity(fd_, &writtenIdentity_);
-  way_ = Way::kRewriteInPlace;
-  return true;
+  return CreateResult::kCreated;
 }
 
-// Beside the file itself, so that the rename stays within one folder and is a single step.
+// Beside the file itself, so that the rename stays within one folder and is a single step. The
+// name is remembered for an interruption before the file exists, so that no moment leaves a
+// file nobody would delete.
 bool OutputFile::CreateBeside() {
   for (int n = 0; n < kCreateTries; ++n) {
     std::string name = SiblingPath(facts_.file, TemporaryNameFor(facts_.file, NextRandom()));
+    pendingSlot_ = RememberPendingFile(name.c_str());
     int fd = FileCreate(name.c_str(), 1, 0);
+    int error = errno;
     if (fd != 0) {
       fd_ = fd;
+      SetPendingDescriptor(pendingSlot_, fd_);
       written_ = name;
       identityKnown_ = GetOpenFileIdentity(fd_, &writtenIdentity_);
       return true;
     }
+    ForgetPendingFile(pendingSlot_);
+    pendingSlot_ = -1;
+    errno = error;
     if (errno != kNameExists) {
       return false;
     }
@@ -150,51 +151,43 @@ bool OutputFile::CreateBeside() {
   return false;
 }
 
+void OutputFile::AfterBlock() {
+  uint64_t written = FileWrittenUpTo(fd_);
+  if (written >= writeBackFrom_ + kWriteBackStep) {
+    FileStartWriteBack(fd_, writeBackFrom_, written);
+    writeBackFrom_ = written;
+  }
+}
+
 CommitResult OutputFile::Commit() {
-  // A close can be the first report of a failed write.
-  if (!CloseOutput()) {
+  // Flushed before it is named, so that the name never leads to blocks a power cut lost; a
+  // flush or a close can be the first report of a failed write.
+  bool flushed = FileFlush(fd_) != 0;
+  if (!CloseOutput() || !flushed) {
     DeleteWritten();
     return CommitResult::kWriteFailed;
-  }
-  if (way_ == Way::kRewriteInPlace) {
-    way_ = Way::kNone;
-    return CommitResult::kDone;
   }
   // Another program may have removed or replaced the file while it was written (POSIX lets an
   // open file go): whatever the name holds now is not this join's to name or delete.
   if (!StillOurs()) {
+    ForgetPendingFile(pendingSlot_);
+    pendingSlot_ = -1;
     way_ = Way::kNone;
     return CommitResult::kNameFailed;
   }
-  bool done = false;
-  CommitResult failure = CommitResult::kNameFailed;
-  switch (way_) {
-    case Way::kRenameNew:
-      done = FileRenameNew(written_.c_str(), facts_.file.c_str()) != 0;
-      break;
-    case Way::kRenameOver:
-      done = FileReplace(written_.c_str(), facts_.file.c_str()) != 0;
-      break;
-    default:
-      done = CopyIntoTarget();
-      failure = CommitResult::kWriteFailed;
-      if (done) {
-        DeleteWritten();  // its contents now live in the user's file
-      }
-      break;
-  }
-  if (!done) {
+  bool named = way_ == Way::kRenameNew ? FileRenameNew(written_.c_str(), facts_.file.c_str()) != 0
+                                       : FileReplace(written_.c_str(), facts_.file.c_str()) != 0;
+  if (!named) {
     DeleteWritten();
-    return failure;
+    return CommitResult::kNameFailed;
   }
+  ForgetPendingFile(pendingSlot_);
+  pendingSlot_ = -1;
   way_ = Way::kNone;
   return CommitResult::kDone;
 }
 
 void OutputFile::Abandon() {
-  if (fd_ != 0 && way_ == Way::kRewriteInPlace) {
-    FileSetLength(fd_, 0);  // nothing of a partial join stays, even where nothing can be deleted
-  }
   CloseOutput();
   DeleteWritten();
 }
@@ -203,6 +196,7 @@ bool OutputFile::CloseOutput() {
   if (fd_ == 0) {
     return true;
   }
+  SetPendingDescriptor(pendingSlot_, 0);
   int closed = FileClose(fd_);
   fd_ = 0;
   return closed != 0;
@@ -218,52 +212,16 @@ bool OutputFile::StillOurs() const {
   return !identityKnown_ || now == writtenIdentity_;
 }
 
-// The disk's room is taken first, so that a full disk stops the copy before it touches the old
-// contents; a failure after that leaves an empty file rather than a mix of two.
-bool OutputFile::CopyIntoTarget() {
-  int from = FileOpen(written_.c_str(), 1);
-  if (from == 0) {
-    return false;
-  }
-  int to = FileOpen(facts_.file.c_str(), 0);
-  uint64_t length = 0;
-  if (to == 0 || !FileLength64(from, &length) || FileReserve(to, length) == 0) {
-    FileClose(from);
-    if (to != 0) {
-      FileClose(to);
-    }
-    return false;
-  }
-  BufferCopier copier(kCopyIntoBlock);
-  uint64_t remaining = length;
-  while (remaining > 0) {
-    auto limit = static_cast<uint32_t>(std::min<uint64_t>(remaining, kCopyIntoBlock));
-    CopyStep step = copier.CopyBlock(from, to, limit);
-    if (step.fault != CopyFault::kNone) {
-      break;
-    }
-    remaining -= step.copied;
-  }
-  FileClose(from);
-  bool complete = remaining == 0 && FileSetLength(to, length) != 0;
-  if (!complete) {
-    FileSetLength(to, 0);
-  }
-  return FileClose(to) != 0 && complete;
-}
-
-// Only the file this join created, and only while its name still leads to it. A file that was
-// rewritten in place and cannot be deleted is emptied instead.
+// Only the file this join created, and only while its name still leads to it.
 void OutputFile::DeleteWritten() {
   if (way_ == Way::kNone) {
     return;
   }
-  if (StillOurs() && std::remove(written_.c_str()) != 0 && way_ == Way::kRewriteInPlace) {
-    int emptied = FileCreate(written_.c_str(), 0, 1);
-    if (emptied != 0) {
-      FileClose(emptied);
-    }
+  if (StillOurs()) {
+    std::remove(written_.c_str());
   }
+  ForgetPendingFile(pendingSlot_);
+  pendingSlot_ = -1;
   way_ = Way::kNone;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The join's output: complete or absent, and never the wrong file. Every join writes a new file
-// beside the chosen name and gives it that name only once it is complete, closed and sound; a
-// replaced file keeps what the user had (its mode, owner, attributes and security, a symbolic
-// link that leads to it, its other hard links); every failure deletes only what this join
-// created. The dialog and the command line both write through this one piece.
+// beside the chosen name and gives it that name only once it is complete, flushed to the disk
+// and closed; a replacement is that file renamed over the old one, never a write into the
+// user's file. A replaced file keeps what the user had (its mode, its owner where the system
+// permits, attributes and security, a symbolic link that leads to it); its other hard links
+// keep the old contents. Every failure deletes only what this join created, and so does an
+// interruption (see support/pending_file.h). The dialog and the command line both write
+// through this one piece.
 #include <cstdint>
 #include <string>
 
@@ -17,9 +20,16 @@ enum class OutputName {
   kNotAFile,  // a folder, FIFO, device or broken link: never written
 };
 
+enum class CreateResult {
+  kCreated,
+  kFailed,        // nothing could be created; nothing changed
+  kFolderRefuses  // the existing file's folder admits no new file, so it cannot be replaced
+                  // whole; nothing changed
+};
+
 enum class CommitResult {
   kDone,         // the name holds the complete join
-  kWriteFailed,  // the file could not be completed (a close or a rewrite failed)
+  kWriteFailed,  // the file could not be completed (a flush or a close failed)
   kNameFailed,   // the name could not be given (it was taken, or its folder went away)
 };
 
@@ -33,32 +43,32 @@ class OutputFile {
 
   OutputName name() const;
 
-  // Opens the file the join writes into: a new file beside the target's file, or, for a file
-  // in a folder that admits no new file, that file itself, emptied. For an existing file the
-  // user must be able to write it. False when nothing could be opened; nothing changed then.
-  bool Create();
+  // Creates the file the join writes into: a new file beside the target's file. For an
+  // existing file the user must be able to write it, and the new file takes on what the old
+  // one keeps. Nothing is written before this succeeds.
+  CreateResult Create();
   int fd() const { return fd_; }
 
-  // Closes the file and puts it under the target's name; on any failure the end is as after
-  // Abandon. Called once, after the last byte was written.
+  // Called after each block the join copied: starts the write-back of what was written since
+  // the last call, in steps, so that the flush at the end has little left to do.
+  void AfterBlock();
+
+  // Flushes the file to the disk, closes it and puts it under the target's name; on any
+  // failure the end is as after Abandon. Called once, after the last byte was written.
   CommitResult Commit();
   // Closes the file and deletes what this join created.
   void Abandon();
 
  private:
   enum class Way {
-    kNone,           // nothing created yet, or the output has ended
-    kRenameNew,      // a new file beside, given the free name at the end
-    kRenameOver,     // a new file beside, put in the old file's place at the end
-    kCopyInto,       // a new file beside, copied into the old file at the end (hard links,
-                     // another owner): the old file keeps its identity
-    kRewriteInPlace  // the old file itself, emptied and written (no new file admitted)
+    kNone,        // nothing created yet, or the output has ended
+    kRenameNew,   // given the free name at the end
+    kRenameOver,  // renamed over the old file at the end
   };
 
   bool CreateBeside();
   bool CloseOutput();
   bool StillOurs() const;
-  bool CopyIntoTarget();
   void DeleteWritten();
 
   NameFacts facts_;  // what the chosen name led to when the join started
@@ -66,6 +76,8 @@ class OutputFile {
   FileIdentity writtenIdentity_{};
   bool identityKnown_ = false;
   int fd_ = 0;
+  int pendingSlot_ = -1;        // where an interruption finds the file to delete
+  uint64_t writeBackFrom_ = 0;  // where the write-back not yet started begins
   Way way_ = Way::kNone;
 };
 

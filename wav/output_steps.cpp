@@ -43,11 +43,17 @@ std::unique_ptr<OutputFile> CreateOutputFor(const std::string& target,
     case OutputName::kNew:
       break;
   }
-  if (!output->Create()) {
-    services.ShowMessage(JoinMessage::kOutputOpenFailed);
-    return nullptr;
+  switch (output->Create()) {
+    case CreateResult::kCreated:
+      return output;
+    case CreateResult::kFolderRefuses:
+      services.ShowMessage(JoinMessage::kOutputFolderRefuses);
+      return nullptr;
+    case CreateResult::kFailed:
+      break;
   }
-  return output;
+  services.ShowMessage(JoinMessage::kOutputOpenFailed);
+  return nullptr;
 }
 
 bool CommitOutput(OutputFile& output, JoinServices& services) {

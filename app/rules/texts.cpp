@@ -38,6 +38,7 @@ constexpr JoinEntry kJoinTexts[] = {
     {JoinMessage::kNoOutputPath, TextId::kNoOutputPath},
     {JoinMessage::kOutputOpenFailed, TextId::kOutputOpenFailed},
     {JoinMessage::kOutputIsAnInput, TextId::kOutputIsAnInput},
+    {JoinMessage::kOutputFolderRefuses, TextId::kOutputOpenFailed},
     {JoinMessage::kTooLarge, TextId::kTooLarge},
     {JoinMessage::kHeaderWriteFailed, TextId::kHeaderWriteFailed},
     {JoinMessage::kInputChanged, TextId::kInputChanged},

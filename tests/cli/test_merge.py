@@ -342,3 +342,31 @@ def test_a_killed_merge_leaves_the_old_output_or_the_complete_one(tmp_path):
         assert len(left) <= 1, (round_, left)
         for name in left:
             os.remove(tmp_path / name)
+
+
+@pytest.mark.skipif(WINE, reason="POSIX signals; the console's interruptions under Wine are the "
+                    "output file's own tests")
+def test_an_interrupted_merge_deletes_its_temporary_file(tmp_path):
+    """SIGINT or SIGTERM at random moments: the merge ends with the signal's status, the name
+    holds what it held, and nothing is left beside it; or the merge was already complete."""
+    names, _ = make_take(tmp_path, [PCM24] * 4, frames=2 << 20)
+    command = PROGRAM.command("merge", "-f", "-q", "-o", "take.wav", *names)
+    started = time.monotonic()
+    assert subprocess.run(command, cwd=tmp_path, capture_output=True).returncode == 0
+    took = time.monotonic() - started
+    whole = (tmp_path / "take.wav").read_bytes()
+    old = b"the user's own take"
+    rng = random.Random(21)
+    endings = set()
+    for round_, sent in enumerate([signal.SIGINT, signal.SIGTERM] * 4):
+        (tmp_path / "take.wav").write_bytes(old)
+        merge = subprocess.Popen(command, cwd=tmp_path, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(rng.uniform(took * 0.1, took * 0.9))
+        merge.send_signal(sent)
+        code = merge.wait(timeout=60)
+        held = (tmp_path / "take.wav").read_bytes()
+        assert [n for n in os.listdir(tmp_path) if n.startswith("~vorlandix-")] == [], round_
+        assert (code, held) in ((-sent, old), (128 + sent, old), (0, whole)), (round_, code)
+        endings.add(code == 0)
+    print("endings (complete):", sorted(endings))

@@ -50,8 +50,9 @@ constexpr fs::perms kReadOnlyFile =
 constexpr fs::perms kReadOnlyFolder =
     kReadOnlyFile | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
-// The old file may be written, but its folder takes no new file to join into: the file
-// itself is rewritten, as the user asked.
+// The old file may be written, but its folder takes no new file to join into: the join is
+// refused before anything is written, since only a new file renamed over the old one replaces
+// it whole.
 void WritableOutputInAReadOnlyFolder(FaultFolder& f) {
   f.MoveOutputToSubfolder();
   f.WriteOldOutput();
@@ -117,25 +118,16 @@ std::vector<Fault> CommonFaults() {
             fs::permissions(f.out, kReadOnlyFile);
           })
           .AsOrdinaryUser(),
-      Fault("WritableOutputInAReadOnlyFolder", {JoinMessage::kCompleted},
+      Fault("WritableOutputInAReadOnlyFolder", {JoinMessage::kOutputFolderRefuses},
             {"a.wav", "b.wav", "sub", "sub/out.wav"})
           .Before(WritableOutputInAReadOnlyFolder)
           .AsOrdinaryUser(),
-      // The file was emptied when the join began; a failing join leaves it empty, since
-      // the folder lets nothing be deleted: no part of a join claims to be a complete one.
-      Fault("WritableOutputInAReadOnlyFolderJoinFails", {JoinMessage::kInputDataBroken},
+      // Nothing is written, so a full disk cannot empty the old file either.
+      Fault("WritableOutputInAReadOnlyFolderOnAFullDisk", {JoinMessage::kOutputFolderRefuses},
             {"a.wav", "b.wav", "sub", "sub/out.wav"})
-          .Before([](FaultFolder& f) {
-            WritableOutputInAReadOnlyFolder(f);
-            // b.wav claims more data than it holds.
-            WriteBytes(f.File("b.wav"),
-                       WavBuilder().Fmt().ChunkWithSize("data", 300, Samples(200)).Bytes());
-          })
+          .Before(WritableOutputInAReadOnlyFolder)
           .AsOrdinaryUser()
-          .After([](FaultFolder& f) {
-            EXPECT_EQ(fs::file_size(f.out), 0u);
-            f.RecordOutput();
-          }),
+          .DiskLimit(2),
       // Another join, or an editor, puts its complete file under the name while this join
       // writes: this join's failure must not delete it, and its success must not replace a
       // file the user never agreed to replace.

@@ -1,6 +1,11 @@
-"""vorlandix-cli join killed part way and joins racing for one name, natively and, through a
-runner, as the Windows build under Wine: the output's name holds a complete join or what it
-held before, nothing but the join's own temporary file is left, and later joins are unaffected.
+"""vorlandix-cli join killed part way, interrupted, and joins racing for one name, natively and,
+through a runner, as the Windows build under Wine: the output's name holds a complete join or
+what it held before, nothing but the join's own temporary file is left after a kill -9, nothing
+at all after an interruption, and later joins are unaffected.
+
+An interruption is SIGINT, SIGTERM or SIGHUP natively. Under Wine it is SIGINT sent to the
+program's process, which Wine turns into the console's Ctrl-C event (a thread that runs the
+program's console control handlers), as Ctrl-C typed at its console would.
 
 Run by ctest with pytest, whose --exe names the program and --runner, when given, the program
 that runs it (Wine, whose wineserver ctest's fixture keeps running).
@@ -14,7 +19,7 @@ import time
 
 import pytest
 
-from testkit import configured_program, pcm
+from testkit import configured_program, pcm, pcm_header, sparse_wav
 
 PROGRAM = configured_program()
 # The Japanese message, as the Japanese locale gives it (natively through LC_ALL, under Wine
@@ -134,3 +139,38 @@ def test_two_joins_racing_for_one_name_end_with_one_complete_output(folder, repl
             assert code == 0 or text == OPEN_FAILED + "\n", (round_, k, text)
         assert temporaries(folder) == []
         assert sorted(os.listdir(folder)) == ["a.wav", "b.wav", "out.wav"]
+
+
+# Natively each signal ends the process as that signal (a shell shows 128 + the signal); the
+# Windows build ends with 130 after Ctrl-C.
+SIGNALS = [signal.SIGINT] if PROGRAM.wine else [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]
+GIB = 1 << 30
+
+
+@pytest.mark.parametrize("replacing", [False, True], ids=["new-name", "replacing"])
+@pytest.mark.parametrize("sig", SIGNALS, ids=[s.name for s in SIGNALS])
+def test_an_interrupted_join_deletes_its_temporary_and_leaves_the_name(tmp_path, sig, replacing):
+    # 1 GiB of holes: a join that takes long enough to be interrupted while it copies.
+    sparse_wav(tmp_path / "big.wav", pcm_header(GIB), GIB, [(0, samples(MIB, 5))])
+    (tmp_path / "b.wav").write_bytes(pcm(samples(MIB, 3)))
+    out = tmp_path / "out.wav"
+    old = b"the user's own file"
+    if replacing:
+        out.write_bytes(old)
+    join = start(tmp_path, "out.wav", "big.wav", "b.wav")
+    deadline = time.monotonic() + 60
+    while not temporaries(tmp_path) and join.poll() is None and time.monotonic() < deadline:
+        time.sleep(0.002)
+    assert temporaries(tmp_path), "the join was interrupted while it wrote its temporary"
+    time.sleep(0.05)
+    join.send_signal(sig)
+    code = join.wait(timeout=60)
+    join.stderr.close()
+    assert code == (130 if PROGRAM.wine else -sig)
+    if PROGRAM.wine:
+        time.sleep(0.2)  # the wineserver closes the ended program's files
+    assert temporaries(tmp_path) == []
+    if replacing:
+        assert out.read_bytes() == old
+    else:
+        assert not out.exists()

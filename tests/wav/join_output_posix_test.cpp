@@ -48,6 +48,31 @@ TEST_F(OutputTest, ReplacedFileKeepsItsOwner) {
   EXPECT_EQ(StatusOf(out_).st_gid, kNobody);
 }
 
+// A user who may write another user's file, but not give files away, replaces it by the rename
+// all the same: the replacement keeps the permission bits and belongs to the user who joined.
+TEST_F(OutputTest, AnotherUsersFileIsReplacedWithItsModeByAnOrdinaryUser) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "the test takes an ordinary user's rights from root";
+  }
+  WriteBytes(out_, {'o', 'l', 'd'});
+  ASSERT_EQ(chmod(out_.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0777), 0);
+  std::string other = dir_.File("other name.wav");
+  fs::create_hard_link(out_, other);
+  ASSERT_EQ(setegid(kNobody), 0);
+  ASSERT_EQ(seteuid(kNobody), 0);
+  bool completed = Run();
+  ASSERT_EQ(seteuid(0), 0);
+  ASSERT_EQ(setegid(0), 0);
+
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(ReadBytes(out_), Joined());
+  EXPECT_EQ(StatusOf(out_).st_mode & 07777, 0666u);
+  EXPECT_EQ(StatusOf(out_).st_uid, kNobody);
+  EXPECT_EQ(ReadBytes(other), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(StatusOf(other).st_uid, 0u);
+}
+
 // The link stays a link to the same place, and the file it leads to, in another folder,
 // holds the join; neither folder keeps a temporary file.
 TEST_F(OutputTest, SymbolicLinkStaysAndTheFileItLeadsToIsReplaced) {

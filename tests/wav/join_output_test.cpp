@@ -1,6 +1,6 @@
 // What the join does to its output's name on every platform: the name holds a complete join or
 // what it held before, the temporary file is the join's own, fits where the target fits and
-// goes at every ending, and a replaced file keeps its other names.
+// goes at every ending, and a replaced file's other names keep what they held.
 #include <filesystem>
 
 #include "support/file_names.h"
@@ -90,9 +90,12 @@ TEST(TemporaryName, IsRecognisableAndShortensToFit) {
   EXPECT_LE(usual.size(), room);
 }
 
-// A file with other names (hard links) keeps them: every one of them shows the join.
-TEST_F(OutputTest, HardLinkedFileIsRewrittenInPlaceForEveryName) {
-  WriteBytes(out_, {'o', 'l', 'd'});
+// A file with other names (hard links) is replaced by the rename like any other: the chosen
+// name leads to the complete join, a new file, and every other name keeps the old contents
+// whole, longer than the join as they are here.
+TEST_F(OutputTest, HardLinkedFileIsReplacedUnderTheChosenNameOnly) {
+  std::vector<uint8_t> old = Samples(5000, 9);
+  WriteBytes(out_, old);
   std::string other = dir_.File("other name.wav");
   fs::create_hard_link(out_, other);
   FileIdentity before{};
@@ -101,19 +104,11 @@ TEST_F(OutputTest, HardLinkedFileIsRewrittenInPlaceForEveryName) {
   EXPECT_TRUE(Run());
   EXPECT_EQ(services_.messages, Messages{JoinMessage::kCompleted});
   EXPECT_EQ(ReadBytes(out_), Joined());
-  EXPECT_EQ(ReadBytes(other), Joined());
+  EXPECT_EQ(ReadBytes(other), old);
   FileIdentity after{};
   ASSERT_TRUE(GetFileIdentity(out_.c_str(), &after));
-  EXPECT_TRUE(after == before) << "the same file, not a new one";
+  EXPECT_FALSE(after == before) << "a new file under the chosen name";
   EXPECT_EQ(Names(), (NameList{"a.wav", "b.wav", "other name.wav", "out.wav"}));
-}
-
-// A longer old file is cut to the join's length; nothing of it stays behind the join.
-TEST_F(OutputTest, HardLinkedFileLongerThanTheJoinIsCutToIt) {
-  WriteBytes(out_, Samples(5000, 9));
-  fs::create_hard_link(out_, dir_.File("other.wav"));
-  EXPECT_TRUE(Run());
-  EXPECT_EQ(ReadBytes(dir_.File("other.wav")), Joined());
 }
 
 }  // namespace
