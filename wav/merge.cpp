@@ -144,6 +144,7 @@ class Merge {
       if (!WriteFull(output_->fd(), block_.data(), frames * plan_.format.blockAlign)) {
         return Stop(JoinMessage::kDataWriteFailed);
       }
+      output_->AfterBlock();  // starts the write-back, so that the last flush is short
       done += frames;
       services_.AfterBlock(done * plan_.format.blockAlign);
       services_.SetProgress(static_cast<int>(static_cast<double>(done) * scale));

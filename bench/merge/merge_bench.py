@@ -12,12 +12,17 @@ tool once, in a rotating order):
                    holds it (--exe none leaves it out)
   sox -M           sox -M TRACKS... OUT: the same channels, without bext and iXML
   cat              cat TRACKS... > OUT: the same number of bytes, moved without interleaving
+  sox -M+sync      sox -M, then sync of its output
+  cat+sync         cat, then sync of its output: vorlandix flushes its complete output to the
+                   disk before it takes its name (and the folder after), so these two are the
+                   peers that wait for the same bytes on the disk
 
 The output is deleted and dirty pages written back (sync) before each run, untimed; the inputs
 stay cached. Before anything is timed every vorlandix tool runs once, and its samples must
 equal those sox -M writes (the data chunk, byte for byte). Prints each tool's median time, its
-ratio to sox -M and to cat, its peak resident memory, and whether the goals hold: at most a
-third of sox -M's time and twice cat's, and at most 64 MiB.
+ratio to sox -M and to cat (with and without their sync), its peak resident memory, and whether
+the goals hold: at most a third of sox -M's time and twice cat's, and at most 64 MiB; the time
+goals are shown against the peers as they are and against them with the sync.
 
 bench/merge/interleave_timer.cpp (a program of both builds, build/*/bench/interleave_timer)
 times the interleaver alone in memory, by level, beside memcpy of the same bytes.
@@ -105,6 +110,10 @@ def tools_for(cli, exe, work, tracks, out):
 
     tools["sox -M"] = lambda: timed(["sox", "-M", *tracks, out])
     tools["cat"] = cat
+    tools["sox -M+sync"] = lambda: timed(
+        ["sh", "-c", 'out="$1"; shift; sox -M "$@" "$out" && sync "$out"', "sh", out, *tracks])
+    tools["cat+sync"] = lambda: timed(
+        ["sh", "-c", 'out="$1"; shift; cat "$@" > "$out" && sync "$out"', "sh", out, *tracks])
     return ours, tools
 
 
@@ -159,15 +168,19 @@ def main():
         total = frames * width * args.tracks
         print(f"merge of {args.tracks} mono {args.bits}-bit tracks, {args.seconds} s at {RATE} Hz:"
               f" {total / 1e6:.1f} MB of samples, median of {args.rounds} rounds, warm caches")
-        print(f"{'tool':16} {'ms':>8} {'MB/s':>8} {'vs sox -M':>10} {'vs cat':>8} {'peak RSS':>10}")
+        peers = ("sox -M", "cat", "sox -M+sync", "cat+sync")
+        print(f"{'tool':16} {'ms':>8} {'MB/s':>8}" + "".join(f" {'vs ' + p:>15}" for p in peers) +
+              f" {'peak RSS':>10}")
         for name in median:
-            print(f"{name:16} {median[name] * 1e3:8.1f} {total / median[name] / 1e6:8.0f} "
-                  f"{median[name] / median['sox -M']:10.3f} {median[name] / median['cat']:8.2f} "
-                  f"{memory[name] / 1024:7.1f} MiB")
+            print(f"{name:16} {median[name] * 1e3:8.1f} {total / median[name] / 1e6:8.0f}" +
+                  "".join(f" {median[name] / median[p]:15.3f}" for p in peers) +
+                  f" {memory[name] / 1024:7.1f} MiB")
         ours_time, ours_peak = median["vorlandix"], memory["vorlandix"] / 1024
-        goals = [("at most a third of sox -M's time", ours_time <= median["sox -M"] / 3),
-                 ("at most twice cat's time", ours_time <= 2 * median["cat"]),
-                 (f"peak memory at most {PEAK_GOAL_MIB} MiB", ours_peak <= PEAK_GOAL_MIB)]
+        goals = [(f"peak memory at most {PEAK_GOAL_MIB} MiB", ours_peak <= PEAK_GOAL_MIB)]
+        for sync in ("", "+sync"):
+            goals += [(f"at most a third of sox -M{sync}'s time",
+                       ours_time <= median["sox -M" + sync] / 3),
+                      (f"at most twice cat{sync}'s time", ours_time <= 2 * median["cat" + sync])]
         for goal, met in goals:
             print(f"goal: {goal}: {'met' if met else 'MISSED'}")
         return 0 if all(met for _, met in goals) else 1
