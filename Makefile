@@ -5,13 +5,17 @@
 #   make fuzz   fuzz each target for FUZZ_SECONDS (a clang build of its own, build/fuzz)
 #   make run    build and start the program under Wine (without a display: a screenshot)
 #   make dist   a zip for Windows users in dist/
+#   make install  vorlandix-cli and its manual page, optimised, into PREFIX (/usr/local), under
+#               DESTDIR when given (for packaging)
 #   make screenshot  the README's picture of the program at work, docs/vorlandix.png
 #   make bench  the blend benchmarks: an optimised native build, and the Windows build under Wine
 #               beside it (not tests)
 .PHONY: all setup build native windows fuzz-build test test-native test-windows test-fuzz fuzz \
-        run screenshot dist bench bench-cli bench-load bench-dialog clean
+        run screenshot dist install bench bench-cli bench-load bench-dialog clean
 
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+DESTDIR ?=
 FUZZ_SECONDS ?= 600
 
 all: build
@@ -94,6 +98,11 @@ dist: windows
 	   dist/vorlandix/
 	cd dist && zip -q -r vorlandix.zip vorlandix && rm -rf vorlandix
 	@echo "dist/vorlandix.zip"
+
+install: setup
+	cmake --preset native-release >/dev/null
+	cmake --build --preset native-release -j $(JOBS) --target vorlandix-cli vorlandix-cli-man
+	DESTDIR="$(DESTDIR)" cmake --install build/native-release --prefix "$(PREFIX)"
 
 # Repetitions in random order, reported by their median, steady the figures on a busy machine.
 # First the native routines beside memcpy, pixman and per-component loops; then the Windows

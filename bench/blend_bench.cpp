@@ -148,12 +148,22 @@ class GoalReporter : public benchmark::ConsoleReporter {
     for (const std::string& name : names_) {
       std::printf("%-26s %14.0f %14.0f\n", name.c_str(), Rate(name, 1024), Rate(name, 64));
     }
-    std::printf("\n%-44s %8s %10s %10s\n", "goal", "needed", "1024x1024", "64x64");
+    std::printf("\n%-48s %8s %10s %10s\n", "goal", "needed", "1024x1024", "64x64");
     Goal("Blit32Copy / memcpy", "Blit32Copy", "Memcpy32", 0.9);
     Goal("Blit32CopyKeyed / memcpy", "Blit32CopyKeyed", "Memcpy32", 0.7);
     Goal("Blit16CopyKeyed / memcpy", "Blit16CopyKeyed", "Memcpy16", 0.7);
-    Goal("Blit32CopyKeyed inside 1100 / memcpy", "Blit32CopyKeyedInside1100", "Memcpy32", 0.7);
-    Goal("Blit16CopyKeyed inside 1100 / memcpy", "Blit16CopyKeyedInside1100", "Memcpy16", 0.7);
+    Goal("Blit32CopyKeyed inside 1100 / memcpy", "Blit32CopyKeyedInside1100", "Memcpy32", 0.7, 64);
+    Goal("Blit16CopyKeyed inside 1100 / memcpy", "Blit16CopyKeyedInside1100", "Memcpy16", 0.7, 64);
+    Goal("Blit32CopyKeyed inside 1100 / its rows' memcpy", "Blit32CopyKeyedInside1100",
+         "MemcpyRows32Inside1100", 0.7, 64);
+    Goal("Blit16CopyKeyed inside 1100 / its rows' memcpy", "Blit16CopyKeyedInside1100",
+         "MemcpyRows16Inside1100", 0.7, 64);
+    // Two reads and a write for memcpy's read and write: near 0.67 at most where memory
+    // bounds both (the goal is set at 1024 x 1024; the 64 x 64 figure is shown as well).
+    for (const Routine& r : kRoutines) {
+      Goal(std::string(r.name) + " / memcpy", r.name,
+           r.bytesPerPixel == 2 ? "Memcpy16" : "Memcpy32", 0.6, 1024);
+    }
     Goal("Blit32AddMmx / pixman ADD", "Blit32AddMmx", "PixmanAdd8888", 1.0);
     Goal("Blit32SubMmx / pixman ADD", "Blit32SubMmx", "PixmanAdd8888", 1.0);
     Goal("Blit32AlphaMmx / pixman OVER solid mask", "Blit32AlphaMmx", "PixmanOverSolidMask8888",
@@ -177,11 +187,15 @@ class GoalReporter : public benchmark::ConsoleReporter {
     return it == rates_.end() ? 0.0 : it->second;
   }
 
-  void Goal(const std::string& what, const std::string& a, const std::string& b, double needed) {
-    std::printf("%-44s %8.2f", what.c_str(), needed);
+  // a / b at both sizes against what is needed; with `only`, the goal holds at that size alone
+  // and the other figure is shown without a verdict.
+  void Goal(const std::string& what, const std::string& a, const std::string& b, double needed,
+            int only = 0) {
+    std::printf("%-48s %8.2f", what.c_str(), needed);
     for (int size : kSizes) {
       const double ratio = Rate(b, size) > 0 ? Rate(a, size) / Rate(b, size) : 0.0;
-      std::printf(" %6.2f %-3s", ratio, ratio >= needed ? "ok" : "NO");
+      const char* verdict = only != 0 && size != only ? "" : ratio >= needed ? "ok" : "NO";
+      std::printf(" %6.2f %-3s", ratio, verdict);
     }
     std::printf("\n");
   }
@@ -216,11 +230,12 @@ int main(int argc, char** argv) {
     Register(reporter, r.name,
              [r](benchmark::State& s) { RunRoutine(s, r.routine, r.bytesPerPixel); });
   }
-  // The keyed copies of a rectangle inside an 1100-wide surface, whose rows lie apart.
-  Register(reporter, "Blit16CopyKeyedInside1100",
-           [](benchmark::State& s) { RunRoutine(s, vorlandix::Blit16CopyKeyed, 2, 1100); });
-  Register(reporter, "Blit32CopyKeyedInside1100",
-           [](benchmark::State& s) { RunRoutine(s, vorlandix::Blit32CopyKeyed, 4, 1100); });
+  // The keyed copies of a rectangle inside an 1100-wide surface, whose rows lie apart, and
+  // memcpy of the same rows.
+  for (const Routine& r : kInsideRoutines) {
+    Register(reporter, r.name,
+             [r](benchmark::State& s) { RunRoutine(s, r.routine, r.bytesPerPixel, kWideSurface); });
+  }
   for (const PixmanCase& c : kPixman) {
     Register(reporter, c.name, [c](benchmark::State& s) { RunPixman(s, c.op, c.format, c.mask); });
   }

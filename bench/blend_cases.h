@@ -89,24 +89,39 @@ class Blit {
   Surface src_;
 };
 
+// The yardstick of a rectangle whose rows lie apart: memcpy of each of its rows, as a routine.
+template <int kBytesPerPixel>
+void MemcpyRows(BlitParams* p) {
+  for (int32_t row = 0; row < p->height; ++row) {
+    std::memcpy(static_cast<unsigned char*>(p->dst) + row * p->dstStride,
+                static_cast<const unsigned char*>(p->src) + row * p->srcStride,
+                static_cast<size_t>(p->width) * kBytesPerPixel);
+  }
+}
+
+// The width of the surfaces around the rectangles whose rows lie apart.
+constexpr int kWideSurface = 1100;
+
 struct Routine {
   const char* name;
   BlitRoutine routine;
   int bytesPerPixel;
 };
 
-const Routine kRoutines[] = {
-    {"Blit16Copy", Blit16Copy, 2},         {"Blit16CopyKeyed", Blit16CopyKeyed, 2},
-    {"Blit16Alpha", Blit16Alpha, 2},       {"Blit16AlphaKeyed", Blit16AlphaKeyed, 2},
-    {"Blit16Add", Blit16Add, 2},           {"Blit16AddKeyed", Blit16AddKeyed, 2},
-    {"Blit16Sub", Blit16Sub, 2},           {"Blit16SubKeyed", Blit16SubKeyed, 2},
-    {"Blit32Copy", Blit32Copy, 4},         {"Blit32CopyKeyed", Blit32CopyKeyed, 4},
-    {"Blit32Alpha", Blit32Alpha, 4},       {"Blit32AlphaKeyed", Blit32AlphaKeyed, 4},
-    {"Blit32Add", Blit32Add, 4},           {"Blit32AddKeyed", Blit32AddKeyed, 4},
-    {"Blit32Sub", Blit32Sub, 4},           {"Blit32SubKeyed", Blit32SubKeyed, 4},
-    {"Blit32AlphaMmx", Blit32AlphaMmx, 4}, {"Blit32AlphaKeyedMmx", Blit32AlphaKeyedMmx, 4},
-    {"Blit32AddMmx", Blit32AddMmx, 4},     {"Blit32AddKeyedMmx", Blit32AddKeyedMmx, 4},
-    {"Blit32SubMmx", Blit32SubMmx, 4},     {"Blit32SubKeyedMmx", Blit32SubKeyedMmx, 4},
+#define VORLANDIX_BENCH_ROUTINE_16(name, slot) {#name, name, 2},
+#define VORLANDIX_BENCH_ROUTINE_32(name, slot) {#name, name, 4},
+const Routine kRoutines[] = {VORLANDIX_BLEND_ROUTINES_16(VORLANDIX_BENCH_ROUTINE_16)
+                                 VORLANDIX_BLEND_ROUTINES_32(VORLANDIX_BENCH_ROUTINE_32)
+                                     VORLANDIX_BLEND_ROUTINES_32_MMX(VORLANDIX_BENCH_ROUTINE_32)};
+#undef VORLANDIX_BENCH_ROUTINE_16
+#undef VORLANDIX_BENCH_ROUTINE_32
+
+// The keyed copies of a rectangle inside a wider surface, and memcpy of the same rows.
+const Routine kInsideRoutines[] = {
+    {"Blit16CopyKeyedInside1100", Blit16CopyKeyed, 2},
+    {"Blit32CopyKeyedInside1100", Blit32CopyKeyed, 4},
+    {"MemcpyRows16Inside1100", MemcpyRows<2>, 2},
+    {"MemcpyRows32Inside1100", MemcpyRows<4>, 4},
 };
 
 }  // namespace bench

@@ -6,9 +6,11 @@ alternating rounds (which one goes first alternates too; each round shuffles its
 seed of its own, the same for both programs), takes each case's median over the rounds, and
 prints per routine and size the rates of both builds, their ratio (i686 under Wine / native,
 the median of the ratios of each round's neighbouring runs, so that a slow spell of the machine
-weighs on both sides) against the goal, and for each build the keyed copies beside memcpy of the same bytes. The
-spread of the native rounds (largest / smallest rate of a case, median over the cases) says how
-noisy the machine was.
+weighs on both sides) against the goal; then, for each build, the keyed copies beside memcpy of
+the same bytes (and, inside a wider surface, beside memcpy of the same rows) and every routine
+beside memcpy of the same pixel size, each figure the median over the rounds of its ratio within
+one run of one build, against its goal. The spread of the native rounds (largest / smallest
+rate of a case, median over the cases) says how noisy the machine was.
 
 usage: bench/blend_compare.py [--rounds N] [--repetitions N] [--native PATH] [--windows PATH]
 """
@@ -20,7 +22,9 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GOAL = 0.8
-KEYED_GOAL = 0.7
+KEYED_GOAL = 0.7  # a 64 x 64 keyed copy inside a wider surface / memcpy of the same bytes
+MEMCPY_GOAL = 0.6  # every routine / memcpy of the same pixel size (two reads and a write)
+MEMCPY_SIDE = 1024
 
 
 def run(command, seed, repetitions):
@@ -72,12 +76,33 @@ def main():
         print(f"{name:22} {side:5} {n:9.0f} {w:10.0f} {r:6.2f}  {note}")
     print(f"routines below {GOAL}x native: {failed}")
 
-    print(f"\n{'keyed copy / memcpy':22} {'side':>5} {'native':>9} {'i686 Wine':>10}  goal {KEYED_GOAL}")
+    def within(build, a, b):
+        """a / b in each round of one build (both from the same run), the median over rounds."""
+        return statistics.median(x[a] / x[b] for x in rounds[build])
+
+    print(f"\n{'keyed copy / memcpy':34} {'side':>5} {'native':>9} {'i686 Wine':>10}  goal {KEYED_GOAL} at 64")
     for depth in ("16", "32"):
         for side in sorted({s for _, s in cases}, reverse=True):
-            ratios = [median[b][(f"Blit{depth}CopyKeyed", side)] / median[b][(f"Memcpy{depth}", side)]
-                      for b in ("native", "wine")]
-            print(f"{'Blit' + depth + 'CopyKeyed':22} {side:5} {ratios[0]:9.2f} {ratios[1]:10.2f}")
+            for name, yardstick in ((f"Blit{depth}CopyKeyed", f"Memcpy{depth}"),
+                                    (f"Blit{depth}CopyKeyedInside1100", f"Memcpy{depth}"),
+                                    (f"Blit{depth}CopyKeyedInside1100", f"MemcpyRows{depth}Inside1100")):
+                label = name if yardstick.startswith("Memcpy" + depth) else name + " / rows"
+                r = [within(b, (name, side), (yardstick, side)) for b in ("native", "wine")]
+                judged = side == 64 and "Inside" in name and "Rows" not in yardstick
+                goal = ("ok" if r[0] >= KEYED_GOAL else "NO") if judged else ""
+                print(f"{label:34} {side:5} {r[0]:9.2f} {r[1]:10.2f}  {goal}")
+
+    print(f"\n{'routine / memcpy':34} {'side':>5} {'native':>9} {'i686 Wine':>10}  goal {MEMCPY_GOAL} natively")
+    short = 0
+    for name, side in cases:
+        if side != MEMCPY_SIDE or not name.startswith("Blit") or "Inside" in name:
+            continue
+        yardstick = ("Memcpy16" if name.startswith("Blit16") else "Memcpy32", side)
+        r = [within(b, (name, side), yardstick) for b in ("native", "wine")]
+        ok = r[0] >= MEMCPY_GOAL
+        short += 0 if ok else 1
+        print(f"{name:34} {side:5} {r[0]:9.2f} {r[1]:10.2f}  {'ok' if ok else 'NO'}")
+    print(f"routines natively below {MEMCPY_GOAL}x memcpy at {MEMCPY_SIDE}x{MEMCPY_SIDE}: {short}")
     return 0
 
 

@@ -1,6 +1,7 @@
 // A small timer of the blend routines for builds without Google Benchmark (the 32-bit Windows
 // build under Wine) and, for a like-for-like comparison, the native build too. Every routine
-// and memcpy of the same bytes, on 1024 x 1024 and 64 x 64 rectangles, is timed in batches of
+// and memcpy of the same bytes, on 1024 x 1024 and 64 x 64 rectangles, and the keyed copies of
+// rectangles inside 1100-wide surfaces beside memcpy of their rows, is timed in batches of
 // about 20 ms; the batches of all cases run in a shuffled order, each case `repetitions` times,
 // and each case's median rate is printed as one tab-separated line: name, side, Mpixels/s.
 //
@@ -75,6 +76,10 @@ std::vector<std::unique_ptr<Case>> MakeCases() {
     }
     for (const Routine& r : kRoutines) {
       auto blit = std::make_shared<Blit>(r.routine, side, r.bytesPerPixel);
+      cases.push_back(std::make_unique<Case>(r.name, side, [blit] { blit->Run(); }));
+    }
+    for (const Routine& r : kInsideRoutines) {
+      auto blit = std::make_shared<Blit>(r.routine, side, r.bytesPerPixel, kWideSurface);
       cases.push_back(std::make_unique<Case>(r.name, side, [blit] { blit->Run(); }));
     }
   }

@@ -1,5 +1,7 @@
 // The parser is CLI11's. Its exceptions end at this file's edge: the rest of the program sees
-// an exit status.
+// an exit status. Errors are told apart by their types and by what the parser holds, never by
+// the words of its English messages; what must be given and what excludes what are checked
+// here after the parse, so that each message names the argument in the user's language.
 #include "cli/arguments.h"
 
 #include <CLI/CLI.hpp>
@@ -7,114 +9,188 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/system_names.h"
 
 namespace vorlandix::cli {
 namespace {
 
 constexpr char kVersion[] = "vorlandix-cli " VORLANDIX_VERSION;
 
-void AddInputs(CLI::App* command, Options* o) {
-  command
-      ->add_option("--list", o->lists,
-                   "read more input names from FILE, one a line (UTF-8; - is standard input)")
-      ->allow_extra_args(false);
-  command->add_option("files", o->files, "input WAV files, in order");
+// A command's input options.
+struct InputOptions {
+  CLI::App* command = nullptr;
+  CLI::Option* files = nullptr;
+  CLI::Option* list = nullptr;
+};
+
+// What the parser fills before the options are put in their final form.
+struct Parsed {
+  std::vector<std::string> files;
+  std::vector<std::string> lists;
+  std::string order = "given";
+  bool rf64 = false;
+  bool noRf64 = false;
+  InputOptions info;
+  InputOptions join;
+  InputOptions merge;
+};
+
+InputOptions AddInputs(CLI::App* command, Parsed* p) {
+  InputOptions added;
+  added.command = command;
+  added.list = command
+                   ->add_option("--list", p->lists,
+                                "read more input names from FILE, one a line, in order with "
+                                "the names given (UTF-8, or the ANSI code page on Windows "
+                                "where the file is not UTF-8; - is standard input)")
+                   ->allow_extra_args(false);
+  added.files = command->add_option("files", p->files,
+                                    "input WAV files, in order (on Windows * and ? are expanded)");
+  return added;
 }
 
-void AddInfo(CLI::App& app, Options* o) {
+void AddInfo(CLI::App& app, Options* o, Parsed* p) {
   CLI::App* info = app.add_subcommand("info", "show each file's format, data and duration");
   info->add_flag("--json", o->json, "one JSON object per line");
-  AddInputs(info, o);
+  p->info = AddInputs(info, p);
   info->callback([o] { o->command = Command::kInfo; });
 }
 
 void AddScan(CLI::App& app, Options* o) {
-  CLI::App* scan = app.add_subcommand("scan", "list a folder's *.wav files in name order");
-  scan->add_option("dir", o->folder, "the folder")->required();
-  CLI::Option* json = scan->add_flag("--json", o->json, "one JSON object per line");
-  scan->add_flag("--paths", o->paths, "print the joinable files' paths alone")->excludes(json);
+  CLI::App* scan = app.add_subcommand(
+      "scan", "list a folder's *.wav files in natural order (take_2 before take_10)");
+  scan->add_option("dir", o->folder, "the folder");
+  scan->add_flag("--json", o->json, "one JSON object per line");
+  scan->add_flag("--paths", o->paths, "print the joinable files' paths alone");
   scan->callback([o] { o->command = Command::kScan; });
 }
 
-void AddJoin(CLI::App& app, Options* o) {
+void AddJoin(CLI::App& app, Options* o, Parsed* p) {
   CLI::App* join = app.add_subcommand(
       "join", "join the files, in order and byte for byte, into OUT; they must share one format");
-  join->add_option("-o,--output", o->output, "the output file")->required();
-  join->add_flag("--force", o->force, "replace an existing OUT once the join is complete");
+  join->add_option("-o,--output", o->output, "the output file; - writes to standard output");
+  join->add_flag("-f,--force", o->force, "replace an existing OUT once the join is complete");
+  join->add_flag("-n,--dry-run", o->dryRun, "print the plan of the join and write nothing");
+  join->add_flag("--json", o->json,
+                 "print the plan (with -n) or the result as JSON, one object a line");
   join->add_flag("--ignore-length", o->ignoreLength,
                  "take an unfinalized recording's data to the end of its file, in whole frames");
   join->add_flag("--keep-metadata", o->keepMetadata,
                  "keep the first input's bext, iXML and LIST/INFO chunks");
   join->add_flag("--cue", o->cue, "mark where each input begins with a cue point named after it");
-  CLI::Option* always = join->add_flag_function(
-      "--rf64", [o](int64_t) { o->container = ContainerChoice::kRf64; },
-      "write RF64 whatever the size");
-  join->add_flag_function(
-          "--no-rf64", [o](int64_t) { o->container = ContainerChoice::kRiff; },
-          "never write RF64: refuse a join that a RIFF header cannot state")
-      ->excludes(always);
-  AddInputs(join, o);
+  join->add_flag("--continuous", o->continuous,
+                 "refuse the join unless each input begins where the one before it ended on the "
+                 "recorder's clock (bext time reference)");
+  join->add_option("--order", p->order,
+                   "given (the default) or time: sort the inputs by their bext time reference");
+  join->add_flag("--rf64", p->rf64, "write RF64 whatever the size");
+  join->add_flag("--no-rf64", p->noRf64,
+                 "never write RF64: refuse a join that a RIFF header cannot state");
+  p->join = AddInputs(join, p);
   join->callback([o] { o->command = Command::kJoin; });
 }
 
-void AddMerge(CLI::App& app, Options* o) {
+void AddMerge(CLI::App& app, Options* o, Parsed* p) {
   CLI::App* merge = app.add_subcommand(
       "merge", "put the tracks of one take, frame by frame, into one file of all their channels");
-  merge->add_option("-o,--output", o->output, "the output file")->required();
+  merge->add_option("-o,--output", o->output, "the output file; - writes to standard output");
   merge->add_flag("-f,--force", o->force, "replace an existing OUT once the merge is complete");
-  merge->add_flag("-n,--dry-run", o->dryRun, "show the merge's plan and write nothing");
+  merge->add_flag("-n,--dry-run", o->dryRun, "print the plan of the merge and write nothing");
   merge->add_flag("--keep-metadata", o->keepMetadata,
                   "keep the first input's bext and iXML chunks");
-  merge
-      ->add_option_function<std::string>(
-          "--order",
-          [o](const std::string& order) {
-            o->order = order == "set" ? InputOrder::kSet : InputOrder::kGiven;
-          },
-          "given: as named (the default); set: by the iXML FILE_SET_INDEX")
-      ->check(CLI::IsMember({"given", "set"}))
-      ->type_name("given|set");
-  CLI::Option* always = merge->add_flag_function(
-      "--rf64", [o](int64_t) { o->container = ContainerChoice::kRf64; },
-      "write RF64 whatever the size");
-  merge
-      ->add_flag_function(
-          "--no-rf64", [o](int64_t) { o->container = ContainerChoice::kRiff; },
-          "never write RF64: refuse a merge that a RIFF header cannot state")
-      ->excludes(always);
-  AddInputs(merge, o);
+  merge->add_option("--order", p->order,
+                    "given (the default) or set: sort the inputs by their iXML FILE_SET_INDEX");
+  merge->add_flag("--rf64", p->rf64, "write RF64 whatever the size");
+  merge->add_flag("--no-rf64", p->noRf64,
+                  "never write RF64: refuse a merge that a RIFF header cannot state");
+  p->merge = AddInputs(merge, p);
   merge->callback([o] { o->command = Command::kMerge; });
 }
 
-// CLI11 names what was not expected after a colon, what is missing before " is required",
-// and exclusive options around " excludes ".
-std::string Offending(const CLI::ExtrasError& e) {
-  std::string what = e.what();
-  size_t colon = what.find(": ");
-  return colon == std::string::npos ? what : what.substr(colon + 2);
+// The inputs in the order the parser met them: each occurrence of --list and each file name
+// took one place in the parse order.
+std::vector<InputName> InOrder(const Parsed& p) {
+  const InputOptions& given = p.info.command->parsed()    ? p.info
+                              : p.merge.command->parsed() ? p.merge
+                                                          : p.join;
+  std::vector<InputName> inputs;
+  size_t files = 0;
+  size_t lists = 0;
+  for (const CLI::Option* option : given.command->parse_order()) {
+    if (option == given.files && files < p.files.size()) {
+      inputs.push_back({false, p.files[files++]});
+    } else if (option == given.list && lists < p.lists.size()) {
+      inputs.push_back({true, p.lists[lists++]});
+    }
+  }
+  return inputs;
 }
 
-bool Split(const std::string& what, const std::string& word, std::string* before,
-           std::string* after) {
-  size_t at = what.find(word);
-  if (at == std::string::npos || at == 0) {
+// False, after the message, when what was given does not make a command.
+bool Complete(const Parsed& p, Reporter& reporter, Options* o) {
+  if (o->command == Command::kScan) {
+    if (o->folder.empty()) {
+      reporter.Error(Msg::kMissingArgument, "dir");
+      return false;
+    }
+    if (o->json && o->paths) {
+      reporter.Error(Msg::kExclusiveOptions, "--paths", "--json");
+      return false;
+    }
+    return true;
+  }
+  if (o->command == Command::kJoin || o->command == Command::kMerge) {
+    const bool join = o->command == Command::kJoin;
+    if (p.rf64 && p.noRf64) {
+      reporter.Error(Msg::kExclusiveOptions, "--rf64", "--no-rf64");
+      return false;
+    }
+    const char* other = join ? "time" : "set";
+    if (p.order != "given" && p.order != other) {
+      reporter.Error(Msg::kBadChoice, "--order", p.order.c_str(),
+                     join ? "given, time" : "given, set");
+      return false;
+    }
+    if (o->output.empty()) {
+      reporter.Error(Msg::kMissingArgument, "-o/--output");
+      return false;
+    }
+    // A join to standard output leaves no room there for its JSON record.
+    if (o->json && o->output == "-" && !o->dryRun) {
+      reporter.Error(Msg::kExclusiveOptions, "--json", "-o -");
+      return false;
+    }
+    o->container = p.rf64     ? ContainerChoice::kRf64
+                   : p.noRf64 ? ContainerChoice::kRiff
+                              : ContainerChoice::kWhenNeeded;
+    o->order = p.order == "given" ? InputOrder::kGiven
+               : join             ? InputOrder::kTime
+                                  : InputOrder::kSet;
+  }
+  o->inputs = InOrder(p);
+  if (o->inputs.empty()) {
+    reporter.Error(Msg::kNoInputs);
     return false;
   }
-  *before = what.substr(0, at);
-  *after = what.substr(at + word.size());
   return true;
 }
 
-void ReportParseError(const CLI::ParseError& e, Reporter& reporter) {
-  std::string first;
-  std::string second;
-  if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr &&
-      Split(e.what(), " is required", &first, &second) && second.empty()) {
-    reporter.Error(Msg::kMissingArgument, first.c_str());
-  } else if (dynamic_cast<const CLI::ExcludesError*>(&e) != nullptr &&
-             Split(e.what(), " excludes ", &first, &second)) {
-    reporter.Error(Msg::kExclusiveOptions, first.c_str(), second.c_str());
+// The first argument the parser could not place, wherever in the commands it was left.
+std::string FirstLeftOver(const CLI::App& app) {
+  std::vector<std::string> rest = app.remaining(true);
+  return rest.empty() ? std::string() : rest.front();
+}
+
+void ReportParseError(const CLI::ParseError& e, const CLI::App& app, Reporter& reporter) {
+  std::string left = FirstLeftOver(app);
+  if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr ||
+      (app.get_subcommands().empty() && !left.empty())) {
+    reporter.Error(Msg::kUnknownArgument, left.c_str());
+  } else if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr &&
+             app.get_subcommands().empty()) {
+    reporter.Error(Msg::kNoCommand);
   } else {
+    // A value where none fits, or none where one is needed: the parser's account names it.
     reporter.Error(Msg::kUsageProblem, e.what());
   }
 }
@@ -129,16 +205,20 @@ int ParseArguments(const std::vector<std::string>& args, Language language, Opti
   app.set_version_flag("--version", kVersion);
   app.require_subcommand(1);
   app.fallthrough();
-  app.add_flag("-q,--quiet", options->quiet, "print nothing but errors");
+  app.add_flag("-q,--quiet", options->quiet, "print nothing but errors: no progress, no notes");
   app.footer(
       "Exit status: 0 on success, 1 when a file is not usable or a command fails, 2 for a usage "
       "error.\n");
-  AddInfo(app, options);
+  Parsed parsed;
+  AddInfo(app, options, &parsed);
   AddScan(app, options);
-  AddJoin(app, options);
-  AddMerge(app, options);
+  AddJoin(app, options, &parsed);
+  AddMerge(app, options, &parsed);
 
-  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  std::vector<std::string> reversed;
+  for (auto arg = args.rbegin(); arg != args.rend(); ++arg) {
+    reversed.push_back(IsHelpRequest(*arg) ? "--help" : *arg);
+  }
   Reporter reporter(language, false);
   try {
     app.parse(reversed);
@@ -148,25 +228,11 @@ int ParseArguments(const std::vector<std::string>& args, Language language, Opti
     return app.exit(e);
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
-  } catch (const CLI::ExtrasError& e) {
-    reporter.Error(Msg::kUnknownArgument, Offending(e).c_str());
-    return kExitUsage;
   } catch (const CLI::ParseError& e) {
-    std::vector<std::string> rest = app.remaining();
-    if (app.get_subcommands().empty() && !rest.empty()) {
-      reporter.Error(Msg::kUnknownArgument, rest.front().c_str());
-    } else if (app.get_subcommands().empty()) {
-      reporter.Error(Msg::kNoCommand);
-    } else {
-      ReportParseError(e, reporter);
-    }
+    ReportParseError(e, app, reporter);
     return kExitUsage;
   }
-  if (options->command != Command::kScan && options->files.empty() && options->lists.empty()) {
-    reporter.Error(Msg::kNoInputs);
-    return kExitUsage;
-  }
-  return kParsed;
+  return Complete(parsed, reporter, options) ? kParsed : kExitUsage;
 }
 
 }  // namespace vorlandix::cli

@@ -10,7 +10,14 @@
 namespace vorlandix::cli {
 
 enum class Command { kInfo, kScan, kJoin, kMerge };
-enum class InputOrder { kGiven, kSet };
+// join: as given or on the recorder's clock; merge: as given or in the iXML file set's order.
+enum class InputOrder { kGiven, kTime, kSet };
+
+// An input file named on the command line, or a --list file of such names ("-": standard input).
+struct InputName {
+  bool list;
+  std::string name;
+};
 
 struct Options {
   Command command = Command::kInfo;
@@ -21,13 +28,13 @@ struct Options {
   bool ignoreLength = false;
   bool keepMetadata = false;  // join: the first input's bext, iXML and LIST/INFO chunks
   bool cue = false;           // join: a named cue point where each input begins
+  bool dryRun = false;        // join and merge: print the plan, write nothing
+  bool continuous = false;    // join: refuse inputs that do not follow each other on their clock
+  InputOrder order = InputOrder::kGiven;
   ContainerChoice container = ContainerChoice::kWhenNeeded;
-  bool dryRun = false;                    // merge: the plan alone, nothing written
-  InputOrder order = InputOrder::kGiven;  // merge: the inputs' order in the output
-  std::string output;
+  std::string output;  // "-": standard output
   std::string folder;
-  std::vector<std::string> files;
-  std::vector<std::string> lists;  // files of input names; "-" is standard input
+  std::vector<InputName> inputs;  // in the order they were given
 };
 
 constexpr int kParsed = -1;

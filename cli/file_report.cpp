@@ -44,16 +44,6 @@ uint64_t Frames(const WavDescription& d) {
   return FrameCount(d, d.dataPresent);
 }
 
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return text;
-}
-
 std::string JsonOrNull(const char* text) {
   return text == nullptr ? "null" : JsonString(text);
 }

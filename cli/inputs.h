@@ -1,6 +1,6 @@
 #pragma once
-// The inputs of info and join: the files named on the command line, then the names in each
-// --list file, in order.
+// The inputs of info and join: the files named on the command line and the names in each
+// --list file, in the order they were given.
 #include <string>
 #include <vector>
 

@@ -1,6 +1,7 @@
-// vorlandix-cli join -o OUT [--force] [--rf64 | --no-rf64] [--ignore-length] [--keep-metadata]
-// [--cue] FILE...: every input is described once, checked against the first one, and the join
-// engine copies them into OUT, as fast as the machine allows. Every message goes to stderr.
+// vorlandix-cli join -o OUT [options] FILE...: every input is described once, checked against
+// the first one, and planned in wav/; --dry-run prints that plan, otherwise the join engine
+// carries it out into OUT (or standard output), as fast as the machine allows. Every message
+// goes to stderr; the plan and --json's records go to stdout.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "cli/fast_copier.h"
 #include "cli/file_report.h"
 #include "cli/inputs.h"
+#include "cli/join_report.h"
 #include "cli/progress_bar.h"
 #include "cli/system_names.h"
 #include "cli/terminal_services.h"
@@ -31,7 +33,7 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
       usable = false;
       continue;
     }
-    PlanInput input{name, {}};
+    PlanInput input{name, {}, {}};
     DescribeWav(name.c_str(), &input.description);
     const WavDescription& d = input.description;
     if (!rule.Joins(d)) {
@@ -47,6 +49,9 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
       usable = false;
       continue;
     }
+    // A recorder's facts that cannot be read leave the file without them: its samples can
+    // still be joined, and a read that fails for good fails the join itself.
+    ReadTakeFactsOf(name.c_str(), &input.description, &input.facts);
     inputs->push_back(input);
   }
   if (unfinalized) {
@@ -62,6 +67,7 @@ bool MakePlan(const std::vector<PlanInput>& inputs, const Options& options, Repo
   wide.ignoreLength = options.ignoreLength;
   wide.container = options.container;
   wide.keepMetadata = options.keepMetadata;
+  wide.orderByTime = options.order == InputOrder::kTime;
   if (options.cue) {
     for (const PlanInput& input : inputs) {
       wide.cueLabels.push_back(NameLabel(input.path));
@@ -76,8 +82,11 @@ bool MakePlan(const std::vector<PlanInput>& inputs, const Options& options, Repo
                      reporter.Format(Msg::kReasonUnreadable).c_str());
       return false;
     case PlanFault::kCueTooFar:
-      reporter.Error(Msg::kCueTooFar, inputs[outcome.input].path.c_str(),
+      reporter.Error(Msg::kCueTooFar, plan->entries[outcome.input].path.c_str(),
                      static_cast<unsigned long long>(outcome.frame));
+      return false;
+    case PlanFault::kNoTimeReference:
+      reporter.Error(Msg::kNoTimeReference, inputs[outcome.input].path.c_str(), "--order time");
       return false;
   }
   return false;
@@ -98,7 +107,21 @@ int RunJoin(const Options& options, Reporter& reporter) {
   if (!MakePlan(inputs, options, reporter, &plan)) {
     return kExitFailure;
   }
-  ProgressBar bar(stderr, plan.estimatedDataSize);
+  bool refused = options.continuous && !Continuous(plan.continuity);
+  ReportContinuity(plan, refused, reporter);
+  if (refused) {
+    reporter.Error(Msg::kNotContinuous);
+    return kExitFailure;
+  }
+  if (options.dryRun) {
+    PrintPlan(plan, options.output, options.json);
+    return kExitOk;
+  }
+  bool toStream = options.output == "-";
+  if (toStream) {
+    plan.streamOutput = StandardOutputForData();
+  }
+  ProgressBar bar(stderr, plan.estimatedDataSize, !options.quiet);
   reporter.SetProgressBar(&bar);
   const char* container = plan.layout == HeaderLayout::kRf64 ? "RF64" : "RIFF";
   TerminalServices services(options, reporter, bar, [&] {
@@ -107,6 +130,9 @@ int RunJoin(const Options& options, Reporter& reporter) {
   std::unique_ptr<BlockCopier> copier = MakeFastCopier();
   bool joined = JoinWavs(plan, services, *copier);
   reporter.SetProgressBar(nullptr);
+  if (joined && options.json && !toStream) {
+    PrintResult(plan, options.output);
+  }
   return joined ? kExitOk : kExitFailure;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/json.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 
@@ -47,6 +48,26 @@ void AppendEscape(std::string* out, unsigned code) {
 }
 
 }  // namespace
+
+std::string Printf(const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
+bool IsUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t length = Utf8SequenceLength(text, i);
+    if (length == 0) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
 
 std::string JsonString(const std::string& text) {
   std::string out = "\"";

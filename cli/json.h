@@ -9,4 +9,10 @@ namespace vorlandix::cli {
 // os.fsdecode uses), so the line stays valid JSON and the original bytes can be recovered.
 std::string JsonString(const std::string& text);
 
+// printf into a string, for a record's fields (up to 511 bytes).
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Whether every byte of text is part of a valid UTF-8 sequence.
+bool IsUtf8(const std::string& text);
+
 }  // namespace vorlandix::cli

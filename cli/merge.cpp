@@ -10,6 +10,7 @@
 #include "cli/file_report.h"
 #include "cli/inputs.h"
 #include "cli/progress_bar.h"
+#include "cli/system_names.h"
 #include "cli/terminal_services.h"
 #include "support/path_limit.h"
 #include "wav/merge.h"
@@ -31,13 +32,15 @@ bool DescribeInputs(const std::vector<std::string>& names, Reporter& reporter,
       usable = false;
       continue;
     }
-    PlanInput input{name, {}};
+    PlanInput input{name, {}, {}};
     DescribeWav(name.c_str(), &input.description);
     if (!JoinableFile(input.description, false)) {
       reporter.Error(Msg::kNotUsable, name.c_str(), reporter.Reason(input.description).c_str());
       usable = false;
       continue;
     }
+    // A file whose facts cannot be read merges as one that has none.
+    ReadTakeFactsOf(name.c_str(), &input.description, &input.facts);
     inputs->push_back(input);
   }
   return usable;
@@ -49,8 +52,8 @@ std::string SampleText(const WavDescription& d, const Reporter& reporter) {
 }
 
 void ReportDifferent(const MergePlan& plan, const MergeDifferent& different, Reporter& reporter) {
-  const MergeInput& first = plan.inputs.front();
-  const MergeInput& other = plan.inputs[different.input];
+  const PlanInput& first = plan.inputs.front();
+  const PlanInput& other = plan.inputs[different.input];
   const WavDescription& a = first.description;
   const WavDescription& b = other.description;
   const char* name = other.path.c_str();
@@ -76,13 +79,13 @@ void ReportDifferent(const MergePlan& plan, const MergeDifferent& different, Rep
 
 // Warnings only: a merge of some tracks of a take, or of tracks of several, may be meant.
 void ReportWarnings(const MergePlan& plan, const MergeOutcome& outcome, Reporter& reporter) {
-  const std::vector<MergeInput>& inputs = plan.inputs;
+  const std::vector<PlanInput>& inputs = plan.inputs;
   for (size_t i : outcome.withoutSetIndex) {
     reporter.Note(Msg::kNoSetIndex, inputs[i].path.c_str());
   }
   const FamilyReport& report = outcome.family;
   if (report.hasFamily) {
-    const MergeInput& family = inputs[report.familyInput];
+    const PlanInput& family = inputs[report.familyInput];
     for (uint32_t index : report.missing) {
       reporter.Note(Msg::kFamilyMemberMissing, family.facts.familyUid.c_str(), index,
                     family.facts.totalFiles);
@@ -93,7 +96,7 @@ void ReportWarnings(const MergePlan& plan, const MergeOutcome& outcome, Reporter
     }
   }
   for (size_t i : report.otherTime) {
-    const MergeInput& timed = inputs[report.timeInput];
+    const PlanInput& timed = inputs[report.timeInput];
     reporter.Note(Msg::kTimeReferenceDiffers, inputs[i].path.c_str(),
                   static_cast<unsigned long long>(inputs[i].facts.timeReference),
                   timed.path.c_str(), static_cast<unsigned long long>(timed.facts.timeReference));
@@ -145,7 +148,7 @@ void PrintPlan(const MergePlan& plan, const Options& options, const Reporter& re
                             static_cast<unsigned long long>(FrameCount(format, format.dataSize)),
                             static_cast<unsigned long long>(format.dataSize)));
   unsigned channel = 1;
-  for (const MergeInput& input : plan.inputs) {
+  for (const PlanInput& input : plan.inputs) {
     unsigned last = channel + input.description.channels - 1;
     PrintLine(reporter.Format(Msg::kMergePlanInput, channel, last, input.path.c_str()));
     channel = last + 1;
@@ -174,7 +177,10 @@ int RunMerge(const Options& options, Reporter& reporter) {
     PrintPlan(plan, options, reporter);
     return kExitOk;
   }
-  ProgressBar bar(stderr, plan.format.dataSize);
+  if (options.output == "-") {
+    plan.streamOutput = StandardOutputForData();
+  }
+  ProgressBar bar(stderr, plan.format.dataSize, !options.quiet);
   reporter.SetProgressBar(&bar);
   TerminalServices services(options, reporter, bar, [&] {
     reporter.Note(Msg::kMerged, plan.inputs.size(), options.output.c_str(),

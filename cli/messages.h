@@ -15,6 +15,7 @@ enum class Msg {
   kExclusiveOptions,  // %s and %s: the two options
   kNoCommand,
   kNoInputs,
+  kBadChoice,  // %s: the option, %s: the value given, %s: the values it takes
   // reasons a file is not usable (%s: the format tag or subformat where it matters)
   kReasonMissing,
   kReasonNotRegular,
@@ -37,6 +38,12 @@ enum class Msg {
   kFolderUnreadable,  // %s: the folder
   kUnfinalizedHint,   // nothing: how to join such files anyway
   kCueTooFar,         // %s: name, %llu: the frame it would start at
+  // continuity on the recorder's clock, %s and %s: the input before and the one after
+  kGap,              // %llu: samples, %s: their length in seconds (and timecode)
+  kOverlap,          // %llu: samples, %s: their length in seconds (and timecode)
+  kRecordedAtOnce,   // nothing more: the tracks of one take, with a pointer to merge
+  kNoTimeReference,  // %s: name, %s: the option that needs one
+  kNotContinuous,
   // the join's endings
   kFewerThanTwo,
   kOutputOpenFailed,     // %s: output

@@ -12,9 +12,9 @@ constexpr double kMiB = 1024.0 * 1024.0;
 
 }  // namespace
 
-ProgressBar::ProgressBar(std::FILE* stream, uint64_t total)
+ProgressBar::ProgressBar(std::FILE* stream, uint64_t total, bool wanted)
     : stream_(stream),
-      enabled_(IsTerminal(stream)),
+      enabled_(wanted && IsTerminal(stream)),
       total_(total),
       start_(Clock::now()),
       lastDraw_(start_) {}

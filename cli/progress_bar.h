@@ -1,6 +1,7 @@
 #pragma once
 // A one-line progress bar for a terminal: percentage, bytes and rate, redrawn a few times a
-// second at most. On anything that is not a terminal it draws nothing.
+// second at most. On anything that is not a terminal, or when it is not wanted (-q), it draws
+// nothing.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +10,7 @@ namespace vorlandix::cli {
 
 class ProgressBar {
  public:
-  ProgressBar(std::FILE* stream, uint64_t total);
+  ProgressBar(std::FILE* stream, uint64_t total, bool wanted = true);
   void Update(uint64_t done);
   // Takes the bar off its line, so that a message can be printed there.
   void Clear();

@@ -1,4 +1,4 @@
-// vorlandix-cli scan DIR [--json | --paths]: the folder's *.wav files in name order, one a
+// vorlandix-cli scan DIR [--json | --paths]: the folder's *.wav files in natural order, one a
 // line. Text and JSON show every file, usable or not; --paths prints the joinable files alone,
 // as UTF-8, the encoding --list reads.
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "cli/folder.h"
 #include "cli/terminal_text.h"
 #include "support/folder_scan.h"
+#include "support/natural_order.h"
 
 namespace vorlandix::cli {
 
@@ -19,7 +20,7 @@ int RunScan(const Options& options, Reporter& reporter) {
   }
   std::vector<std::string> names;
   ForEachWavName(options.folder, [&](const char* name) { names.emplace_back(name); });
-  std::sort(names.begin(), names.end());
+  std::sort(names.begin(), names.end(), NaturalLess);
   for (const std::string& name : names) {
     std::string path = options.folder + "/" + name;
     WavDescription d;

@@ -16,6 +16,19 @@ bool ProgramArguments(int argc, char** argv, std::vector<std::string>* args, std
 // when it cannot be held exactly.
 bool NameFromUtf8(const std::string& utf8, std::string* name, std::string* refused);
 
+// Whether the argument asks for help in the platform's own way: "/?" on Windows.
+bool IsHelpRequest(const std::string& arg);
+
+// The names a file argument stands for. The Windows shell hands * and ? to the program: there a
+// pattern gives every file it matches, in natural order, or itself when it matches none (and is
+// then reported missing). False, with *refused as above, when a match cannot be held exactly.
+// Elsewhere the shell has expanded the pattern and the argument is its own name.
+bool ExpandWildcards(const std::string& arg, std::vector<std::string>* names, std::string* refused);
+
+// The descriptor of standard output for a join's bytes: on Windows in binary mode, so that no
+// byte is translated.
+int StandardOutputForData();
+
 // The file's name without its folders, in UTF-8: the label of the cue point at its first frame.
 // On Windows the name is converted from code page 932, so that a join labels its markers alike
 // on every system; on Linux a name's bytes are taken as they are (UTF-8 in a UTF-8 locale).

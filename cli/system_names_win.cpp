@@ -4,10 +4,15 @@
 // after windows.h
 #include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
 #include <cstdio>
 
 #include "cli/system_names.h"
 #include "support/ansi_names.h"
+#include "support/natural_order.h"
 
 namespace vorlandix::cli {
 namespace {
@@ -71,6 +76,52 @@ bool NameFromUtf8(const std::string& utf8, std::string* name, std::string* refus
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
                       wide.data(), units);
   return Convert(wide, name, refused);
+}
+
+bool IsHelpRequest(const std::string& arg) {
+  return arg == "/?";
+}
+
+// The match is the system's own (_wfindfirst: case-insensitive, ? one character); folders and
+// the entries "." and ".." are left out, as the shell leaves them out of a file pattern.
+bool ExpandWildcards(const std::string& arg, std::vector<std::string>* names,
+                     std::string* refused) {
+  std::wstring pattern;
+  if (arg.find_first_of("*?") == std::string::npos || !WideName(arg, &pattern)) {
+    names->push_back(arg);
+    return true;
+  }
+  size_t folder = pattern.find_last_of(L"/\\:");
+  std::wstring prefix = folder == std::wstring::npos ? L"" : pattern.substr(0, folder + 1);
+  std::vector<std::string> matches;
+  _wfinddata_t found;
+  intptr_t search = _wfindfirst(pattern.c_str(), &found);
+  bool exact = true;
+  if (search != -1) {
+    do {
+      if ((found.attrib & _A_SUBDIR) == 0) {
+        std::string name;
+        exact = Convert(prefix + found.name, &name, refused);
+        matches.push_back(name);
+      }
+    } while (exact && _wfindnext(search, &found) == 0);
+    _findclose(search);
+  }
+  if (!exact) {
+    return false;
+  }
+  if (matches.empty()) {
+    matches.push_back(arg);
+  }
+  std::sort(matches.begin(), matches.end(), NaturalLess);
+  names->insert(names->end(), matches.begin(), matches.end());
+  return true;
+}
+
+int StandardOutputForData() {
+  std::fflush(stdout);
+  _setmode(1, _O_BINARY);
+  return 1;
 }
 
 // A folder ends at a slash, a backslash or a drive's colon ("C:take.wav"). Code page 932 has

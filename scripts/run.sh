@@ -5,7 +5,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/windows"
 if [ -n "${DISPLAY:-}" ]; then
-  exec "$root/scripts/wine-run.sh" "$build/app/vorlandix.exe"
+  # The program ends with status 2 when it is closed (Esc or the close box), as it should:
+  # that is a run that went well. Any other status is passed on.
+  status=0
+  "$root/scripts/wine-run.sh" "$build/app/vorlandix.exe" || status=$?
+  [ "$status" -eq 2 ] && status=0
+  exit "$status"
 fi
 out="$root/build/vorlandix.png"
 /usr/bin/python3 "$root/scripts/snapshot.py" "$build" "$out"

@@ -4,7 +4,9 @@
     snapshot.py BUILD_DIR OUT.png [--demo]
 
 With --demo four WAV files are dropped on the found list and moved into the join list first,
-so the picture shows the program about to join them (the README's picture).
+so the picture shows the program about to join them (the README's picture). An OUT.png that
+already shows the same pixels is left as it is, so that a picture in the repository changes
+only when the program's window does.
 """
 import os
 import subprocess
@@ -44,6 +46,17 @@ def settled_screenshot(session, path, tries=20):
         time.sleep(0.25)
 
 
+def same_pixels(a, b):
+    """Whether two pictures have the same size and pixels, whatever their files' metadata."""
+    if not os.path.exists(a) or not os.path.exists(b):
+        return False
+    # compare prints the number of differing pixels on stderr; it exits 1 when some differ and
+    # 2 when the pictures cannot be compared (another size).
+    done = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True,
+                          text=True)
+    return done.returncode == 0 and done.stderr.strip() == "0"
+
+
 def main():
     build_dir, out = sys.argv[1], sys.argv[2]
     session = harness.Session(build_dir).start()
@@ -56,8 +69,15 @@ def main():
         settled_screenshot(session, full)
         # The window with its frame, nothing around it.
         crop = f"{right - left}x{bottom - top}+{left}+{top}"
-        subprocess.run(["convert", full, "-crop", crop, "+repage", out], check=True)
+        fresh = out + ".new.png"
+        # Without the time chunks, equal pictures are equal files too.
+        subprocess.run(["convert", full, "-crop", crop, "+repage", "-strip", fresh], check=True)
         os.remove(full)
+        if same_pixels(fresh, out):
+            os.remove(fresh)
+            print(f"{out}: unchanged")
+        else:
+            os.replace(fresh, out)
     finally:
         session.stop()
 

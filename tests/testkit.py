@@ -23,15 +23,17 @@ holds (every size is checked by the caller's reader, not here)::
                                       after
     RECORDER_CHUNKS                   JUNK, bext and iXML chunks as a recorder writes them
                                       before fmt
-    bext(description="", time_reference=0, history="")
-                                      a Broadcast WAV bext chunk's body (EBU Tech 3285 v2):
-                                      602 bytes of fields, then the coding history
-    file_set_ixml(family_uid, total_files, index, extra="")
-                                      an iXML chunk's body with a recorder's FILE_SET (extra
-                                      goes inside BWFXML before it)
+    bext(description, time_reference, history="")
+                                      a bext chunk's body (EBU Tech 3285 v2): the time
+                                      reference in samples since midnight
+    ixml(family=None, total=0, index=0, rate=None, flag="NDF")
+                                      an iXML chunk's body with a FILE_SET (FAMILY_UID,
+                                      TOTAL_FILES, FILE_SET_INDEX) when family is given and a
+                                      SPEED with TIMECODE_RATE ("25/1") and TIMECODE_FLAG
+                                      when rate is given
     take_track(fmt_body, data, family_uid, total_files, index, time_reference)
                                       one track of a take as a field recorder writes it: bext
-                                      and iXML before fmt
+                                      and iXML (its FILE_SET) before fmt
     ds64(riff_size, data_size, frames)
                                       a ds64 chunk
     rf64_header(fmt_body, data_size, magic=b"RF64", before=())
@@ -111,6 +113,7 @@ The pytest fixtures built on these are in conftest.py.
 """
 import json
 import os
+import re
 import resource
 import signal
 import struct
@@ -155,30 +158,6 @@ RECORDER_CHUNKS = (chunk(b"JUNK", bytes(28)), chunk(b"bext", b"Recorder descript
                    chunk(b"iXML", b"<?xml version=\"1.0\"?><BWFXML></BWFXML>"))
 
 
-# EBU Tech 3285 (version 2): the fields before the coding history, 602 bytes in all.
-BEXT_FIELDS = "<256s32s32s10s8sIIH64s5h180s"
-
-
-def bext(description="", time_reference=0, history=""):
-    fixed = struct.pack(BEXT_FIELDS, description.encode(), b"Field recorder", b"REF-0042",
-                        b"2026-12-20", b"06:30:15", time_reference & 0xFFFFFFFF,
-                        time_reference >> 32, 2, bytes(64), -2300, 500, -100, -900, -1500,
-                        bytes(180))
-    return fixed + history.encode()
-
-
-def file_set_ixml(family_uid, total_files, index, extra=""):
-    return (f'<?xml version="1.0"?>\n<BWFXML>{extra}<FILE_SET><TOTAL_FILES>{total_files}'
-            f"</TOTAL_FILES><FAMILY_UID>{family_uid}</FAMILY_UID><FILE_SET_INDEX>{index}"
-            f"</FILE_SET_INDEX></FILE_SET></BWFXML>\n").encode()
-
-
-def take_track(fmt_body, data, family_uid, total_files, index, time_reference):
-    return wav(fmt_body, data, before=(
-        chunk(b"bext", bext(f"track {index}", time_reference, "A=PCM,T=recorder\r\n")),
-        chunk(b"iXML", file_set_ixml(family_uid, total_files, index))))
-
-
 def ds64(riff_size, data_size, frames):
     return chunk(b"ds64", struct.pack("<QQQI", riff_size, data_size, frames, 0))
 
@@ -189,6 +168,42 @@ def rf64_header(fmt_body, data_size, magic=b"RF64", before=()):
     riff_size = 4 + len(ds64(0, 0, 0)) + len(rest) + data_size
     return (magic + struct.pack("<I", 0xFFFFFFFF) + b"WAVE" +
             ds64(riff_size, data_size, data_size // block_align) + rest)
+
+
+# EBU Tech 3285 (version 2): the fields before the coding history, 602 bytes in all.
+BEXT_FIELDS = "<256s32s32s10s8sIIH64s5h180s"
+
+
+def bext(description, time_reference, history=""):
+    fixed = struct.pack(BEXT_FIELDS, description.encode(), b"Field recorder", b"REF-0042",
+                        b"2026-12-20", b"06:30:15", time_reference & 0xFFFFFFFF,
+                        time_reference >> 32, 2, bytes(64), -2300, 500, -100, -900, -1500,
+                        bytes(180))
+    return fixed + history.encode()
+
+
+def ixml(family=None, total=0, index=0, rate=None, flag="NDF"):
+    body = '<?xml version="1.0" encoding="UTF-8"?><BWFXML><IXML_VERSION>1.5</IXML_VERSION>'
+    if rate is not None:
+        body += (f"<SPEED><TIMECODE_RATE>{rate}</TIMECODE_RATE>"
+                 f"<TIMECODE_FLAG>{flag}</TIMECODE_FLAG></SPEED>")
+    if family is not None:
+        body += (f"<FILE_SET><TOTAL_FILES>{total}</TOTAL_FILES><FAMILY_UID>{family}</FAMILY_UID>"
+                 f"<FILE_SET_INDEX>{index}</FILE_SET_INDEX></FILE_SET>")
+    return (body + "</BWFXML>\r\n").encode()
+
+
+def take_track(fmt_body, data, family_uid, total_files, index, time_reference):
+    return wav(fmt_body, data, before=(
+        chunk(b"bext", bext(f"track {index}", time_reference, "A=PCM,T=recorder\r\n")),
+        chunk(b"iXML", ixml(family_uid, total_files, index))))
+
+
+def natural_key(name):
+    """The order of scan and of expanded wildcards: digits as numbers, letters without case, and
+    byte order between names that are otherwise equal."""
+    parts = re.split(r"(\d+)", name)
+    return ([int(p) if i % 2 else p.lower() for i, p in enumerate(parts)], name)
 
 
 def list_info(**texts):

@@ -85,12 +85,16 @@ class Join {
     if (plan_.estimatedDataSize > riffLimit_) {
       return Stop(JoinMessage::kTooLarge);
     }
+    if (plan_.streamOutput >= 0) {
+      return RunToStream();
+    }
     if (!services_.AskOutputPath(&target_)) {
       return Stop(JoinMessage::kNoOutputPath);
     }
     if (!OpenOutput()) {
       return false;
     }
+    out_ = output_->fd();
     if (!WriteHeader() || !CopyEntries() || !WriteMarkers() || !CorrectSizes()) {
       return Fail();
     }
@@ -98,6 +102,19 @@ class Join {
   }
 
  private:
+  // A stream takes every byte as it is written: the header states the recorded sizes, and an
+  // entry that holds other than its recorded size ends the join before its data are written.
+  bool RunToStream() {
+    out_ = plan_.streamOutput;
+    if (!WriteHeader() || !CopyEntries() || !WriteMarkers()) {
+      services_.SetProgress(0);
+      return false;
+    }
+    services_.ShowMessage(JoinMessage::kCompleted);
+    services_.SetProgress(0);
+    return true;
+  }
+
   bool Stop(JoinMessage message) {
     services_.ShowMessage(message);
     return false;
@@ -114,7 +131,7 @@ class Join {
   }
 
   bool WriteHeader() {
-    if (!WriteAll(output_->fd(), header_.bytes.data(), header_.bytes.size())) {
+    if (!WriteAll(out_, header_.bytes.data(), header_.bytes.size())) {
       return Stop(JoinMessage::kHeaderWriteFailed);
     }
     return true;
@@ -144,14 +161,14 @@ class Join {
       return Stop(JoinMessage::kInputChanged);
     }
     FileSource source(input, 0, length);
-    bool complete = CopyInput(input, source);
+    bool complete = CopyInput(input, source, entry.recordedSize);
     FileClose(input);
     return complete;
   }
 
-  bool CopyInput(int input, ByteSource& source) {
+  bool CopyInput(int input, ByteSource& source, uint64_t recorded) {
     InputData fresh{};
-    if (!ProbeFresh(source, &fresh)) {
+    if (!ProbeFresh(source, &fresh) || (plan_.streamOutput >= 0 && fresh.size != recorded)) {
       return Stop(JoinMessage::kInputChanged);
     }
     if (copied_ + fresh.size > riffLimit_) {
@@ -177,7 +194,7 @@ class Join {
     uint64_t remaining = size;
     while (remaining > 0) {
       auto limit = static_cast<uint32_t>(std::min(remaining, kStepLimit));
-      CopyStep step = copier_.CopyBlock(input, output_->fd(), limit);
+      CopyStep step = copier_.CopyBlock(input, out_, limit);
       copied_ += step.copied;
       if (step.fault == CopyFault::kWrite) {
         return Stop(JoinMessage::kDataWriteFailed);
@@ -186,7 +203,9 @@ class Join {
         return Stop(JoinMessage::kInputDataBroken);
       }
       remaining -= step.copied;
-      output_->AfterBlock();
+      if (output_) {
+        output_->AfterBlock();  // a stream has no file of ours to write back
+      }
       services_.AfterBlock(copied_);
     }
     return true;
@@ -210,7 +229,7 @@ class Join {
     std::vector<uint8_t> bytes(DataPadding(header_, copied_), 0);
     std::vector<uint8_t> chunks = CueChunks(frames, labels);
     bytes.insert(bytes.end(), chunks.begin(), chunks.end());
-    if (!WriteAll(output_->fd(), bytes.data(), bytes.size())) {
+    if (!WriteAll(out_, bytes.data(), bytes.size())) {
       return Stop(JoinMessage::kDataWriteFailed);
     }
     return true;
@@ -222,7 +241,7 @@ class Join {
     if (copied_ == plan_.estimatedDataSize) {
       return true;
     }
-    if (!RewriteSizes(output_->fd(), header_, copied_)) {
+    if (!RewriteSizes(out_, header_, copied_)) {
       return Stop(JoinMessage::kDataWriteFailed);
     }
     return true;
@@ -246,6 +265,7 @@ class Join {
   uint64_t riffLimit_;  // the most data the header can state
   std::string target_;  // the name the user chose
   std::unique_ptr<OutputFile> output_;
+  int out_ = -1;                  // the output's descriptor: the new file's, or the stream's
   uint64_t copied_ = 0;           // data bytes in the output so far
   std::vector<uint64_t> starts_;  // where each entry's data begin in the output's data
 };

@@ -64,18 +64,33 @@ JoinPlan DialogJoinPlan(std::vector<JoinEntry> entries, const WavDescription& re
   return plan;
 }
 
-PlanOutcome PlanWideJoin(const std::vector<PlanInput>& inputs, const WidePlanOptions& options,
+PlanOutcome PlanWideJoin(std::vector<PlanInput> inputs, const WidePlanOptions& options,
                          JoinPlan* plan) {
   *plan = JoinPlan{};
   plan->rule = &WideJoinRule(options.ignoreLength);
+  if (options.orderByTime) {
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      if (!inputs[i].facts.hasTimeReference) {
+        return {PlanFault::kNoTimeReference, i, 0};
+      }
+    }
+    std::stable_sort(inputs.begin(), inputs.end(), [](const PlanInput& a, const PlanInput& b) {
+      return a.facts.timeReference < b.facts.timeReference;
+    });
+  }
+  std::vector<TakeTiming> timings;
   for (const PlanInput& input : inputs) {
     uint64_t size = plan->rule->DataSize(input.description);
     plan->entries.push_back({input.path, size});
     plan->estimatedDataSize += size;
+    plan->described.push_back(input.description);
+    plan->takes.push_back(input.facts);
+    timings.push_back({input.facts, FrameCount(input.description, size)});
   }
   if (inputs.empty()) {
     return {};  // the engine refuses a join of fewer than two entries
   }
+  plan->continuity = LinkTakes(timings, inputs.front().description.sampleRate);
   plan->format = inputs.front().description;
   plan->dataOffsetWanted = CommonDataOffset(inputs, *plan);
   if (options.keepMetadata) {

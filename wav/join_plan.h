@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "wav/continuity.h"
 #include "wav/header_writer.h"
 #include "wav/join_rule.h"
 #include "wav/wav_description.h"
@@ -34,6 +35,15 @@ struct JoinPlan {
   // One label per entry: a cue point at each entry's first frame, named so, goes behind the data.
   // Empty: no markers.
   std::vector<std::string> cueLabels;
+  // A descriptor open for writing (standard output) that takes the join instead of a named
+  // file; -1: the output is a file. A stream cannot be sought: its header states the recorded
+  // sizes, and an entry that no longer holds its recorded size ends the join.
+  int streamOutput = -1;
+  // The command line's: each entry's description as it was planned, what its recorder says of
+  // it, and how it follows the one before.
+  std::vector<WavDescription> described;
+  std::vector<TakeFacts> takes;
+  std::vector<Link> continuity;
 };
 
 // The header the plan's output gets for dataSize bytes of data.
@@ -50,6 +60,7 @@ JoinPlan DialogJoinPlan(std::vector<JoinEntry> entries, const WavDescription& re
 struct PlanInput {
   std::string path;
   WavDescription description;
+  TakeFacts facts;
 };
 
 enum class ContainerChoice : uint8_t { kWhenNeeded, kRf64, kRiff };
@@ -58,6 +69,7 @@ struct WidePlanOptions {
   bool ignoreLength = false;
   ContainerChoice container = ContainerChoice::kWhenNeeded;
   bool keepMetadata = false;  // the first input's bext, iXML and LIST/INFO chunks
+  bool orderByTime = false;   // the inputs sorted by their time reference
   // One label per input for cue points where each begins; empty for none.
   std::vector<std::string> cueLabels;
 };
@@ -66,6 +78,7 @@ enum class PlanFault : uint8_t {
   kNone,
   kMetadataUnreadable,  // the first input's metadata chunks cannot be read
   kCueTooFar,           // input `input` would begin past the last frame a cue point names
+  kNoTimeReference,     // input `input` has none to be ordered by
 };
 
 struct PlanOutcome {
@@ -74,10 +87,11 @@ struct PlanOutcome {
   uint64_t frame = 0;
 };
 
-// The command line's join of its inputs. The container is RF64 when asked for, or when
+// The command line's join of its inputs, in their order or by time reference (equal ones keep
+// their order), each linked to the one before it. The container is RF64 when asked for, or when
 // needed and not refused; the data go where most of the inputs' data lie modulo kDataAlignment,
 // so that the kernel copies those inputs at full speed.
-PlanOutcome PlanWideJoin(const std::vector<PlanInput>& inputs, const WidePlanOptions& options,
+PlanOutcome PlanWideJoin(std::vector<PlanInput> inputs, const WidePlanOptions& options,
                          JoinPlan* plan);
 
 }  // namespace vorlandix

@@ -59,23 +59,41 @@ class Merge {
     if (plan_.layout == HeaderLayout::kRiff && plan_.format.dataSize > MaxRiffData(header_)) {
       return Stop(JoinMessage::kTooLarge);
     }
+    if (plan_.streamOutput >= 0) {
+      return RunToStream();
+    }
     if (!services_.AskOutputPath(&target_)) {
       return Stop(JoinMessage::kNoOutputPath);
     }
     if (!OpenInputs() || !OpenOutput()) {
       return false;
     }
-    if (!WriteFull(output_->fd(), header_.bytes.data(), header_.bytes.size())) {
-      Stop(JoinMessage::kHeaderWriteFailed);
-      return Fail();
-    }
-    if (!CopyFrames()) {
+    out_ = output_->fd();
+    if (!WriteHeader() || !CopyFrames()) {
       return Fail();
     }
     return Finish();
   }
 
  private:
+  // Every input is checked before the first byte goes out: the header states the planned sizes.
+  bool RunToStream() {
+    out_ = plan_.streamOutput;
+    bool done = OpenInputs() && WriteHeader() && CopyFrames();
+    if (done) {
+      services_.ShowMessage(JoinMessage::kCompleted);
+    }
+    services_.SetProgress(0);
+    return done;
+  }
+
+  bool WriteHeader() {
+    if (!WriteFull(out_, header_.bytes.data(), header_.bytes.size())) {
+      return Stop(JoinMessage::kHeaderWriteFailed);
+    }
+    return true;
+  }
+
   bool Stop(JoinMessage message) {
     services_.ShowMessage(message);
     return false;
@@ -85,7 +103,7 @@ class Merge {
   // its inputs creates nothing.
   bool OpenInputs() {
     const size_t blockFrames = BlockFrames();
-    for (const MergeInput& planned : plan_.inputs) {
+    for (const PlanInput& planned : plan_.inputs) {
       inputs_.emplace_back();
       OpenInput& input = inputs_.back();
       OpenFault fault = OpenFault::kNone;
@@ -117,7 +135,7 @@ class Merge {
 
   bool OpenOutput() {
     std::vector<std::string> paths;
-    for (const MergeInput& input : plan_.inputs) {
+    for (const PlanInput& input : plan_.inputs) {
       paths.push_back(input.path);
     }
     output_ = CreateOutputFor(target_, paths, services_);
@@ -141,10 +159,12 @@ class Merge {
         }
       }
       Interleave(sources.data(), sources.size(), frames, block_.data());
-      if (!WriteFull(output_->fd(), block_.data(), frames * plan_.format.blockAlign)) {
+      if (!WriteFull(out_, block_.data(), frames * plan_.format.blockAlign)) {
         return Stop(JoinMessage::kDataWriteFailed);
       }
-      output_->AfterBlock();  // starts the write-back, so that the last flush is short
+      if (output_ != nullptr) {
+        output_->AfterBlock();  // starts the write-back, so that the last flush is short
+      }
       done += frames;
       services_.AfterBlock(done * plan_.format.blockAlign);
       services_.SetProgress(static_cast<int>(static_cast<double>(done) * scale));
@@ -168,6 +188,7 @@ class Merge {
   std::vector<OpenInput> inputs_;
   std::vector<uint8_t> block_;
   std::unique_ptr<OutputFile> output_;
+  int out_ = -1;  // where the bytes go: the output file's descriptor or the stream
 };
 
 }  // namespace

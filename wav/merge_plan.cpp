@@ -32,10 +32,10 @@ bool ReadMergeMetadata(const char* path, WavDescription* description,
 
 void PutInSetOrder(MergePlan* plan, MergeOutcome* outcome) {
   std::vector<TakeFacts> facts;
-  for (const MergeInput& input : plan->inputs) {
+  for (const PlanInput& input : plan->inputs) {
     facts.push_back(input.facts);
   }
-  std::vector<MergeInput> ordered;
+  std::vector<PlanInput> ordered;
   for (size_t i : SetOrder(facts)) {
     ordered.push_back(plan->inputs[i]);
     if (ordered.back().facts.fileSetIndex == 0) {
@@ -75,12 +75,7 @@ MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOpti
   if (inputs.size() < 2) {
     return Fault(outcome, MergeFault::kFewerThanTwo);
   }
-  for (const PlanInput& input : inputs) {
-    MergeInput track{input.path, input.description, {}};
-    // A file whose facts cannot be read merges as one that has none.
-    ReadTakeFactsOf(input.path.c_str(), &track.description, &track.facts);
-    plan->inputs.push_back(track);
-  }
+  plan->inputs = inputs;
   if (options.setOrder) {
     PutInSetOrder(plan, &outcome);
   }
@@ -89,7 +84,7 @@ MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOpti
   }
   std::vector<const WavDescription*> descriptions;
   std::vector<TakeFacts> facts;
-  for (const MergeInput& input : plan->inputs) {
+  for (const PlanInput& input : plan->inputs) {
     descriptions.push_back(&input.description);
     facts.push_back(input.facts);
     outcome.frameBytes += input.description.blockAlign;

@@ -16,17 +16,14 @@
 
 namespace vorlandix {
 
-struct MergeInput {
-  std::string path;
-  WavDescription description;
-  TakeFacts facts;  // what the file says of its take; defaults where it says nothing
-};
-
 struct MergePlan {
-  std::vector<MergeInput> inputs;  // in the output's order
-  WavDescription format{};         // MergedFormat of the inputs
+  std::vector<PlanInput> inputs;  // in the output's order, with what each says of its take
+  WavDescription format{};        // MergedFormat of the inputs
   HeaderLayout layout = HeaderLayout::kRiff;
   std::vector<uint8_t> metadata;  // whole chunks between the fmt chunk and the data
+  // A stream (standard output) to write to instead of a file, or -1. A stream takes every byte
+  // as it is written: it has no name to give and nothing to flush or delete.
+  int streamOutput = -1;
 };
 
 // The header the plan's output gets, in that layout.
@@ -61,7 +58,7 @@ struct MergeOutcome {
   FamilyReport family;
 };
 
-// The merge of these usable inputs (the first named first; each one's facts are read here).
+// The merge of these usable inputs, with their take's facts as read from them.
 MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOptions& options,
                        MergePlan* plan);
 

@@ -28,6 +28,8 @@
 // environment variable VORLANDIX_BLEND caps the choice (see blend_variants.h).
 #include <cstdint>
 
+#include "support/blend/blend_list.h"
+
 namespace vorlandix {
 
 struct BlitParams {
@@ -43,30 +45,10 @@ struct BlitParams {
 
 using BlitRoutine = void (*)(BlitParams* params);
 
-void Blit16Copy(BlitParams* params);
-void Blit16CopyKeyed(BlitParams* params);
-void Blit16Alpha(BlitParams* params);
-void Blit16AlphaKeyed(BlitParams* params);
-void Blit16Add(BlitParams* params);
-void Blit16AddKeyed(BlitParams* params);
-void Blit16Sub(BlitParams* params);
-void Blit16SubKeyed(BlitParams* params);
-
-void Blit32Copy(BlitParams* params);
-void Blit32CopyKeyed(BlitParams* params);
-void Blit32Alpha(BlitParams* params);
-void Blit32AlphaKeyed(BlitParams* params);
-void Blit32Add(BlitParams* params);
-void Blit32AddKeyed(BlitParams* params);
-void Blit32Sub(BlitParams* params);
-void Blit32SubKeyed(BlitParams* params);
-
-void Blit32AlphaMmx(BlitParams* params);
-void Blit32AlphaKeyedMmx(BlitParams* params);
-void Blit32AddMmx(BlitParams* params);
-void Blit32AddKeyedMmx(BlitParams* params);
-void Blit32SubMmx(BlitParams* params);
-void Blit32SubKeyedMmx(BlitParams* params);
+// The 22 routines of blend_list.h: void Blit16Copy(BlitParams*) and so on.
+#define VORLANDIX_DECLARE_BLEND_ROUTINE(name, slot) void name(BlitParams* params);
+VORLANDIX_BLEND_ROUTINES(VORLANDIX_DECLARE_BLEND_ROUTINE)
+#undef VORLANDIX_DECLARE_BLEND_ROUTINE
 
 // Rows: 0 and 1 16-bit, 2 32-bit, 3 32-bit with MMX. Columns: 0 copy, 1 keyed copy, 2 alpha,
 // 3 keyed alpha, 4 add, 5 keyed add, 6 subtract, 7 keyed subtract.

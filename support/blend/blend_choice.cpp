@@ -1,5 +1,6 @@
 // The entry points of the 22 routines and the choice of their variants (see blend_variants.h).
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,7 +20,7 @@ const VariantSet* const kLevelSets[kLevels][kSetsPerLevel] = {
     {&kMmxRowMmxVariants, nullptr, nullptr},
     {&kPlainSse2Variants, &kCopiesSse2Variants, &kMmxRowSse2Variants},
     {&kPlainAvx2Variants, &kCopiesAvx2Variants, &kMmxRowAvx2Variants},
-    {&kCopyKeyedAvx512Variants, nullptr, nullptr},
+    {&kPlainAvx512Variants, &kCopyKeyedAvx512Variants, &kMmxRowAvx512Variants},
 };
 
 const char* const kLevelNames[kLevels] = {"plain", "mmx", "sse2", "avx2", "avx512"};
@@ -70,14 +71,22 @@ Level ProcessorLevel() {
 }
 
 Level RequestedLevel() {
-  if (const char* name = std::getenv("VORLANDIX_BLEND")) {
-    for (int level = 0; level < kLevels; ++level) {
-      if (std::strcmp(name, kLevelNames[level]) == 0) {
-        return static_cast<Level>(level);
-      }
+  const char* name = std::getenv("VORLANDIX_BLEND");
+  if (name == nullptr || *name == '\0') {
+    return Level::kAvx512;
+  }
+  for (int level = 0; level < kLevels; ++level) {
+    if (std::strcmp(name, kLevelNames[level]) == 0) {
+      return static_cast<Level>(level);
     }
   }
-  return Level::kAvx512;
+  // A misspelt level would otherwise test another path than the one asked for without a
+  // word; the plain routines are the ones every other path is checked against.
+  std::fprintf(stderr,
+               "vorlandix: VORLANDIX_BLEND=\"%s\" is none of plain, mmx, sse2, avx2, avx512; "
+               "the blend routines run plain (mmx, sse2, avx2 and avx512 disabled)\n",
+               name);
+  return Level::kPlain;
 }
 
 Level SelectBlendLevel(Level cap) {
@@ -102,71 +111,11 @@ BlitRoutine ActiveVariant(Slot slot) {
 
 using blend::Run;
 
-void Blit16Copy(BlitParams* p) {
-  Run(blend::kCopy16, p);
-}
-void Blit16CopyKeyed(BlitParams* p) {
-  Run(blend::kCopyKeyed16, p);
-}
-void Blit16Alpha(BlitParams* p) {
-  Run(blend::kAlpha16, p);
-}
-void Blit16AlphaKeyed(BlitParams* p) {
-  Run(blend::kAlphaKeyed16, p);
-}
-void Blit16Add(BlitParams* p) {
-  Run(blend::kAdd16, p);
-}
-void Blit16AddKeyed(BlitParams* p) {
-  Run(blend::kAddKeyed16, p);
-}
-void Blit16Sub(BlitParams* p) {
-  Run(blend::kSub16, p);
-}
-void Blit16SubKeyed(BlitParams* p) {
-  Run(blend::kSubKeyed16, p);
-}
-void Blit32Copy(BlitParams* p) {
-  Run(blend::kCopy32, p);
-}
-void Blit32CopyKeyed(BlitParams* p) {
-  Run(blend::kCopyKeyed32, p);
-}
-void Blit32Alpha(BlitParams* p) {
-  Run(blend::kAlpha32, p);
-}
-void Blit32AlphaKeyed(BlitParams* p) {
-  Run(blend::kAlphaKeyed32, p);
-}
-void Blit32Add(BlitParams* p) {
-  Run(blend::kAdd32, p);
-}
-void Blit32AddKeyed(BlitParams* p) {
-  Run(blend::kAddKeyed32, p);
-}
-void Blit32Sub(BlitParams* p) {
-  Run(blend::kSub32, p);
-}
-void Blit32SubKeyed(BlitParams* p) {
-  Run(blend::kSubKeyed32, p);
-}
-void Blit32AlphaMmx(BlitParams* p) {
-  Run(blend::kAlpha32Mmx, p);
-}
-void Blit32AlphaKeyedMmx(BlitParams* p) {
-  Run(blend::kAlphaKeyed32Mmx, p);
-}
-void Blit32AddMmx(BlitParams* p) {
-  Run(blend::kAdd32Mmx, p);
-}
-void Blit32AddKeyedMmx(BlitParams* p) {
-  Run(blend::kAddKeyed32Mmx, p);
-}
-void Blit32SubMmx(BlitParams* p) {
-  Run(blend::kSub32Mmx, p);
-}
-void Blit32SubKeyedMmx(BlitParams* p) {
-  Run(blend::kSubKeyed32Mmx, p);
-}
+#define VORLANDIX_BLEND_ENTRY_POINT(name, slot) \
+  void name(BlitParams* p) {                    \
+    Run(blend::slot, p);                        \
+  }
+VORLANDIX_BLEND_ROUTINES(VORLANDIX_BLEND_ENTRY_POINT)
+#undef VORLANDIX_BLEND_ENTRY_POINT
 
 }  // namespace vorlandix

@@ -4,8 +4,9 @@
 // Each routine of blend.h is a fixed entry point (the one BlendTable holds) that calls the
 // variant chosen for it: the widest one that the processor and its operating system support,
 // but no wider than VORLANDIX_BLEND asks (plain, mmx, sse2, avx2 or avx512; "at most this", so
-// that a lower path can be forced for testing). Every variant gives the results of the others to
-// the bit and treats the record the same way, so the choice never shows in a result.
+// that a lower path can be forced for testing; see RequestedLevel for any other value). Every
+// variant gives the results of the others to the bit and treats the record the same way, so the
+// choice never shows in a result.
 //
 // Variants of one level live in files of their own, compiled with that level's instructions
 // and nothing else is. A level offers a variant only where it has one; the choice falls back
@@ -18,31 +19,12 @@
 namespace vorlandix {
 namespace blend {
 
-// The routines in the order of blend.h.
+// The routines in the order of blend_list.h.
 enum Slot : int {
-  kCopy16,
-  kCopyKeyed16,
-  kAlpha16,
-  kAlphaKeyed16,
-  kAdd16,
-  kAddKeyed16,
-  kSub16,
-  kSubKeyed16,
-  kCopy32,
-  kCopyKeyed32,
-  kAlpha32,
-  kAlphaKeyed32,
-  kAdd32,
-  kAddKeyed32,
-  kSub32,
-  kSubKeyed32,
-  kAlpha32Mmx,
-  kAlphaKeyed32Mmx,
-  kAdd32Mmx,
-  kAddKeyed32Mmx,
-  kSub32Mmx,
-  kSubKeyed32Mmx,
-  kSlots
+#define VORLANDIX_BLEND_SLOT(name, slot) slot,
+  VORLANDIX_BLEND_ROUTINES(VORLANDIX_BLEND_SLOT)
+#undef VORLANDIX_BLEND_SLOT
+      kSlots
 };
 
 // AVX-512 means its foundation with the byte and word instructions.
@@ -80,6 +62,8 @@ extern const VariantSet kPlainAvx2Variants;
 extern const VariantSet kCopiesAvx2Variants;
 extern const VariantSet kMmxRowAvx2Variants;
 extern const VariantSet kCopyKeyedAvx512Variants;
+extern const VariantSet kPlainAvx512Variants;
+extern const VariantSet kMmxRowAvx512Variants;
 
 // What a level offers for a slot, null when it offers nothing. Pure data, as above.
 BlitRoutine VariantAt(Level level, Slot slot);
@@ -88,7 +72,9 @@ BlitRoutine VariantUpTo(Level cap, Slot slot);
 
 // The widest level that the processor and the operating system support.
 Level ProcessorLevel();
-// The level VORLANDIX_BLEND names; the widest when it is unset or names none.
+// The level VORLANDIX_BLEND names; the widest when it is unset or empty. Any other value is
+// refused: a message on stderr names the accepted values, and the plain level is returned
+// (for the MMX row, whose lowest code is MMX, that means its MMX code).
 Level RequestedLevel();
 
 // Makes every routine use the variants up to the lower of cap and ProcessorLevel() from now on

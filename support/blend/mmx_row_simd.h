@@ -1,6 +1,7 @@
 #pragma once
-// The MMX row in wider vectors, for any vector operations V (simd_sse2.h, simd_avx2.h), with
-// results identical to the MMX code: the same byte operations, several pixels per register.
+// The MMX row in wider vectors, for any vector operations V (simd_sse2.h, simd_avx2.h,
+// simd_avx512.h), with results identical to the MMX code: the same byte operations, several
+// pixels per register.
 // Each file that includes this compiles it for its own target (internal linkage, see
 // pixel_rows.h) and lists the result with MmxRowRoutines<V>().
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include "support/blend/blend_variants.h"
 #include "support/blend/mmx_rows.h"
 #include "support/blend/pixel_rows.h"
+#include "support/blend/weighed_bytes_simd.h"
 
 namespace vorlandix {
 namespace blend {
@@ -76,20 +78,18 @@ struct MmxRow {
   };
 
   // As the MMX blend: 16-bit lanes, low halves of the products, wrap-around sum, shift by 8,
-  // unsigned saturating pack; the destination weight is 0 - alpha byte by byte.
+  // unsigned saturating pack; the destination weight is 0 - alpha byte by byte. A sum shifted
+  // down by 8 is at most 255, so the pack never saturates and each byte is the high byte of
+  // its sum, which is what the weighed bytes hold.
   struct AlphaBytes {
     Vec srcWeight;
     Vec dstWeight;
     explicit AlphaBytes(uint32_t alpha)
         : srcWeight(V::Splat16(static_cast<uint16_t>(alpha))),
           dstWeight(V::SubBytes(V::Zero(), srcWeight)) {}
-    Vec Blend(Vec d16, Vec s16) const {
-      return V::template ShiftDown16<8>(
-          V::Add16(V::MulLow16(d16, dstWeight), V::MulLow16(s16, srcWeight)));
-    }
     Vec operator()(Vec d, Vec s) const {
-      return V::Narrow(Blend(V::WidenLow(d), V::WidenLow(s)),
-                       Blend(V::WidenHigh(d), V::WidenHigh(s)));
+      const WeighedBytes<V> w(d, s, dstWeight, srcWeight);
+      return V::Or(w.even, V::AndNot(V::Splat16(0x00ff), w.odd));
     }
   };
 

@@ -1,14 +1,14 @@
 #pragma once
 // The twelve plain blends (alpha, add, subtract of both depths, each also keyed) in vectors,
-// for any vector operations V (simd_sse2.h, simd_avx2.h), with the results of the plain
-// routines to the bit:
+// for any vector operations V (simd_sse2.h, simd_avx2.h, simd_avx512.h), with the results of
+// the plain routines to the bit:
 //   - 32-bit add is the saturating byte addition; 32-bit subtract, d - s - 1 where d > s and 0
 //     elsewhere, is the saturating byte subtraction followed by a saturating subtraction of 1;
 //     32-bit alpha works in 16-bit lanes, whose products and sums stay below 65536, and clears
 //     the top byte.
 //   - 16-bit add and subtract are the field sums of pixel_ops16.h in 16-bit lanes (every
-//     intermediate value fits 16 bits); 16-bit alpha weighs red, blue, and green with the top
-//     bit, in 16-bit lanes.
+//     intermediate value fits 16 bits); 16-bit alpha weighs red with blue in 32-bit lanes
+//     and green with the top bit in 16-bit lanes.
 // A row whose source overlaps its destination in part, and the pixels after a row's last whole
 // vector, go pixel by pixel with the plain operations, first to last. Each file that includes
 // this compiles it for its own target (internal linkage, see pixel_rows.h).
@@ -20,6 +20,7 @@
 #include "support/blend/pixel_ops16.h"
 #include "support/blend/pixel_ops32.h"
 #include "support/blend/pixel_rows.h"
+#include "support/blend/weighed_bytes_simd.h"
 
 namespace vorlandix {
 namespace blend {
@@ -62,20 +63,18 @@ struct PlainBlends {
       return V::SubSaturated(V::SubSaturated(d, s), V::Splat32(0x01010101));
     }
   };
+  // No product or sum passes 65535 here (the weights add up to 256), so the weighed bytes
+  // are exact: the even results (blue, red) and green come out in their places, and the top
+  // byte is dropped.
   struct Alpha32Lanes {
     Vec srcWeight;
     Vec dstWeight;
     explicit Alpha32Lanes(uint32_t alpha)
         : srcWeight(V::Splat16(static_cast<uint16_t>(alpha))),
           dstWeight(V::Splat16(static_cast<uint16_t>(256 - alpha))) {}
-    Vec Blend(Vec d16, Vec s16) const {
-      return V::template ShiftDown16<8>(
-          V::Add16(V::MulLow16(d16, dstWeight), V::MulLow16(s16, srcWeight)));
-    }
     Vec operator()(Vec d, Vec s) const {
-      const Vec blended =
-          V::Narrow(Blend(V::WidenLow(d), V::WidenLow(s)), Blend(V::WidenHigh(d), V::WidenHigh(s)));
-      return V::And(blended, V::Splat32(0x00ffffff));
+      const WeighedBytes<V> w(d, s, dstWeight, srcWeight);
+      return V::Or(w.even, V::And(w.odd, V::Splat32(0x0000ff00)));
     }
   };
 
@@ -109,19 +108,24 @@ struct PlainBlends {
   struct Alpha16Lanes {
     Vec srcWeight;
     Vec dstWeight;
+    Vec pairWeights;  // 32 - a in the low 16 bits of each 32-bit lane, a in the high ones
     explicit Alpha16Lanes(uint32_t alpha)
         : srcWeight(V::Splat16(static_cast<uint16_t>(alpha >> 3))),
-          dstWeight(V::Splat16(static_cast<uint16_t>(32 - (alpha >> 3)))) {}
-    // The field of bits kLow to kHigh, weighed and put back in its place. Shifting it to the
-    // top of the lane and then to the bottom isolates it without a mask, which leaves the
-    // 32-bit build's eight vector registers to the pixels and the weights.
-    template <int kLow, int kHigh>
-    Vec Field(Vec d, Vec s) const {
-      constexpr int kUp = 15 - kHigh;
-      const Vec df = V::template ShiftDown16<kUp + kLow>(V::template ShiftUp16<kUp>(d));
-      const Vec sf = V::template ShiftDown16<kUp + kLow>(V::template ShiftUp16<kUp>(s));
-      const Vec sum = V::Add16(V::MulLow16(df, dstWeight), V::MulLow16(sf, srcWeight));
-      return V::template ShiftUp16<kLow>(V::template ShiftDown16<5>(sum));
+          dstWeight(V::Splat16(static_cast<uint16_t>(32 - (alpha >> 3)))),
+          pairWeights(V::Splat32(((alpha >> 3) << 16) | (32 - (alpha >> 3)))) {}
+    // Red and blue weighed in one product, as the plain routine does: each pixel's two fields
+    // next to its source's, in a 32-bit lane, weighed and summed in one multiply-add (the sum
+    // stays below 2^20), shifted down by 5 and narrowed back (at most 0x7fff, so no
+    // saturation).
+    Vec RedAndBlue(Vec d, Vec s) const {
+      const Vec fields = V::Splat16(0x7c1f);
+      const Vec df = V::And(d, fields);
+      const Vec sf = V::And(s, fields);
+      const Vec low = V::MulAddPairs16(V::InterleaveLow16(df, sf), pairWeights);
+      const Vec high = V::MulAddPairs16(V::InterleaveHigh16(df, sf), pairWeights);
+      return V::And(
+          V::NarrowSigned32(V::template ShiftDown32<5>(low), V::template ShiftDown32<5>(high)),
+          fields);
     }
     // Green and the top bit share a lane once shifted down by 5: weighed green needs 10 bits,
     // the weighed top bit lands at bit 10 and reaches at most bit 15, and both results come out
@@ -132,9 +136,7 @@ struct PlainBlends {
       const Vec sf = V::template ShiftDown16<5>(V::And(s, fields));
       return V::And(V::Add16(V::MulLow16(df, dstWeight), V::MulLow16(sf, srcWeight)), fields);
     }
-    Vec operator()(Vec d, Vec s) const {
-      return V::Or(V::Or(Field<0, 4>(d, s), Field<10, 14>(d, s)), GreenAndTop(d, s));
-    }
+    Vec operator()(Vec d, Vec s) const { return V::Or(RedAndBlue(d, s), GreenAndTop(d, s)); }
   };
 
   static void Alpha16(BlitParams* p) {

@@ -45,6 +45,10 @@ struct Avx2 {
   static Vec ShiftDown16(Vec v) {
     return _mm256_srli_epi16(v, kBits);
   }
+  template <int kBits>
+  static Vec ShiftDown32(Vec v) {
+    return _mm256_srli_epi32(v, kBits);
+  }
   static Vec AddSaturated(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
   static Vec SubSaturated(Vec a, Vec b) { return _mm256_subs_epu8(a, b); }
   static Vec SubBytes(Vec a, Vec b) { return _mm256_sub_epi8(a, b); }
@@ -53,6 +57,10 @@ struct Avx2 {
   static Vec MulLow16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
   static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
   static Vec Narrow(Vec low, Vec high) { return _mm256_packus_epi16(low, high); }
+  static Vec InterleaveLow16(Vec a, Vec b) { return _mm256_unpacklo_epi16(a, b); }
+  static Vec InterleaveHigh16(Vec a, Vec b) { return _mm256_unpackhi_epi16(a, b); }
+  static Vec MulAddPairs16(Vec a, Vec b) { return _mm256_madd_epi16(a, b); }
+  static Vec NarrowSigned32(Vec low, Vec high) { return _mm256_packs_epi32(low, high); }
 };
 
 }  // namespace

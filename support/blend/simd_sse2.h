@@ -48,6 +48,10 @@ struct Sse2 {
   static Vec ShiftDown16(Vec v) {
     return _mm_srli_epi16(v, kBits);
   }
+  template <int kBits>
+  static Vec ShiftDown32(Vec v) {
+    return _mm_srli_epi32(v, kBits);
+  }
   static Vec AddSaturated(Vec a, Vec b) { return _mm_adds_epu8(a, b); }
   static Vec SubSaturated(Vec a, Vec b) { return _mm_subs_epu8(a, b); }
   static Vec SubBytes(Vec a, Vec b) { return _mm_sub_epi8(a, b); }
@@ -57,6 +61,13 @@ struct Sse2 {
   static Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
   // The inverse of WidenLow and WidenHigh, with unsigned saturation.
   static Vec Narrow(Vec low, Vec high) { return _mm_packus_epi16(low, high); }
+  // 16-bit lanes of a and b taken in turns, from the low (high) half of each 16 bytes.
+  static Vec InterleaveLow16(Vec a, Vec b) { return _mm_unpacklo_epi16(a, b); }
+  static Vec InterleaveHigh16(Vec a, Vec b) { return _mm_unpackhi_epi16(a, b); }
+  // Each 32-bit lane: the products of its two signed 16-bit lanes of a and b, summed.
+  static Vec MulAddPairs16(Vec a, Vec b) { return _mm_madd_epi16(a, b); }
+  // The inverse of the interleaves' widening, with signed saturation.
+  static Vec NarrowSigned32(Vec low, Vec high) { return _mm_packs_epi32(low, high); }
 };
 
 }  // namespace

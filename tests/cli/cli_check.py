@@ -13,7 +13,7 @@ import wave
 
 import pytest
 
-from testkit import chunk, fmt, pcm, riff, samples, write
+from testkit import chunk, fmt, natural_key, pcm, riff, samples, write
 
 RATE, CHANNELS, WIDTH = 44100, 2, 2
 
@@ -163,6 +163,6 @@ def test_scan_lists_usable_wav_files_with_their_recorded_sizes(cli, folder):
     listed = [json.loads(line) for line in stdout.decode().splitlines()]
     usable = {e["path"]: e["dataSize"] for e in listed if e["usable"]}
     assert usable == expected
-    assert [e["path"] for e in listed] == sorted(e["path"] for e in listed)
+    assert [e["path"] for e in listed] == sorted((e["path"] for e in listed), key=natural_key)
     paths = cli("scan", folder, "--paths")[2].decode().splitlines()
-    assert paths == sorted(expected)
+    assert paths == sorted(expected, key=natural_key)

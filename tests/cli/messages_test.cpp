@@ -1,10 +1,12 @@
-// Every message of the command line has a text of its own in both languages.
+// Every message of the command line has a text of its own in both languages, and both take the
+// same arguments.
 #include "cli/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vorlandix::cli {
 namespace {
@@ -19,6 +21,35 @@ TEST(MessagesTest, EveryMessageHasItsOwnTextInBothLanguages) {
       // Two messages may share a form only when it is the bare "%s: %s".
       EXPECT_TRUE(seen.insert(text).second || std::string(text) == "%s: %s") << key;
     }
+  }
+}
+
+// The printf conversions of a format in order ("%llu", "%s", ...), flags, width, precision and
+// length included; "%%" takes no argument.
+std::vector<std::string> Conversions(const std::string& format) {
+  std::vector<std::string> found;
+  for (size_t at = format.find('%'); at != std::string::npos; at = format.find('%', at)) {
+    size_t end = format.find_first_of("diouxXeEfFgGaAcspn%", at + 1);
+    if (end == std::string::npos) {
+      found.push_back(format.substr(at));
+      break;
+    }
+    if (format[end] != '%') {
+      found.push_back(format.substr(at, end + 1 - at));
+    }
+    at = end + 1;
+  }
+  return found;
+}
+
+TEST(MessagesTest, BothLanguagesTakeTheSameArgumentsInTheSameOrder) {
+  EXPECT_EQ(Conversions("%s: %llu of 100%% (%.3f s, %zu)"),
+            (std::vector<std::string>{"%s", "%llu", "%.3f", "%zu"}));
+  for (int key = 0; key < static_cast<int>(Msg::kCount); ++key) {
+    auto message = static_cast<Msg>(key);
+    EXPECT_EQ(Conversions(MessageText(message, Language::kEnglish)),
+              Conversions(MessageText(message, Language::kJapanese)))
+        << MessageText(message, Language::kEnglish);
   }
 }
 

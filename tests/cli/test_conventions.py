@@ -157,23 +157,24 @@ def test_unfinalized_recordings_are_refused_unless_their_length_is_ignored(tmp_p
     assert (tmp_path / "out.wav").read_bytes()[44:] == pattern(400, 1) + data[:whole]
 
 
-def test_scan_lists_in_name_order_and_its_paths_feed_a_join(tmp_path):
+def test_scan_lists_in_natural_order_and_its_paths_feed_a_join(tmp_path):
     folder = tmp_path / "takes"
     folder.mkdir()
-    names = ["b.wav", "A.wav", "c.WAV", "a.wav", "10.wav", "9.wav"]
+    names = ["b.wav", "A.wav", "take_10.wav", "c.WAV", "a.wav", "take_2.wav", "10.wav", "9.wav"]
     for i, name in enumerate(names):
         pcm(folder / name, pattern(4 * (i + 1), i))
     write(folder / "notes.wav", b"not a wav")
     lines = run(tmp_path, "scan", "takes").out.splitlines()
-    listed = sorted(names + ["notes.wav"])
+    # Digits as numbers and letters without case, as the Windows file manager sorts.
+    natural = ["9.wav", "10.wav", "A.wav", "a.wav", "b.wav", "c.WAV", "take_2.wav", "take_10.wav"]
+    listed = natural[:6] + ["notes.wav"] + natural[6:]
     assert [line.split(": ")[0] for line in lines] == [f"takes/{n}" for n in listed]
     assert lines[0].endswith(" s")  # the duration
     paths = run(tmp_path, "scan", "takes", "--paths")
-    assert paths.out.splitlines() == [f"takes/{n}" for n in sorted(names)]
+    assert paths.out.splitlines() == [f"takes/{n}" for n in natural]
     join = run(tmp_path, "join", "-o", "out.wav", "--list", "-", stdin=paths.raw_out)
     assert join.code == 0, join
-    expected = b"".join(pattern(4 * (names.index(n) + 1), names.index(n))
-                        for n in sorted(names))
+    expected = b"".join(pattern(4 * (names.index(n) + 1), names.index(n)) for n in natural)
     assert (tmp_path / "out.wav").read_bytes()[44:] == expected
     for name in ("nowhere", "/nowhere-at-all"):  # a leading slash is a path, never an option
         missing = run(tmp_path, "scan", name)

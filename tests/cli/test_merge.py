@@ -289,7 +289,11 @@ def test_the_options_of_join_mean_the_same(tmp_path):
     result = run(tmp_path, "merge", "--rf64", "--no-rf64", "-o", "x.wav", *names)
     assert result.code == 2 and say("exclude each other", "同時に指定できません") in result.err, result
     result = run(tmp_path, "merge", "--order", "index", "-o", "x.wav", *names)
-    assert result.code == 2 and "index not in {given,set}" in result.err, result
+    assert result.code == 2 and say("--order: index is not one of: given, set",
+                                    "--order: index は指定できる値（given, set）ではありません") \
+        in result.err, result
+    streamed = run(tmp_path, "merge", "-q", "-o", "-", *names)
+    assert streamed.code == 0 and streamed.raw_out == expected, streamed
 
 
 def test_past_4_gib_the_plan_is_rf64_and_no_rf64_refuses(tmp_path):
@@ -347,8 +351,9 @@ def test_a_killed_merge_leaves_the_old_output_or_the_complete_one(tmp_path):
 @pytest.mark.skipif(WINE, reason="POSIX signals; the console's interruptions under Wine are the "
                     "output file's own tests")
 def test_an_interrupted_merge_deletes_its_temporary_file(tmp_path):
-    """SIGINT or SIGTERM at random moments: the merge ends with the signal's status, the name
-    holds what it held, and nothing is left beside it; or the merge was already complete."""
+    """SIGINT or SIGTERM at random moments: the merge ends with the signal's status and nothing
+    is left beside the name, which holds what it held, or the whole merge where the signal came
+    once it had its name; a merge that ends with 0 is complete."""
     names, _ = make_take(tmp_path, [PCM24] * 4, frames=2 << 20)
     command = PROGRAM.command("merge", "-f", "-q", "-o", "take.wav", *names)
     started = time.monotonic()
@@ -367,6 +372,7 @@ def test_an_interrupted_merge_deletes_its_temporary_file(tmp_path):
         code = merge.wait(timeout=60)
         held = (tmp_path / "take.wav").read_bytes()
         assert [n for n in os.listdir(tmp_path) if n.startswith("~vorlandix-")] == [], round_
-        assert (code, held) in ((-sent, old), (128 + sent, old), (0, whole)), (round_, code)
-        endings.add(code == 0)
+        assert code in (-sent, 128 + sent, 0) and held in (old, whole), (round_, code)
+        assert code != 0 or held == whole, round_
+        endings.add(held == whole)
     print("endings (complete):", sorted(endings))

@@ -15,21 +15,9 @@ import testkit as kit
 PROGRAM = kit.configured_program()
 WINE, run = PROGRAM.wine, PROGRAM.run_in
 
-# EBU Tech 3285 (version 2): the fields before the coding history, 602 bytes in all.
-BEXT_FIELDS = "<256s32s32s10s8sIIH64s5h180s"
-
-
-def bext(description, time_reference, history):
-    fixed = struct.pack(BEXT_FIELDS, description.encode(), b"Field recorder", b"REF-0042",
-                        b"2026-12-20", b"06:30:15", time_reference & 0xFFFFFFFF,
-                        time_reference >> 32, 2, bytes(64), -2300, 500, -100, -900, -1500,
-                        bytes(180))
-    return fixed + history.encode()
-
-
 # A take that started at 06:30:15 at 48 kHz; the coding history leaves the chunk odd-sized.
 TIME_REFERENCE = (6 * 3600 + 30 * 60 + 15) * 48000
-FIRST_BEXT = kit.chunk(b"bext", bext("Scene 12 take 3", TIME_REFERENCE,
+FIRST_BEXT = kit.chunk(b"bext", kit.bext("Scene 12 take 3", TIME_REFERENCE,
                                     "A=PCM,F=48000,W=24,M=stereo,T=recorder1\r\n"))
 FIRST_IXML = kit.chunk(b"iXML", b'<?xml version="1.0"?><BWFXML><SCENE>12</SCENE>'
                                b"<TAKE>3</TAKE></BWFXML>\r\n")
@@ -37,7 +25,7 @@ FIRST_INFO = kit.chunk(b"LIST", b"INFO" + kit.chunk(b"INAM", b"Scene 12\0") +
                       kit.chunk(b"IART", b"Sound\0\0"))
 KEPT = FIRST_BEXT + FIRST_IXML + FIRST_INFO
 assert all(struct.unpack_from("<I", c, 4)[0] % 2 for c in (FIRST_BEXT, FIRST_IXML))  # padded
-LATER_BEXT = kit.chunk(b"bext", bext("Scene 12 take 3, part 2", TIME_REFERENCE + 1, ""))
+LATER_BEXT = kit.chunk(b"bext", kit.bext("Scene 12 take 3, part 2", TIME_REFERENCE + 1, ""))
 
 FORMATS = {
     "pcm24": kit.fmt(kit.PCM, 2, 48000, 24),
@@ -206,7 +194,7 @@ def test_rf64_with_even_sized_metadata_reads_in_libsndfile(tmp_path):
     # an odd-sized chunk, so it cannot open the RF64 joins above, whose bext and iXML are odd;
     # with the same chunks of even size it reads the join as it reads the one without them.
     fmt_body = FORMATS["pcm24"]
-    even = [kit.chunk(b"bext", bext("Scene 12 take 3", TIME_REFERENCE, "A=PCM,F=48000,W=24\r\n")),
+    even = [kit.chunk(b"bext", kit.bext("Scene 12 take 3", TIME_REFERENCE, "A=PCM,F=48000,W=24\r\n")),
             kit.chunk(b"iXML", b"<BWFXML> </BWFXML>\r\n")]
     assert not any(struct.unpack_from("<I", c, 4)[0] % 2 for c in even)
     a, b = kit.pattern(6 * 40, 1), kit.pattern(6 * 30, 2)

@@ -408,6 +408,60 @@ TEST(BlendChoiceTest, SwitchCapsTheEntryPoints) {
   }
 }
 
+// Sets the switch for this process; null removes it.
+void SetSwitch(const char* value) {
+#ifdef _WIN32
+  _putenv_s("VORLANDIX_BLEND", value != nullptr ? value : "");
+#else
+  if (value != nullptr) {
+    setenv("VORLANDIX_BLEND", value, 1);
+  } else {
+    unsetenv("VORLANDIX_BLEND");
+  }
+#endif
+}
+
+// A value that names no level is refused with a message that names it and the accepted
+// values and says what was disabled; the entry points then run the plain routines, not the
+// widest. Accepted values and an empty one say nothing.
+TEST(BlendChoiceTest, UnknownSwitchValueIsRefused) {
+  const char* before = std::getenv("VORLANDIX_BLEND");
+  const std::string saved = before != nullptr ? before : "";
+  for (const char* value : {"avx3", "SSE2", "avx2 ", "widest"}) {
+    SetSwitch(value);
+    ::testing::internal::CaptureStderr();
+    const Level level = blend::RequestedLevel();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(level, Level::kPlain) << value;
+    EXPECT_NE(said.find(std::string("\"") + value + "\""), std::string::npos) << said;
+    EXPECT_NE(said.find("plain, mmx, sse2, avx2, avx512"), std::string::npos) << said;
+    EXPECT_NE(said.find("mmx, sse2, avx2 and avx512 disabled"), std::string::npos) << said;
+    ::testing::internal::CaptureStderr();
+    blend::SelectBlendLevel(blend::RequestedLevel());
+    ::testing::internal::GetCapturedStderr();
+    for (int slot = 0; slot < blend::kSlots; ++slot) {
+      const blend::Slot s = static_cast<blend::Slot>(slot);
+      EXPECT_EQ(blend::ActiveVariant(s), blend::VariantUpTo(Level::kPlain, s))
+          << kBlendRoutines[slot].name << " with " << value;
+    }
+  }
+  const struct {
+    const char* value;
+    Level level;
+  } accepted[] = {{"plain", Level::kPlain},
+                  {"sse2", Level::kSse2},
+                  {"avx512", Level::kAvx512},
+                  {"", Level::kAvx512}};
+  for (const auto& a : accepted) {
+    SetSwitch(a.value);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(blend::RequestedLevel(), a.level) << a.value;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << a.value;
+  }
+  SetSwitch(before != nullptr ? saved.c_str() : nullptr);
+  blend::SelectBlendLevel(blend::RequestedLevel());
+}
+
 // Processors played through the instruction table: the level follows MMX, SSE2 and AVX2 with
 // its operating system support.
 uint32_t playedEdx = 0;

@@ -34,7 +34,7 @@ WavDescription Pcm(uint64_t size, int64_t offset = 44) {
 std::vector<PlanInput> Inputs(const std::vector<WavDescription>& descriptions) {
   std::vector<PlanInput> inputs;
   for (size_t i = 0; i < descriptions.size(); ++i) {
-    inputs.push_back({"take" + std::to_string(i) + ".wav", descriptions[i]});
+    inputs.push_back({"take" + std::to_string(i) + ".wav", descriptions[i], {}});
   }
   return inputs;
 }
@@ -139,6 +139,70 @@ TEST(JoinPlanTest, DialogPlanHasTheCanonicalHeader) {
   ASSERT_EQ(header.bytes.size(), 44u);
   EXPECT_EQ(header.bytes[28] | header.bytes[29] << 8, 12345 & 0xFFFF);
   EXPECT_EQ(PlannedDataLimit(plan), 0xFFFFFFFFu - 36);
+}
+
+TakeFacts At(uint64_t timeReference, const std::string& family = "", uint32_t index = 0) {
+  TakeFacts facts;
+  facts.hasTimeReference = true;
+  facts.timeReference = timeReference;
+  facts.familyUid = family;
+  facts.totalFiles = family.empty() ? 0 : 2;
+  facts.fileSetIndex = index;
+  return facts;
+}
+
+// Each input against the one before it, on a clock at 48 kHz.
+TEST(ContinuityTest, EachInputIsLinkedToTheOneBeforeIt) {
+  const uint64_t day = 48000ull * 86400;
+  struct Case {
+    const char* name;
+    TakeFacts before;
+    uint64_t frames;  // of the input before
+    TakeFacts after;
+    Link link;
+  };
+  const Case cases[] = {
+      {"continues", At(1000), 500, At(1500), {Continuity::kContinuous, 0}},
+      {"a gap", At(1000), 500, At(49500), {Continuity::kGap, 48000}},
+      {"an overlap", At(1000), 500, At(1400), {Continuity::kOverlap, 100}},
+      {"one start", At(1000), 500, At(1000), {Continuity::kAtOnce, 0}},
+      {"one file set", At(1000, "F1", 1), 500, At(1500, "F1", 2), {Continuity::kAtOnce, 0}},
+      {"two file sets", At(1000, "F1", 1), 500, At(1500, "F2", 1), {Continuity::kContinuous, 0}},
+      {"past midnight", At(day - 200), 500, At(300), {Continuity::kContinuous, 0}},
+      {"no time reference", At(1000), 500, TakeFacts{}, {Continuity::kUnknown, 0}},
+      {"an empty input before", At(1000), 0, At(1000), {Continuity::kContinuous, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Link> links = LinkTakes({{c.before, c.frames}, {c.after, 10}}, 48000);
+    ASSERT_EQ(links.size(), 2u) << c.name;
+    EXPECT_EQ(links[0].kind, Continuity::kFirst) << c.name;
+    EXPECT_EQ(links[1].kind, c.link.kind) << c.name;
+    EXPECT_EQ(links[1].samples, c.link.samples) << c.name;
+    EXPECT_EQ(Continuous(links), c.link.kind == Continuity::kContinuous) << c.name;
+  }
+}
+
+// --order time: sorted by time reference, equal ones in their order, and linked as sorted; an
+// input without one is refused by its place in the order given.
+TEST(JoinPlanTest, OrderByTimeSortsThenLinks) {
+  std::vector<PlanInput> inputs = Inputs({Pcm(400), Pcm(400), Pcm(400)});
+  inputs[0].facts = At(200);
+  inputs[1].facts = At(100);
+  inputs[2].facts = At(300);
+  WidePlanOptions options;
+  options.orderByTime = true;
+  JoinPlan plan;
+  ASSERT_EQ(PlanWideJoin(inputs, options, &plan).fault, PlanFault::kNone);
+  ASSERT_EQ(plan.entries.size(), 3u);
+  EXPECT_EQ(plan.entries[0].path, "take1.wav");
+  EXPECT_EQ(plan.entries[1].path, "take0.wav");
+  EXPECT_EQ(plan.entries[2].path, "take2.wav");
+  EXPECT_TRUE(Continuous(plan.continuity)) << "100 frames each, 100 samples apart";
+
+  inputs[1].facts = TakeFacts{};
+  PlanOutcome outcome = PlanWideJoin(inputs, options, &plan);
+  EXPECT_EQ(outcome.fault, PlanFault::kNoTimeReference);
+  EXPECT_EQ(outcome.input, 1u);
 }
 
 }  // namespace

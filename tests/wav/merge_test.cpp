@@ -131,7 +131,7 @@ class MergeWriterTest : public ::testing::Test {
       std::string name = dir_.File("T" + std::to_string(i) + ".wav");
       testing::WriteBytes(
           name, CanonicalWav({1, 1, 48000, 16}, Samples(2 * kFrames, static_cast<uint8_t>(i + 1))));
-      PlanInput input{name, {}};
+      PlanInput input{name, {}, {}};
       DescribeWav(name.c_str(), &input.description);
       inputs_.push_back(input);
     }

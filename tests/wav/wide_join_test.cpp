@@ -2,6 +2,9 @@
 // output, RF64 carries its sizes in ds64, and the sizes are corrected to what was copied.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "support/file_io.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
 #include "tests/wav/join_recorder.h"
@@ -111,6 +114,36 @@ TEST_F(WideJoinTest, AnInputWhoseSamplesChangedStopsTheJoin) {
                              HeaderLayout::kRiff);
   EXPECT_FALSE(Run(request));
   EXPECT_EQ(services_.messages, std::vector<JoinMessage>{JoinMessage::kInputChanged});
+}
+
+// A stream cannot be sought: the header states the recorded sizes, and an entry that no longer
+// holds its recorded size ends the join before any of its bytes are written. The stream is a
+// plain file here, opened as standard output would be; no output file is made beside it.
+TEST_F(WideJoinTest, AStreamTakesTheRecordedSizesOrNothingOfAChangedEntry) {
+  const testing::PcmFormat stereo;
+  Bytes a = Samples(400, 1), b = Samples(100, 2);
+  std::vector<std::string> paths = {Write("a.wav", stereo, a), Write("b.wav", stereo, b)};
+  for (bool changed : {false, true}) {
+    JoinPlan plan = Request(paths, 400, HeaderLayout::kRiff);
+    plan.entries[1].recordedSize = changed ? 104 : 100;
+    plan.estimatedDataSize = plan.entries[0].recordedSize + plan.entries[1].recordedSize;
+    std::string streamPath = dir_.File(changed ? "changed.stream" : "whole.stream");
+    plan.streamOutput = FileCreate(streamPath.c_str(), 1, 0);
+    ASSERT_NE(plan.streamOutput, 0);
+    services_.messages.clear();
+    EXPECT_EQ(Run(plan), !changed);
+    FileClose(plan.streamOutput);
+    EXPECT_EQ(services_.messages, std::vector<JoinMessage>{changed ? JoinMessage::kInputChanged
+                                                                   : JoinMessage::kCompleted});
+    Bytes header = PlannedHeader(plan, plan.estimatedDataSize).bytes;
+    Bytes expected = header;
+    expected.insert(expected.end(), a.begin(), a.end());
+    if (!changed) {
+      expected.insert(expected.end(), b.begin(), b.end());
+    }
+    EXPECT_EQ(testing::ReadBytes(streamPath), expected) << changed;
+    EXPECT_FALSE(std::filesystem::exists(out_));
+  }
 }
 
 }  // namespace
