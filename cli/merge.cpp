@@ -2,6 +2,7 @@
 // FILE...: the tracks of one take, frame by frame, in one file of all their channels. Every
 // input is described once; the plan, made in wav/, says what differs and where the tracks are
 // not one whole family of the recorder's; the merge writer does the rest.
+#include <cinttypes>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/file_report.h"
 #include "cli/inputs.h"
+#include "cli/json.h"
 #include "cli/progress_bar.h"
 #include "cli/system_names.h"
 #include "cli/terminal_services.h"
@@ -136,26 +138,43 @@ bool MakePlan(const std::vector<PlanInput>& inputs, const Options& options, Repo
   return false;
 }
 
-void PrintLine(const std::string& line) {
-  std::printf("%s\n", line.c_str());
+double Seconds(const WavDescription& format, uint64_t frames) {
+  return format.sampleRate == 0
+             ? 0.0
+             : static_cast<double>(frames) / static_cast<double>(format.sampleRate);
 }
 
-// What the merge would write, on stdout.
-void PrintPlan(const MergePlan& plan, const Options& options, const Reporter& reporter) {
-  const WavDescription& format = plan.format;
-  PrintLine(reporter.Format(Msg::kMergePlan, options.output.c_str(), ContainerText(plan.layout),
-                            FormatSummary(format).c_str(),
-                            static_cast<unsigned long long>(FrameCount(format, format.dataSize)),
-                            static_cast<unsigned long long>(format.dataSize)));
+// What the merge would write, on stdout, in the words of join's plan: each input with its
+// format, frames, start on the recorder's clock, place in its file set and the channels it
+// gives; the output; where the kept metadata come from.
+void PrintPlan(const MergePlan& plan, const std::string& output) {
   unsigned channel = 1;
-  for (const PlanInput& input : plan.inputs) {
-    unsigned last = channel + input.description.channels - 1;
-    PrintLine(reporter.Format(Msg::kMergePlanInput, channel, last, input.path.c_str()));
+  for (size_t i = 0; i < plan.inputs.size(); ++i) {
+    const PlanInput& input = plan.inputs[i];
+    const WavDescription& d = input.description;
+    const uint64_t frames = FrameCount(d, d.dataSize);
+    std::string line = Printf("input %llu: %s: %s, %" PRIu64 " frames, %.3f s",
+                              static_cast<unsigned long long>(i + 1), input.path.c_str(),
+                              FormatSummary(d).c_str(), frames, Seconds(d, frames));
+    if (input.facts.hasTimeReference) {
+      line += Printf(", starts at %" PRIu64, input.facts.timeReference);
+    }
+    if (input.facts.fileSetIndex != 0) {
+      line += Printf(", file %u of %u of set %s", unsigned{input.facts.fileSetIndex},
+                     unsigned{input.facts.totalFiles}, input.facts.familyUid.c_str());
+    }
+    const unsigned last = channel + d.channels - 1;
+    std::printf("%s, channels %u-%u\n", line.c_str(), channel, last);
     channel = last + 1;
   }
-  if (!plan.metadata.empty()) {
-    PrintLine(reporter.Format(Msg::kMergePlanKept, "bext, iXML", plan.inputs.front().path.c_str()));
-  }
+  const WavDescription& format = plan.format;
+  const uint64_t frames = FrameCount(format, format.dataSize);
+  std::printf("output: %s: %s, %" PRIu64 " data bytes, %" PRIu64 " frames, %.3f s, %s\n",
+              output.c_str(), ContainerText(plan.layout), format.dataSize, frames,
+              Seconds(format, frames), FormatSummary(format).c_str());
+  std::printf("metadata: %s\n", plan.metadata.empty()
+                                    ? "none"
+                                    : ("bext, iXML from " + plan.inputs.front().path).c_str());
 }
 
 }  // namespace
@@ -174,7 +193,7 @@ int RunMerge(const Options& options, Reporter& reporter) {
     return kExitFailure;
   }
   if (options.dryRun) {
-    PrintPlan(plan, options, reporter);
+    PrintPlan(plan, options.output);
     return kExitOk;
   }
   if (options.output == "-") {

@@ -115,10 +115,6 @@ constexpr Texts kTexts[] = {
      "%s: FILE_SET_INDEX がないため、それを持つファイルの後に置きます"},
     {Msg::kMerged, "merged %zu files into %s (%u channels, %s)",
      "%zu 個のファイルを %s にまとめました（%u チャンネル、%s）"},
-    {Msg::kMergePlan, "%s (%s): %s, %llu frames, %llu data bytes",
-     "%s（%s）: %s、%llu フレーム、データ %llu バイト"},
-    {Msg::kMergePlanInput, "  channels %u-%u: %s", "  チャンネル %u-%u: %s"},
-    {Msg::kMergePlanKept, "  %s from %s", "  %s（%s から）"},
 };
 static_assert(sizeof kTexts / sizeof kTexts[0] == static_cast<size_t>(Msg::kCount),
               "one text per message");

@@ -68,9 +68,6 @@ enum class Msg {
   kTimeReferenceDiffers,  // %s: name, %llu: its time reference, %s: first name, %llu: its own
   kNoSetIndex,            // %s: name
   kMerged,                // %zu: inputs, %s: output, %u: channels, %s: container
-  kMergePlan,             // %s: output, %s: container, %s: format, %llu frames, %llu bytes
-  kMergePlanInput,        // %u, %u: its first and last channel, %s: name
-  kMergePlanKept,         // %s: the chunks, %s: the name they come from
   kCount                  // not a message: the number of messages
 };
 

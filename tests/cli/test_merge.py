@@ -41,7 +41,8 @@ def merged_file(fmt_body, data, float_frames=None, before=()):
     """The whole merged file: RIFF, fmt, a fact chunk for float, the kept chunks, the data (as a
     join's: odd-sized data end the file without a pad byte)."""
     fact = () if float_frames is None else (kit.chunk(b"fact", struct.pack("<I", float_frames)),)
-    return kit.riff(kit.chunk(b"fmt ", fmt_body), *fact, *before, kit.chunk(b"data", data, pad=False))
+    return kit.riff(kit.chunk(b"fmt ", fmt_body), *fact, *before,
+                    kit.chunk(b"data", data, pad=False))
 
 
 def ext(channels, bits, mask=0, tag=kit.PCM, valid=None):
@@ -167,7 +168,8 @@ def test_order_set_puts_the_tracks_in_file_set_order(tmp_path):
     names, blocks = make_take(tmp_path, [PCM24] * 4)
     shuffled = [names[2], names[0], names[3], names[1]]
     assert run(tmp_path, "merge", "--order", "set", "-o", "set.wav", *shuffled).code == 0
-    assert (tmp_path / "set.wav").read_bytes() == merged_file(ext(4, 24), interleave(blocks, [3] * 4))
+    assert (tmp_path / "set.wav").read_bytes() == merged_file(ext(4, 24),
+                                                              interleave(blocks, [3] * 4))
     assert run(tmp_path, "merge", "--order=given", "-o", "given.wav", *shuffled).code == 0
     order = [names.index(n) for n in shuffled]
     assert (tmp_path / "given.wav").read_bytes() == merged_file(
@@ -274,13 +276,11 @@ def test_the_options_of_join_mean_the_same(tmp_path):
         plan = run(tmp_path, "merge", dry, "--keep-metadata", "-o", "plan.wav", *names)
         assert plan.code == 0 and not (tmp_path / "plan.wav").exists(), plan
         summary = "48000Hz 24Bit 3 channels extensible (24 valid bits, channel mask 0x0)"
-        assert plan.out.splitlines() == say([
-            f"plan.wav (RIFF): {summary}, {FRAMES} frames, {FRAMES * 9} data bytes",
-            "  channels 1-1: T01.wav", "  channels 2-2: T02.wav", "  channels 3-3: T03.wav",
-            "  bext, iXML from T01.wav"], [
-            f"plan.wav（RIFF）: {summary}、{FRAMES} フレーム、データ {FRAMES * 9} バイト",
-            "  チャンネル 1-1: T01.wav", "  チャンネル 2-2: T02.wav", "  チャンネル 3-3: T03.wav",
-            "  bext, iXML（T01.wav から）"])
+        assert plan.out.splitlines() == [
+            f"input {k}: T0{k}.wav: 48000Hz 24Bit Mono, {FRAMES} frames, 0.085 s, starts at "
+            f"{TIME_REFERENCE}, file {k} of 3 of set TAKE7, channels {k}-{k}" for k in (1, 2, 3)
+        ] + [f"output: plan.wav: RIFF, {FRAMES * 9} data bytes, {FRAMES} frames, 0.085 s, "
+             f"{summary}", "metadata: bext, iXML from T01.wav"]
 
     assert run(tmp_path, "merge", "--rf64", "-o", "wide.wav", *names).code == 0
     wide = (tmp_path / "wide.wav").read_bytes()
@@ -302,7 +302,7 @@ def test_past_4_gib_the_plan_is_rf64_and_no_rf64_refuses(tmp_path):
     for name in ("A.wav", "B.wav", "C.wav"):
         kit.sparse_wav(tmp_path / name, kit.pcm_header(data_size, 1, RATE, 3), data_size, [])
     plan = run(tmp_path, "merge", "-n", "-o", "big.wav", "A.wav", "B.wav", "C.wav")
-    assert plan.code == 0 and plan.out.startswith(say("big.wav (RF64): ", "big.wav（RF64）: ")), plan
+    assert plan.code == 0 and "output: big.wav: RF64, 4831838208 data bytes" in plan.out, plan
     result = run(tmp_path, "merge", "--no-rf64", "-o", "big.wav", "A.wav", "B.wav", "C.wav")
     assert result.code == 1 and say("would not fit a RIFF header", "RIFF ヘッダに収まりません") \
         in result.err, result
