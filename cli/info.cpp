@@ -9,8 +9,8 @@ namespace vorlandix::cli {
 
 int RunInfo(const Options& options, Reporter& reporter) {
   std::vector<std::string> names;
-  if (!GatherInputs(options, reporter, &names)) {
-    return kExitFailure;
+  if (int status = GatherInputs(options, reporter, &names); status != kExitOk) {
+    return status;
   }
   int status = kExitOk;
   for (const std::string& name : names) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/system_names.h"
 
@@ -73,19 +74,24 @@ std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian) {
   return utf8;
 }
 
+struct ListLine {
+  size_t number;  // from 1, empty lines counted
+  std::string text;
+};
+
 // One name a line; line ends of either kind and empty lines are dropped. Names are taken as they
 // stand otherwise: spaces are part of a name.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
+std::vector<ListLine> Lines(const std::string& text) {
+  std::vector<ListLine> lines;
   size_t start = 0;
-  while (start <= text.size()) {
+  for (size_t number = 1; start <= text.size(); ++number) {
     size_t end = text.find('\n', start);
     std::string line = text.substr(start, end == std::string::npos ? end : end - start);
     if (!line.empty() && line.back() == '\r') {
       line.pop_back();
     }
     if (!line.empty()) {
-      lines.push_back(line);
+      lines.push_back({number, line});
     }
     if (end == std::string::npos) {
       break;
@@ -98,7 +104,10 @@ std::vector<std::string> Lines(const std::string& text) {
 // A byte order mark decides the encoding; without one the list is UTF-8 when it is valid
 // UTF-8, and otherwise in the system's ANSI code page, the encoding the program's names have:
 // its lines are then the names as they stand.
-bool ListNames(const std::string& bytes, std::vector<std::string>* names, std::string* refused) {
+// A NUL byte in a line refuses it (*nulLine: its number): the system would take the name as
+// ending there, and open another file.
+bool ListNames(const std::string& bytes, std::vector<std::string>* names, std::string* refused,
+               size_t* nulLine) {
   bool utf8 = true;
   std::string text = bytes;
   if (bytes.compare(0, 3, kUtf8Bom) == 0) {
@@ -108,9 +117,13 @@ bool ListNames(const std::string& bytes, std::vector<std::string>* names, std::s
   } else {
     utf8 = IsUtf8(bytes);
   }
-  for (const std::string& line : Lines(text)) {
-    std::string name = line;
-    if (utf8 && !NameFromUtf8(line, &name, refused)) {
+  for (const ListLine& line : Lines(text)) {
+    if (line.text.find('\0') != std::string::npos) {
+      *nulLine = line.number;
+      return false;
+    }
+    std::string name = line.text;
+    if (utf8 && !NameFromUtf8(line.text, &name, refused)) {
       return false;
     }
     names->push_back(name);
@@ -120,27 +133,36 @@ bool ListNames(const std::string& bytes, std::vector<std::string>* names, std::s
 
 }  // namespace
 
-bool GatherInputs(const Options& options, Reporter& reporter, std::vector<std::string>* names) {
+int GatherInputs(const Options& options, Reporter& reporter, std::vector<std::string>* names) {
   for (const InputName& input : options.inputs) {
     std::string refused;
     if (!input.list) {
       if (!ExpandWildcards(input.name, names, &refused)) {
         reporter.Error(Msg::kNameNotCp932, refused.c_str());
-        return false;
+        return kExitFailure;
       }
       continue;
     }
     std::string bytes;
     if (!ReadList(input.name, &bytes)) {
       reporter.Error(Msg::kListUnreadable, input.name.c_str());
-      return false;
+      return kExitFailure;
     }
-    if (!ListNames(bytes, names, &refused)) {
-      reporter.Error(Msg::kNameNotCp932, refused.c_str());
-      return false;
+    size_t nulLine = 0;
+    if (!ListNames(bytes, names, &refused, &nulLine)) {
+      if (nulLine != 0) {
+        reporter.Error(Msg::kListNulByte, input.name.c_str(), nulLine);
+      } else {
+        reporter.Error(Msg::kNameNotCp932, refused.c_str());
+      }
+      return kExitFailure;
     }
   }
-  return true;
+  if (names->empty()) {
+    reporter.Error(Msg::kNoInputsGiven);
+    return kExitUsage;
+  }
+  return kExitOk;
 }
 
 }  // namespace vorlandix::cli

@@ -9,8 +9,9 @@
 
 namespace vorlandix::cli {
 
-// False, after saying why, when a list cannot be read or holds a name the system cannot open
-// under exactly that name.
-bool GatherInputs(const Options& options, Reporter& reporter, std::vector<std::string>* names);
+// Returns 0, or the exit status after saying why: 1 when a list cannot be read, holds a NUL
+// byte or a name the system cannot open under exactly that name; 2 (a usage error) when no
+// input is named at all.
+int GatherInputs(const Options& options, Reporter& reporter, std::vector<std::string>* names);
 
 }  // namespace vorlandix::cli

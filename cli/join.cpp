@@ -14,6 +14,7 @@
 #include "cli/progress_bar.h"
 #include "cli/system_names.h"
 #include "cli/terminal_services.h"
+#include "cli/utf8.h"
 #include "support/path_limit.h"
 #include "wav/join.h"
 
@@ -49,6 +50,12 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
       usable = false;
       continue;
     }
+    // Whole frames only: the rest would shift every later input's samples.
+    uint64_t whole = rule.DataSize(d);
+    if (d.problem == WavProblem::kNone && whole != d.dataSize) {
+      reporter.Note(Msg::kPartialFrame, name.c_str(),
+                    static_cast<unsigned long long>(d.dataSize - whole), unsigned{d.blockAlign});
+    }
     // A recorder's facts that cannot be read leave the file without them: its samples can
     // still be joined, and a read that fails for good fails the join itself.
     ReadTakeFactsOf(name.c_str(), &input.description, &input.facts);
@@ -70,10 +77,15 @@ bool MakePlan(const std::vector<PlanInput>& inputs, const Options& options, Repo
   wide.orderByTime = options.order == InputOrder::kTime;
   if (options.cue) {
     for (const PlanInput& input : inputs) {
-      wide.cueLabels.push_back(NameLabel(input.path));
+      wide.cueLabels.push_back(ValidUtf8(NameLabel(input.path)));
     }
   }
   PlanOutcome outcome = PlanWideJoin(inputs, wide, plan);
+  // A chunk too large to keep is left out; the join goes on without it.
+  for (const LeftOutChunk& chunk : plan->metadataLeftOut) {
+    reporter.Note(Msg::kMetadataLeftOut, inputs.front().path.c_str(), MetadataChunkName(chunk.kind),
+                  static_cast<unsigned long long>(chunk.size), unsigned{kMaxKeptChunkBody});
+  }
   switch (outcome.fault) {
     case PlanFault::kNone:
       return true;
@@ -96,8 +108,8 @@ bool MakePlan(const std::vector<PlanInput>& inputs, const Options& options, Repo
 
 int RunJoin(const Options& options, Reporter& reporter) {
   std::vector<std::string> names;
-  if (!GatherInputs(options, reporter, &names)) {
-    return kExitFailure;
+  if (int status = GatherInputs(options, reporter, &names); status != kExitOk) {
+    return status;
   }
   std::vector<PlanInput> inputs;
   if (!CheckInputs(names, options, reporter, &inputs)) {

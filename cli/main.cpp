@@ -1,13 +1,17 @@
 // vorlandix-cli: the joiner's core from a terminal.
+#include <new>
+#include <stdexcept>
+
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/interrupt.h"
 #include "cli/system_names.h"
 
-int main(int argc, char** argv) {
-  using namespace vorlandix::cli;
-  HandleInterruptions();
-  Language language = UserLanguage();
+namespace {
+
+using namespace vorlandix::cli;
+
+int Run(int argc, char** argv, Language language) {
   std::vector<std::string> args;
   std::string refused;
   if (!ProgramArguments(argc, argv, &args, &refused)) {
@@ -30,5 +34,22 @@ int main(int argc, char** argv) {
     case Command::kMerge:
       return EndStatus(RunMerge(options, reporter));
   }
+  return kExitFailure;
+}
+
+}  // namespace
+
+// Memory that runs out ends the program with a message, never an abort: the exception is caught
+// here, after it has unwound every frame, so that a join's unfinished output was deleted on the
+// way (see OutputFile) and what held the memory is free again.
+int main(int argc, char** argv) {
+  HandleInterruptions();
+  Language language = UserLanguage();
+  try {
+    return Run(argc, argv, language);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  Reporter(language, false).Error(Msg::kOutOfMemory);
   return kExitFailure;
 }

@@ -82,6 +82,11 @@ void ReportDifferent(const MergePlan& plan, const MergeDifferent& different, Rep
 // Warnings only: a merge of some tracks of a take, or of tracks of several, may be meant.
 void ReportWarnings(const MergePlan& plan, const MergeOutcome& outcome, Reporter& reporter) {
   const std::vector<PlanInput>& inputs = plan.inputs;
+  // A chunk too large to keep is left out; the merge goes on without it.
+  for (const LeftOutChunk& chunk : plan.metadataLeftOut) {
+    reporter.Note(Msg::kMetadataLeftOut, inputs.front().path.c_str(), MetadataChunkName(chunk.kind),
+                  static_cast<unsigned long long>(chunk.size), unsigned{kMaxKeptChunkBody});
+  }
   for (size_t i : outcome.withoutSetIndex) {
     reporter.Note(Msg::kNoSetIndex, inputs[i].path.c_str());
   }
@@ -181,8 +186,8 @@ void PrintPlan(const MergePlan& plan, const std::string& output) {
 
 int RunMerge(const Options& options, Reporter& reporter) {
   std::vector<std::string> names;
-  if (!GatherInputs(options, reporter, &names)) {
-    return kExitFailure;
+  if (int status = GatherInputs(options, reporter, &names); status != kExitOk) {
+    return status;
   }
   std::vector<PlanInput> inputs;
   if (!DescribeInputs(names, reporter, &inputs)) {

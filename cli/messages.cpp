@@ -21,6 +21,8 @@ constexpr Texts kTexts[] = {
     {Msg::kNoCommand, "a command is needed: info, scan, join or merge (see --help)",
      "コマンドを指定してください: info、scan、join、merge（--help を参照）"},
     {Msg::kNoInputs, "no input files (see --help)", "入力ファイルがありません（--help を参照）"},
+    {Msg::kNoInputsGiven, "no input was given: the arguments and lists name no file (see --help)",
+     "入力ファイルが指定されていません: 引数にもリストにもファイル名がありません（--help を参照）"},
     {Msg::kBadChoice, "%s: %s is not one of: %s (see --help)",
      "%s: %s は指定できる値（%s）ではありません（--help を参照）"},
     {Msg::kReasonMissing, "no such file", "ファイルがありません"},
@@ -38,6 +40,11 @@ constexpr Texts kTexts[] = {
     {Msg::kReasonNoData, "no data chunk", "data チャンクがありません"},
     {Msg::kReasonChunkPastEnd, "a chunk runs past the end of the file",
      "チャンクがファイルの終わりを越えています"},
+    {Msg::kReasonFormatAfterData, "the fmt chunk follows the data chunk",
+     "fmt チャンクが data チャンクの後ろにあります"},
+    {Msg::kReasonNoAudio,
+     "the format describes no audio (%u channels, %u Hz, block align %u, %u bits)",
+     "フォーマットが音声を表していません（%u チャンネル、%u Hz、ブロックアライン %u、%u ビット）"},
     {Msg::kReasonUnfinalized, "unfinalized: the data size says %llu bytes, the file holds %llu",
      "未完了の録音です: データサイズは %llu バイト、ファイルにあるのは %llu バイト"},
     {Msg::kNotUsable, "%s: %s", "%s: %s"},
@@ -47,6 +54,8 @@ constexpr Texts kTexts[] = {
     {Msg::kFormatMismatch, "%s: format %s differs from %s: %s",
      "%s: フォーマット %s が %s のフォーマット %s と異なります"},
     {Msg::kListUnreadable, "%s: the list cannot be read", "%s: リストを読み込めません"},
+    {Msg::kListNulByte, "%s: line %zu holds a NUL byte, which no file name can",
+     "%s: %zu 行目に NUL バイトがあります（ファイル名には使えません）"},
     {Msg::kFolderUnreadable, "%s: the folder cannot be read", "%s: フォルダーを読み込めません"},
     {Msg::kUnfinalizedHint,
      "--ignore-length joins unfinalized recordings up to the end of each file",
@@ -56,6 +65,13 @@ constexpr Texts kTexts[] = {
      "without --cue",
      "%s: 開始フレーム %llu は cue ポイントで表せる最後のフレーム（4294967295）を越えます。--cue "
      "なしで結合してください"},
+    {Msg::kPartialFrame,
+     "%s: the last %llu data bytes are not a whole frame of %u bytes and are left out",
+     "%s: データの最後の %llu バイトは %u バイトのフレームに満たないため結合しません"},
+    {Msg::kMetadataLeftOut,
+     "%s: its %s chunk of %llu bytes is larger than %u bytes and is left out",
+     "%s: %s チャンク（%llu バイト）は %u バイトを超えるため残しません"},
+    {Msg::kOutOfMemory, "out of memory", "メモリが足りません"},
     {Msg::kGap, "warning: %s and %s: a gap of %llu samples (%s) between them",
      "警告: %s と %s: 間に %llu サンプル（%s）の空きがあります"},
     {Msg::kOverlap, "warning: %s and %s: they overlap by %llu samples (%s)",
@@ -87,9 +103,9 @@ constexpr Texts kTexts[] = {
      "結合したデータは RIFF ヘッダに収まりません（--rf64 で RF64 にします）"},
     {Msg::kHeaderWriteFailed, "%s: the header could not be written (disk full?)",
      "%s: ヘッダを書き込めませんでした（空き容量不足？）"},
-    {Msg::kInputChanged, "an input changed during the join", "結合中に入力ファイルが変わりました"},
-    {Msg::kInputDataBroken, "an input holds less data than its header says",
-     "入力ファイルのデータがヘッダより短いです"},
+    {Msg::kInputChanged, "%s: changed during the join", "%s: 結合中に入力ファイルが変わりました"},
+    {Msg::kInputDataBroken, "%s: its data cannot be read to the size its header says",
+     "%s: ヘッダのサイズまでデータを読み込めません"},
     {Msg::kDataWriteFailed, "%s: the data could not be written (disk full?)",
      "%s: データを書き込めませんでした（空き容量不足？）"},
     {Msg::kCompleted, "joined %zu files into %s (%s)",
@@ -157,6 +173,10 @@ Msg ReasonMessage(WavProblem problem, const WavDescription& description) {
       return Msg::kReasonNoData;
     case WavProblem::kChunkPastEnd:
       return Msg::kReasonChunkPastEnd;
+    case WavProblem::kFormatAfterData:
+      return Msg::kReasonFormatAfterData;
+    case WavProblem::kNoAudio:
+      return Msg::kReasonNoAudio;
     case WavProblem::kUnfinalized:
       return Msg::kReasonUnfinalized;
     case WavProblem::kNone:

@@ -15,7 +15,8 @@ enum class Msg {
   kExclusiveOptions,  // %s and %s: the two options
   kNoCommand,
   kNoInputs,
-  kBadChoice,  // %s: the option, %s: the value given, %s: the values it takes
+  kNoInputsGiven,  // the lists named no file
+  kBadChoice,      // %s: the option, %s: the value given, %s: the values it takes
   // reasons a file is not usable (%s: the format tag or subformat where it matters)
   kReasonMissing,
   kReasonNotRegular,
@@ -28,6 +29,8 @@ enum class Msg {
   kReasonUnsupportedSubformat,  // %u: the subformat's tag
   kReasonNoData,
   kReasonChunkPastEnd,
+  kReasonFormatAfterData,
+  kReasonNoAudio,      // %u channels, %u Hz, block align %u, %u bits
   kReasonUnfinalized,  // %llu stated, %llu present
   // per file, %s: its name
   kNotUsable,         // %s: name, %s: reason
@@ -35,9 +38,13 @@ enum class Msg {
   kPathTooLong,       // %s: name, %u: the limit
   kFormatMismatch,    // %s: name, %s: its format, %s: first name, %s: its format
   kListUnreadable,    // %s: the list's name
+  kListNulByte,       // %s: the list's name, %zu: the line
   kFolderUnreadable,  // %s: the folder
   kUnfinalizedHint,   // nothing: how to join such files anyway
   kCueTooFar,         // %s: name, %llu: the frame it would start at
+  kPartialFrame,      // %s: name, %llu: the bytes left out, %u: the block align
+  kMetadataLeftOut,   // %s: name, %s: the chunk, %llu: its size, %u: the limit
+  kOutOfMemory,
   // continuity on the recorder's clock, %s and %s: the input before and the one after
   kGap,              // %llu: samples, %s: their length in seconds (and timecode)
   kOverlap,          // %llu: samples, %s: their length in seconds (and timecode)
@@ -52,10 +59,10 @@ enum class Msg {
   kOutputFolderRefuses,  // %s: output
   kTooLarge,
   kHeaderWriteFailed,  // %s: output
-  kInputChanged,
-  kInputDataBroken,
-  kDataWriteFailed,  // %s: output
-  kCompleted,        // %zu: inputs, %s: output, %s: container
+  kInputChanged,       // %s: the input
+  kInputDataBroken,    // %s: the input
+  kDataWriteFailed,    // %s: output
+  kCompleted,          // %zu: inputs, %s: output, %s: container
   // merge
   kMergeFewerThanTwo,
   kRateDiffers,           // %s: name, %u: its rate, %s: first name, %u: its rate

@@ -39,6 +39,9 @@ std::string Reporter::Reason(const WavDescription& d) const {
       return Format(reason, unsigned{d.formatTag});
     case Msg::kReasonUnsupportedSubformat:
       return Format(reason, unsigned{d.subformatTag});
+    case Msg::kReasonNoAudio:
+      return Format(reason, unsigned{d.channels}, unsigned{d.sampleRate}, unsigned{d.blockAlign},
+                    unsigned{d.bitsPerSample});
     case Msg::kReasonUnfinalized:
       return Format(reason, static_cast<unsigned long long>(d.dataSize),
                     static_cast<unsigned long long>(d.fileLength - d.dataOffset));

@@ -4,7 +4,7 @@
 
 namespace vorlandix::cli {
 
-void TerminalServices::ShowMessage(JoinMessage message) {
+void TerminalServices::ShowMessage(JoinMessage message, const std::string& subject) {
   if (Interrupted()) {
     return;  // the interruption ends the join, whatever it met since
   }
@@ -12,7 +12,9 @@ void TerminalServices::ShowMessage(JoinMessage message) {
     completed_();
     return;
   }
-  reporter_.Error(JoinEndingMessage(message), options_.output.c_str());
+  // A stream's name is the user's "-", which the engine never asks for.
+  const std::string& about = subject.empty() ? options_.output : subject;
+  reporter_.Error(JoinEndingMessage(message), about.c_str());
 }
 
 bool TerminalServices::ConfirmOverwrite() {

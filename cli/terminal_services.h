@@ -22,7 +22,7 @@ class TerminalServices final : public JoinServices {
     *path = options_.output;
     return true;
   }
-  void ShowMessage(JoinMessage message) override;
+  void ShowMessage(JoinMessage message, const std::string& subject) override;
   // Without --force the answer is No, and the user hears how to say yes.
   bool ConfirmOverwrite() override;
   void SetProgress(int) override {}

@@ -116,7 +116,9 @@ class Services final : public JoinServices {
     *path = path_;
     return true;
   }
-  void ShowMessage(JoinMessage message) override { messages.push_back(message); }
+  void ShowMessage(JoinMessage message, const std::string&) override {
+    messages.push_back(message);
+  }
   bool ConfirmOverwrite() override { return true; }
   void SetProgress(int position) override {
     Require(position >= 0 && position <= 65535, "progress off the bar");
@@ -134,12 +136,17 @@ struct Input {
   WavInfo info{};
   uint32_t recordedSize = 0;
 
+  // The join copies whole frames of the format's channels and bits.
+  uint64_t CopiedSize() const {
+    uint64_t frame = uint64_t{info.channels} * ((info.bitsPerSample + 7u) / 8u);
+    return frame == 0 ? info.dataSize : info.dataSize - info.dataSize % frame;
+  }
   bool DataInFile() const {
-    return uint64_t{static_cast<uint32_t>(info.dataOffset)} + info.dataSize <= bytes.size();
+    return uint64_t{static_cast<uint32_t>(info.dataOffset)} + CopiedSize() <= bytes.size();
   }
   Bytes Data() const {
     auto begin = bytes.begin() + info.dataOffset;
-    return {begin, begin + info.dataSize};
+    return {begin, begin + static_cast<std::ptrdiff_t>(CopiedSize())};
   }
 };
 
@@ -154,13 +161,13 @@ JoinMessage Foretell(const Input (&inputs)[2], const WavInfo& reference, uint64_
     if (!input.usable || !SameSampleFormat(input.info, reference)) {
       return JoinMessage::kInputChanged;
     }
-    if (copied + input.info.dataSize > kMaxJoinedDataSize) {
+    if (copied + input.CopiedSize() > kMaxJoinedDataSize) {
       return JoinMessage::kTooLarge;
     }
     if (!input.DataInFile()) {
       return JoinMessage::kInputDataBroken;
     }
-    copied += input.info.dataSize;
+    copied += input.CopiedSize();
   }
   return JoinMessage::kCompleted;
 }

@@ -11,6 +11,8 @@
 
 #include "wav/byte_order.h"
 #include "wav/byte_source.h"
+#include "wav/chunk_writer.h"
+#include "wav/metadata_chunks.h"
 #include "wav/probe.h"
 #include "wav/wav_description.h"
 
@@ -53,6 +55,32 @@ void CheckAcceptance(const uint8_t* data, size_t size, const WavInfo& info) {
   Require(HasFormatChunkBefore(data, offset - 8, info), "format fields from no fmt chunk");
 }
 
+// What --keep-metadata takes from the file: whole chunks within the limit, found where the
+// description says, and every chunk beyond it left out unread.
+void CheckKeptMetadata(MemorySource& source, WavDescription* d) {
+  if (d->problem != WavProblem::kNone) {
+    return;
+  }
+  KeptMetadata kept;
+  Require(ReadMetadataChunks(source, d, &kept), "the described chunks cannot be read");
+  uint64_t expected = 0;
+  size_t leftOut = 0;
+  for (const ChunkSpan& span : d->metadata) {
+    if (span.body == 0) {
+      continue;
+    }
+    Require(span.body + int64_t{span.size} <= d->fileLength, "a chunk beyond the file");
+    if (span.size > kMaxKeptChunkBody) {
+      Require(leftOut < kept.leftOut.size() && kept.leftOut[leftOut++].size == span.size,
+              "a chunk beyond the limit not named");
+    } else {
+      expected += WholeChunkSize(span.size);
+    }
+  }
+  Require(leftOut == kept.leftOut.size(), "a chunk named that was not left out");
+  Require(kept.chunks.size() == expected, "kept chunks of another size");
+}
+
 // The full description of the same bytes: its sizes stay inside the file, and the dialog's
 // acceptance is a strict view on it.
 void CheckDescription(const uint8_t* data, size_t size, int usable) {
@@ -73,6 +101,7 @@ void CheckDescription(const uint8_t* data, size_t size, int usable) {
     Require(d.container == WavContainer::kRiff && d.formatTag == kWaveFormatPcm,
             "the dialog accepted what its rule refuses");
   }
+  CheckKeptMetadata(source, &d);
 }
 
 }  // namespace

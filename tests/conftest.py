@@ -5,6 +5,8 @@ Options, given by ctest (tests/CMakeLists.txt)::
     --build-dir DIR     the build whose programs are tested
     --exe PATH          the program a test file is about (vorlandix-cli)
     --runner PATH       the Wine script when the build is the Windows one
+    --seek-fault PATH   natively, a library that makes seeks of a named file fail when it is
+                        preloaded (tests/faults/seek_fault_preload.c)
 
 Fixtures::
 
@@ -29,6 +31,7 @@ def pytest_addoption(parser):
     parser.addoption("--build-dir", required=True)
     parser.addoption("--exe", default=None)
     parser.addoption("--runner", default="")
+    parser.addoption("--seek-fault", default="")
 
 
 @pytest.fixture(scope="session")

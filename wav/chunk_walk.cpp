@@ -8,6 +8,7 @@
 #include "support/file_probe.h"
 #include "wav/block_reader.h"
 #include "wav/byte_order.h"
+#include "wav/ds64_layout.h"
 #include "wav/sample_format.h"
 #include "wav/wav_description.h"
 #include "wav/wav_info.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int32_t kRiffHeaderBytes = 12;
 constexpr int32_t kChunkHeaderBytes = 8;
-// ds64 begins with the RIFF size, the data size and the frame count, 64 bits each.
-constexpr int32_t kDs64Sizes = 24;
 constexpr uint32_t kUnsetSize = 0xFFFFFFFFu;
 
 struct ChunkHeader {
@@ -36,10 +35,6 @@ bool ReadChunkHeader(BlockReader& reader, int64_t position, ChunkHeader* chunk) 
   chunk->size = LoadLe32(bytes + 4);
   chunk->body = position + kChunkHeaderBytes;
   return true;
-}
-
-uint64_t LoadLe64(const uint8_t* p) {
-  return LoadLe32(p) | (static_cast<uint64_t>(LoadLe32(p + 4)) << 32);
 }
 
 // The RIFF size (bytes 4 to 7) is ignored: files in the wild carry 0, or a size from before
@@ -123,6 +118,13 @@ void NoteMetadata(BlockReader& reader, const ChunkHeader& chunk, WavDescription*
   d->metadata[kind] = {chunk.body, chunk.size};
 }
 
+// Whether the format can describe samples at all: channels, a rate, and frames of whole samples.
+bool DescribesAudio(const WavDescription& d) {
+  uint32_t sampleBytes = (uint32_t{d.bitsPerSample} + 7) / 8;
+  return d.channels > 0 && d.sampleRate > 0 && d.blockAlign > 0 &&
+         d.blockAlign == d.channels * sampleBytes;
+}
+
 class Walk {
  public:
   Walk(BlockReader& reader, WavDescription* d) : reader_(reader), d_(d) {}
@@ -142,7 +144,10 @@ class Walk {
         if (position < reader_.length()) {
           return WavProblem::kChunkPastEnd;  // a header cut short
         }
-        return haveFormat_ ? WavProblem::kNoData : WavProblem::kNoFormat;
+        if (!haveFormat_) {
+          return WavProblem::kNoFormat;
+        }
+        return dataBeforeFormat_ ? WavProblem::kFormatAfterData : WavProblem::kNoData;
       }
       NoteMetadata(reader_, chunk, d_);
       if (chunk.tag == FourCc("fmt ") && !haveFormat_) {
@@ -152,7 +157,10 @@ class Walk {
         }
         haveFormat_ = true;
       } else if (chunk.tag == FourCc("data") && haveFormat_) {
-        return TakeData(chunk);
+        WavProblem problem = TakeData(chunk);
+        return DescribesAudio(*d_) ? problem : WavProblem::kNoAudio;
+      } else if (chunk.tag == FourCc("data")) {
+        dataBeforeFormat_ = true;
       }
       position = NextChunk(reader_, chunk);
       if (position > reader_.length()) {
@@ -167,10 +175,11 @@ class Walk {
     ChunkHeader chunk;
     uint8_t bytes[kDs64Sizes];
     if (!ReadChunkHeader(reader_, *position, &chunk) || chunk.tag != FourCc("ds64") ||
-        chunk.size < kDs64Sizes || !reader_.ReadAt(chunk.body, bytes, kDs64Sizes)) {
+        chunk.size < static_cast<uint32_t>(kDs64Sizes) ||
+        !reader_.ReadAt(chunk.body, bytes, kDs64Sizes)) {
       return false;
     }
-    ds64DataSize_ = LoadLe64(bytes + 8);
+    ds64DataSize_ = LoadLe64(bytes + kDs64DataSizeAt);
     *position = NextChunk(reader_, chunk);
     return true;
   }
@@ -209,6 +218,7 @@ class Walk {
   BlockReader& reader_;
   WavDescription* d_;
   bool haveFormat_ = false;
+  bool dataBeforeFormat_ = false;
   uint64_t ds64DataSize_ = 0;
 };
 

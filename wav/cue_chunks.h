@@ -18,7 +18,7 @@ constexpr uint64_t kMaxCueFrame = 0xFFFFFFFFu;
 std::vector<uint8_t> CueChunks(const std::vector<uint64_t>& frames,
                                const std::vector<std::string>& labels);
 
-// Their size in bytes, whatever the frames.
-uint32_t CueChunksSize(const std::vector<std::string>& labels);
+// Their size in bytes, whatever the frames, counted without building them.
+uint64_t CueChunksSize(const std::vector<std::string>& labels);
 
 }  // namespace vorlandix

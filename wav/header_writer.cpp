@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "support/file_io.h"
+#include "support/file_probe.h"
 #include "wav/byte_order.h"
+#include "wav/chunk_writer.h"
+#include "wav/ds64_layout.h"
 
 namespace vorlandix {
 namespace {
@@ -16,7 +19,8 @@ constexpr uint16_t kExtensibleExtension = 22;
 uint64_t SlotValue(const OutputHeader& header, const SizeSlot& slot, uint64_t dataSize) {
   switch (slot.kind) {
     case SizeSlot::kRiffSize:
-      return header.bytes.size() - 8 + dataSize + DataPadding(header, dataSize) + header.afterData;
+      return static_cast<uint64_t>(header.bytes.size()) - 8 + dataSize +
+             DataPadding(header, dataSize) + header.afterData;
     case SizeSlot::kDataSize:
       return dataSize;
     case SizeSlot::kFrames:
@@ -28,8 +32,10 @@ uint64_t SlotValue(const OutputHeader& header, const SizeSlot& slot, uint64_t da
 // A 32-bit slot takes the value modulo 2^32, as every 32-bit size field of the canonical header
 // does.
 void StoreSlot(uint8_t* at, const SizeSlot& slot, uint64_t value) {
-  for (int i = 0; i < slot.width; ++i) {
-    at[i] = static_cast<uint8_t>(value >> (8 * i));
+  if (slot.width == 8) {
+    StoreLe64(at, value);
+  } else {
+    StoreLe32(at, static_cast<uint32_t>(value));
   }
 }
 
@@ -41,32 +47,34 @@ OutputHeader WithSizes(OutputHeader header, uint64_t dataSize) {
   return header;
 }
 
-class HeaderBuilder {
+// The header being built; a base of the builder, so that it exists before the writer.
+struct HeaderStore {
+  OutputHeader header_;
+};
+
+// The header's chunks, through the one chunk writer, and the size fields that follow the data
+// size.
+class HeaderBuilder : private HeaderStore, public ChunkWriter {
  public:
-  explicit HeaderBuilder(uint16_t blockAlign, uint32_t afterData = 0) {
+  explicit HeaderBuilder(uint16_t blockAlign, uint64_t afterData = 0)
+      : HeaderStore(), ChunkWriter(&header_.bytes) {
     header_.blockAlign = blockAlign;
     header_.afterData = afterData;
   }
+  HeaderBuilder(const HeaderBuilder&) = delete;
+  HeaderBuilder& operator=(const HeaderBuilder&) = delete;
 
-  void Tag(const char (&tag)[5]) { Le32(FourCc(tag)); }
-  void Le32(uint32_t v) {
-    uint8_t bytes[4];
-    StoreLe32(bytes, v);
-    Bytes(bytes, 4);
-  }
-  void Bytes(const uint8_t* p, size_t n) { header_.bytes.insert(header_.bytes.end(), p, p + n); }
-  void Zeros(size_t n) { header_.bytes.insert(header_.bytes.end(), n, 0); }
-  size_t size() const { return header_.bytes.size(); }
-  // A size field that follows the data size.
+  // A size field here, zero until the sizes are stored.
   void Slot(SizeSlot::Kind kind, uint8_t width) {
-    header_.slots.push_back({kind, width, static_cast<int32_t>(header_.bytes.size())});
-    header_.bytes.insert(header_.bytes.end(), width, 0);
+    SlotAt(kind, width, size());
+    Zeros(width);
+  }
+  // A size field at a position already written.
+  void SlotAt(SizeSlot::Kind kind, uint8_t width, size_t offset) {
+    header_.slots.push_back({kind, width, static_cast<int64_t>(offset)});
   }
 
   OutputHeader Finish(uint64_t dataSize) const { return WithSizes(header_, dataSize); }
-
- private:
-  OutputHeader header_;
 };
 
 // The RF64 header: the 32-bit sizes are all ones; ds64 holds the RIFF size, the data size and
@@ -75,12 +83,12 @@ void Rf64Start(HeaderBuilder& b) {
   b.Tag("RF64");
   b.Le32(kAllOnes);
   b.Tag("WAVE");
-  b.Tag("ds64");
-  b.Le32(28);
-  b.Slot(SizeSlot::kRiffSize, 8);
-  b.Slot(SizeSlot::kDataSize, 8);
-  b.Slot(SizeSlot::kFrames, 8);
-  b.Le32(0);
+  size_t ds64 = b.Begin("ds64");
+  b.Zeros(kDs64Body);
+  b.SlotAt(SizeSlot::kRiffSize, 8, ds64 + kDs64RiffSizeAt);
+  b.SlotAt(SizeSlot::kDataSize, 8, ds64 + kDs64DataSizeAt);
+  b.SlotAt(SizeSlot::kFrames, 8, ds64 + kDs64FramesAt);
+  b.End(ds64);
 }
 
 void RiffStart(HeaderBuilder& b) {
@@ -90,13 +98,7 @@ void RiffStart(HeaderBuilder& b) {
 }
 
 void FormatChunk(HeaderBuilder& b, const uint8_t* body, uint32_t size) {
-  b.Tag("fmt ");
-  b.Le32(size);
-  b.Bytes(body, size);
-  if (size % 2 == 1) {
-    const uint8_t pad = 0;
-    b.Bytes(&pad, 1);
-  }
+  b.Chunk(FourCc("fmt "), body, size);
 }
 
 // A fmt chunk longer than the description keeps: its extension beyond what the format defines
@@ -118,9 +120,9 @@ void AlignData(HeaderBuilder& b, int32_t wanted) {
   if (unaligned % kDataAlignment == wanted || body % 2 == 1) {
     return;
   }
-  b.Tag("JUNK");
-  b.Le32(static_cast<uint32_t>(body));
+  size_t junk = b.Begin("JUNK");
   b.Zeros(static_cast<size_t>(body));
+  b.End(junk);
 }
 
 }  // namespace
@@ -157,9 +159,9 @@ OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize, 
   }
   // The WAVE rules ask for the frame count of every format other than PCM.
   if (format.kind != SampleKind::kPcm) {
-    b.Tag("fact");
-    b.Le32(4);
+    size_t fact = b.Begin("fact");
     rf64 ? b.Le32(kAllOnes) : b.Slot(SizeSlot::kFrames, 4);
+    b.End(fact);
   }
   b.Bytes(extras.beforeData.data(), extras.beforeData.size());
   if (!extras.beforeData.empty() && extras.dataOffsetWanted >= 0) {
@@ -177,7 +179,7 @@ uint32_t DataPadding(const OutputHeader& header, uint64_t dataSize) {
 // Chunks behind the data may need the pad byte as well.
 uint64_t MaxRiffData(const OutputHeader& header) {
   uint64_t behind = header.afterData == 0 ? 0 : header.afterData + 1u;
-  uint64_t fixed = header.bytes.size() - 8 + behind;
+  uint64_t fixed = static_cast<uint64_t>(header.bytes.size()) - 8 + behind;
   return fixed > kAllOnes ? 0 : kAllOnes - fixed;
 }
 
@@ -185,7 +187,7 @@ bool RewriteSizes(int fd, const OutputHeader& header, uint64_t dataSize) {
   for (const SizeSlot& slot : header.slots) {
     uint8_t bytes[8];
     StoreSlot(bytes, slot, SlotValue(header, slot, dataSize));
-    if (FileSeek(fd, slot.offset, kSeekSet) != slot.offset ||
+    if (FileSeek64(fd, slot.offset, kSeekSet) != slot.offset ||
         FileWrite(fd, bytes, slot.width) != slot.width) {
       return false;
     }

@@ -17,7 +17,7 @@ enum class HeaderLayout : uint8_t { kRiff, kRf64 };
 struct SizeSlot {
   enum Kind : uint8_t { kRiffSize, kDataSize, kFrames } kind;
   uint8_t width;  // 4 or 8 bytes
-  int32_t offset;
+  int64_t offset;
 };
 
 struct OutputHeader {
@@ -26,7 +26,7 @@ struct OutputHeader {
   uint16_t blockAlign;  // for the frame counts
   // The chunks written behind the data, which the RIFF size counts, with the pad byte that then
   // follows odd-sized data; 0 when nothing follows the data.
-  uint32_t afterData = 0;
+  uint64_t afterData = 0;
 };
 
 // The unit in which a copy between files wants the input's and the output's data offsets to
@@ -42,7 +42,7 @@ constexpr int32_t kDataAlignment = 65536;
 // one can.
 struct HeaderExtras {
   std::vector<uint8_t> beforeData;
-  uint32_t afterData = 0;
+  uint64_t afterData = 0;
   int32_t dataOffsetWanted = -1;
 };
 

@@ -36,13 +36,13 @@ class ProgressScale {
 };
 
 // Offsets a 32-bit seek reaches, every offset of the dialog's inputs among them, go through the
-// file layer's own seek; only the command line's large files need the 64-bit one.
-void SeekInput(int fd, int64_t offset) {
+// file layer's own seek; only the command line's large files need the 64-bit one. False when
+// the descriptor does not stand at the offset afterwards.
+bool SeekInput(int fd, int64_t offset) {
   if (offset <= std::numeric_limits<int32_t>::max()) {
-    FileSeek(fd, static_cast<int32_t>(offset), kSeekSet);
-  } else {
-    FileSeek64(fd, offset, kSeekSet);
+    return FileSeek(fd, static_cast<int32_t>(offset), kSeekSet) == offset;
   }
+  return FileSeek64(fd, offset, kSeekSet) == offset;
 }
 
 // The most one copier step is asked for: whole blocks of any copier, far below 4 GiB.
@@ -110,13 +110,15 @@ class Join {
       services_.SetProgress(0);
       return false;
     }
-    services_.ShowMessage(JoinMessage::kCompleted);
+    services_.ShowMessage(JoinMessage::kCompleted, target_);
     services_.SetProgress(0);
     return true;
   }
 
   bool Stop(JoinMessage message) {
-    services_.ShowMessage(message);
+    bool aboutInput =
+        message == JoinMessage::kInputChanged || message == JoinMessage::kInputDataBroken;
+    services_.ShowMessage(message, aboutInput && current_ != nullptr ? current_->path : target_);
     return false;
   }
 
@@ -154,6 +156,7 @@ class Join {
   // may have changed since it was listed, and what is copied is what the probe saw. A file
   // whose format no longer matches would put samples of another format under this header.
   bool CopyEntry(const JoinEntry& entry) {
+    current_ = &entry;
     OpenFault fault = OpenFault::kNone;
     int64_t length = 0;
     int input = FileOpenRegular(entry.path.c_str(), &fault, &length);
@@ -174,7 +177,10 @@ class Join {
     if (copied_ + fresh.size > riffLimit_) {
       return Stop(JoinMessage::kTooLarge);
     }
-    SeekInput(input, fresh.offset);  // a failed seek shows as a short read below
+    // A descriptor that cannot stand at the data cannot deliver them: a failed read.
+    if (!SeekInput(input, fresh.offset)) {
+      return Stop(JoinMessage::kInputDataBroken);
+    }
     return CopyData(input, fresh.size);
   }
 
@@ -220,9 +226,10 @@ class Join {
       return true;
     }
     std::vector<uint64_t> frames;
-    for (uint64_t start : starts_) {
-      frames.push_back(FrameCount(plan_.format, start));
+    for (size_t i = 0; i < starts_.size(); ++i) {
+      frames.push_back(FrameCount(plan_.format, starts_[i]));
       if (frames.back() > kMaxCueFrame) {
+        current_ = &plan_.entries[i];
         return Stop(JoinMessage::kInputChanged);
       }
     }
@@ -248,7 +255,7 @@ class Join {
   }
 
   // The completion message comes once the name holds the complete file.
-  bool Finish() { return CommitOutput(*output_, services_); }
+  bool Finish() { return CommitOutput(*output_, target_, services_); }
 
   // The failure's message has been shown; the partial output is closed, then deleted.
   bool Fail() {
@@ -265,9 +272,10 @@ class Join {
   uint64_t riffLimit_;  // the most data the header can state
   std::string target_;  // the name the user chose
   std::unique_ptr<OutputFile> output_;
-  int out_ = -1;                  // the output's descriptor: the new file's, or the stream's
-  uint64_t copied_ = 0;           // data bytes in the output so far
-  std::vector<uint64_t> starts_;  // where each entry's data begin in the output's data
+  int out_ = -1;                        // the output's descriptor: the new file's, or the stream's
+  uint64_t copied_ = 0;                 // data bytes in the output so far
+  std::vector<uint64_t> starts_;        // where each entry's data begin in the output's data
+  const JoinEntry* current_ = nullptr;  // the entry being copied
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <utility>
 
 #include "wav/cue_chunks.h"
 #include "wav/metadata_chunks.h"
@@ -94,9 +95,12 @@ PlanOutcome PlanWideJoin(std::vector<PlanInput> inputs, const WidePlanOptions& o
   plan->format = inputs.front().description;
   plan->dataOffsetWanted = CommonDataOffset(inputs, *plan);
   if (options.keepMetadata) {
-    if (!ReadMetadataChunksOf(inputs.front().path.c_str(), &plan->format, &plan->metadata)) {
+    KeptMetadata kept;
+    if (!ReadMetadataChunksOf(inputs.front().path.c_str(), &plan->format, &kept)) {
       return {PlanFault::kMetadataUnreadable, 0, 0};
     }
+    plan->metadata = std::move(kept.chunks);
+    plan->metadataLeftOut = std::move(kept.leftOut);
     plan->metadataFrom = 0;
   }
   if (!options.cueLabels.empty()) {

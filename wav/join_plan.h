@@ -10,6 +10,7 @@
 #include "wav/continuity.h"
 #include "wav/header_writer.h"
 #include "wav/join_rule.h"
+#include "wav/metadata_chunks.h"
 #include "wav/wav_description.h"
 
 namespace vorlandix {
@@ -31,6 +32,8 @@ struct JoinPlan {
   // anywhere).
   std::vector<uint8_t> metadata;
   int metadataFrom = -1;
+  // That entry's chunks left out for their size (see kMaxKeptChunkBody).
+  std::vector<LeftOutChunk> metadataLeftOut;
   int32_t dataOffsetWanted = -1;
   // One label per entry: a cue point at each entry's first frame, named so, goes behind the data.
   // Empty: no markers.

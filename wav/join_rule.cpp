@@ -5,12 +5,21 @@
 namespace vorlandix {
 namespace {
 
+// The bytes of one frame as the format's channels and bits give them (the dialog's rule does not
+// check the block align, and their product may exceed 16 bits); 0 when they describe none.
+uint64_t FrameBytes(const WavDescription& d) {
+  return uint64_t{d.channels} * ((uint64_t{d.bitsPerSample} + 7) / 8);
+}
+
 // The list rules' test: the same rate, channel count and bit depth; the header carries the
-// reference file's six format fields.
+// reference file's six format fields. The data size is taken as stored, in whole frames: part of
+// a frame would shift every later entry's samples.
 class DialogRule final : public JoinRule {
  public:
   bool Joins(const WavDescription& d) const override { return DialogAccepts(d); }
-  uint64_t DataSize(const WavDescription& d) const override { return d.dataSizeField; }
+  uint64_t DataSize(const WavDescription& d) const override {
+    return WholeFrameBytes(d.dataSizeField, FrameBytes(d));
+  }
   bool Matches(const WavDescription& d, const WavDescription& format) const override {
     return SameSampleFormat(FormatView(d), FormatView(format));
   }

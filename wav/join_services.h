@@ -28,8 +28,10 @@ class JoinServices {
   virtual ~JoinServices() = default;
   // Asks for the output's name; false when the user gave none.
   virtual bool AskOutputPath(std::string* path) = 0;
-  // Shows a message and returns once the user has seen it.
-  virtual void ShowMessage(JoinMessage message) = 0;
+  // Shows a message and returns once the user has seen it. subject is the file it is about: the
+  // entry's path for kInputChanged and kInputDataBroken, the output's name for every other
+  // message once it was asked for, empty before.
+  virtual void ShowMessage(JoinMessage message, const std::string& subject) = 0;
   // The output's name already exists: true to replace that file, false to stop.
   virtual bool ConfirmOverwrite() = 0;
   // The progress bar's position, 0 to 65535.

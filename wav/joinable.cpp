@@ -11,14 +11,14 @@ bool JoinableFile(const WavDescription& d, bool ignoreLength) {
   return d.problem == WavProblem::kNone || (d.problem == WavProblem::kUnfinalized && ignoreLength);
 }
 
-// An unfinalized recording's sizes cannot be trusted: its samples are whatever lies behind the
-// data chunk's header, cut to whole frames.
+// Whole frames only: a part of a frame would shift every later input's samples. An unfinalized
+// recording's sizes cannot be trusted: its samples are whatever lies behind the data chunk's
+// header, cut to whole frames.
 uint64_t JoinableDataSize(const WavDescription& d, bool ignoreLength) {
   if (d.problem != WavProblem::kUnfinalized || !ignoreLength) {
-    return d.dataSize;
+    return WholeFrameBytes(d.dataSize, d.blockAlign);
   }
-  auto held = static_cast<uint64_t>(d.fileLength - d.dataOffset);
-  return d.blockAlign == 0 ? held : held - held % d.blockAlign;
+  return WholeFrameBytes(static_cast<uint64_t>(d.fileLength - d.dataOffset), d.blockAlign);
 }
 
 bool SameSamples(const WavDescription& a, const WavDescription& b) {
@@ -34,6 +34,14 @@ bool SameSamples(const WavDescription& a, const WavDescription& b) {
 
 uint64_t FrameCount(const WavDescription& description, uint64_t bytes) {
   return description.blockAlign == 0 ? 0 : bytes / description.blockAlign;
+}
+
+}  // namespace vorlandix
+
+namespace vorlandix {
+
+uint64_t WholeFrameBytes(uint64_t bytes, uint64_t frameBytes) {
+  return frameBytes == 0 ? bytes : bytes - bytes % frameBytes;
 }
 
 }  // namespace vorlandix

@@ -81,7 +81,7 @@ class Merge {
     out_ = plan_.streamOutput;
     bool done = OpenInputs() && WriteHeader() && CopyFrames();
     if (done) {
-      services_.ShowMessage(JoinMessage::kCompleted);
+      services_.ShowMessage(JoinMessage::kCompleted, target_);
     }
     services_.SetProgress(0);
     return done;
@@ -94,8 +94,14 @@ class Merge {
     return true;
   }
 
+  // A message about the output (its name once asked for, empty for a stream).
   bool Stop(JoinMessage message) {
-    services_.ShowMessage(message);
+    services_.ShowMessage(message, target_);
+    return false;
+  }
+  // A message about an input: kInputChanged or kInputDataBroken.
+  bool StopAt(JoinMessage message, const PlanInput& input) {
+    services_.ShowMessage(message, input.path);
     return false;
   }
 
@@ -110,7 +116,7 @@ class Merge {
       int64_t length = 0;
       input.fd = FileOpenRegular(planned.path.c_str(), &fault, &length);
       if (input.fd == 0 || !StillAsPlanned(input.fd, length, planned.description)) {
-        return Stop(JoinMessage::kInputChanged);
+        return StopAt(JoinMessage::kInputChanged, planned);
       }
       input.block.resize(blockFrames * planned.description.blockAlign);
     }
@@ -155,7 +161,7 @@ class Merge {
       for (size_t i = 0; i < inputs_.size(); ++i) {
         if (!ReadFull(inputs_[i].fd, inputs_[i].block.data(),
                       frames * plan_.inputs[i].description.blockAlign)) {
-          return Stop(JoinMessage::kInputDataBroken);
+          return StopAt(JoinMessage::kInputDataBroken, plan_.inputs[i]);
         }
       }
       Interleave(sources.data(), sources.size(), frames, block_.data());
@@ -172,7 +178,7 @@ class Merge {
     return true;
   }
 
-  bool Finish() { return CommitOutput(*output_, services_); }
+  bool Finish() { return CommitOutput(*output_, target_, services_); }
 
   bool Fail() {
     output_->Abandon();

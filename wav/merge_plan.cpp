@@ -7,25 +7,31 @@ namespace vorlandix {
 namespace {
 
 // The first input's bext and iXML chunks, whole and byte for byte, in that order: the tracks of
-// one take share its time reference, and its iXML names the take.
-bool ReadMergeMetadata(const char* path, WavDescription* description,
-                       std::vector<uint8_t>* chunks) {
-  std::vector<uint8_t> all;
-  if (!ReadMetadataChunksOf(path, description, &all)) {
+// one take share its time reference, and its iXML names the take. Its LIST/INFO stays behind, and
+// a chunk too large to keep is left out and said so.
+bool ReadMergeMetadata(const char* path, WavDescription* description, MergePlan* plan) {
+  KeptMetadata kept;
+  if (!ReadMetadataChunksOf(path, description, &kept)) {
     return false;
   }
+  const std::vector<uint8_t>& all = kept.chunks;
   // The chunks lie whole one after the other: id, size, body and the pad of an odd body.
   for (size_t at = 0; at + 8 <= all.size();) {
     const uint32_t id = LoadLe32(all.data() + at);
-    const size_t whole = 8 + static_cast<size_t>(LoadLe32(all.data() + at + 4)) +
-                         (LoadLe32(all.data() + at + 4) % 2);
+    const uint32_t size = LoadLe32(all.data() + at + 4);
+    const size_t whole = 8 + static_cast<size_t>(size) + size % 2;
     if (at + whole > all.size()) {
       return false;
     }
     if (id == FourCc("bext") || id == FourCc("iXML")) {
-      chunks->insert(chunks->end(), all.begin() + at, all.begin() + at + whole);
+      plan->metadata.insert(plan->metadata.end(), all.begin() + at, all.begin() + at + whole);
     }
     at += whole;
+  }
+  for (const LeftOutChunk& chunk : kept.leftOut) {
+    if (chunk.kind != kListInfoChunk) {
+      plan->metadataLeftOut.push_back(chunk);
+    }
   }
   return true;
 }
@@ -96,7 +102,7 @@ MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOpti
   plan->format = MergedFormat(descriptions);
   if (options.keepMetadata) {
     WavDescription first = plan->inputs.front().description;
-    if (!ReadMergeMetadata(plan->inputs.front().path.c_str(), &first, &plan->metadata)) {
+    if (!ReadMergeMetadata(plan->inputs.front().path.c_str(), &first, plan)) {
       return Fault(outcome, MergeFault::kMetadataUnreadable);
     }
   }

@@ -11,6 +11,7 @@
 #include "wav/header_writer.h"
 #include "wav/join_plan.h"
 #include "wav/merge_format.h"
+#include "wav/metadata_chunks.h"
 #include "wav/take_family.h"
 #include "wav/wav_description.h"
 
@@ -20,7 +21,8 @@ struct MergePlan {
   std::vector<PlanInput> inputs;  // in the output's order, with what each says of its take
   WavDescription format{};        // MergedFormat of the inputs
   HeaderLayout layout = HeaderLayout::kRiff;
-  std::vector<uint8_t> metadata;  // whole chunks between the fmt chunk and the data
+  std::vector<uint8_t> metadata;              // whole chunks between the fmt chunk and the data
+  std::vector<LeftOutChunk> metadataLeftOut;  // the first input's, too large to keep
   // A stream (standard output) to write to instead of a file, or -1. A stream takes every byte
   // as it is written: it has no name to give and nothing to flush or delete.
   int streamOutput = -1;

@@ -4,21 +4,22 @@
 
 #include "support/file_io.h"
 #include "wav/byte_order.h"
+#include "wav/chunk_writer.h"
 
 namespace vorlandix {
 namespace {
 
 constexpr uint32_t kTags[kMetadataChunks] = {FourCc("bext"), FourCc("iXML"), FourCc("LIST")};
-// Bodies are read in steps that a 32-bit read count holds.
-constexpr uint32_t kReadStep = 1u << 20;
+constexpr const char* kNames[kMetadataChunks] = {"bext", "iXML", "LIST/INFO"};
+static_assert(kMaxKeptChunkBody <= 0x7FFFFFFF, "one read takes a kept body");
 
-bool ReadBody(ByteSource& source, const ChunkSpan& span, uint8_t* out) {
+bool ReadBody(ByteSource& source, const ChunkSpan& span, std::vector<uint8_t>* body) {
+  body->resize(span.size);
   if (source.SeekTo(span.body) != span.body) {
     return false;
   }
   for (uint32_t done = 0; done < span.size;) {
-    auto want = static_cast<int32_t>(std::min(span.size - done, kReadStep));
-    int32_t n = source.Read(out + done, want);
+    int32_t n = source.Read(body->data() + done, static_cast<int32_t>(span.size - done));
     if (n <= 0) {
       return false;
     }
@@ -29,31 +30,38 @@ bool ReadBody(ByteSource& source, const ChunkSpan& span, uint8_t* out) {
 
 }  // namespace
 
-bool ReadMetadataChunks(ByteSource& source, WavDescription* d, std::vector<uint8_t>* chunks) {
+const char* MetadataChunkName(MetadataChunk kind) {
+  return kNames[kind];
+}
+
+bool ReadMetadataChunks(ByteSource& source, WavDescription* d, KeptMetadata* kept) {
   FindTrailingMetadata(source, d);
+  ChunkWriter writer(&kept->chunks);
+  std::vector<uint8_t> body;
   for (int kind = 0; kind < kMetadataChunks; ++kind) {
     const ChunkSpan& span = d->metadata[kind];
     if (span.body == 0) {
       continue;
     }
-    size_t at = chunks->size();
-    chunks->resize(at + 8 + span.size + span.size % 2, 0);
-    StoreLe32(chunks->data() + at, kTags[kind]);
-    StoreLe32(chunks->data() + at + 4, span.size);
-    if (!ReadBody(source, span, chunks->data() + at + 8)) {
+    if (span.size > kMaxKeptChunkBody) {
+      kept->leftOut.push_back({static_cast<MetadataChunk>(kind), span.size});
+      continue;
+    }
+    if (!ReadBody(source, span, &body)) {
       return false;
     }
+    writer.Chunk(kTags[kind], body.data(), body.size());
   }
   return true;
 }
 
-bool ReadMetadataChunksOf(const char* path, WavDescription* d, std::vector<uint8_t>* chunks) {
+bool ReadMetadataChunksOf(const char* path, WavDescription* d, KeptMetadata* kept) {
   int fd = FileOpen(path, 1);
   if (fd == 0) {
     return false;
   }
   FileSource source(fd, 0, d->fileLength);
-  bool read = ReadMetadataChunks(source, d, chunks);
+  bool read = ReadMetadataChunks(source, d, kept);
   FileClose(fd);
   return read;
 }

@@ -11,12 +11,29 @@
 
 namespace vorlandix {
 
-// Appends the file's bext, iXML and LIST/INFO chunks to *chunks, in that order, each whole: its
-// header, its body byte for byte, and a zero pad byte behind an odd body. Chunks behind the data
-// are looked up first (FindTrailingMetadata). False when the bodies cannot be read.
-bool ReadMetadataChunks(ByteSource& source, WavDescription* description,
-                        std::vector<uint8_t>* chunks);
-bool ReadMetadataChunksOf(const char* path, WavDescription* description,
-                          std::vector<uint8_t>* chunks);
+// The largest body a kept chunk may have. Real bext, iXML and INFO chunks hold a few kilobytes;
+// a larger one is left out rather than held in memory, which stays flat whatever a file claims.
+constexpr uint32_t kMaxKeptChunkBody = 1u << 20;
+
+struct LeftOutChunk {
+  MetadataChunk kind;
+  uint32_t size;  // its body's
+};
+
+struct KeptMetadata {
+  // The chunks kept, whole: header, body byte for byte, and a zero pad byte behind an odd body.
+  std::vector<uint8_t> chunks;
+  // The chunks found but left out for their size.
+  std::vector<LeftOutChunk> leftOut;
+};
+
+// "bext", "iXML" or "LIST/INFO".
+const char* MetadataChunkName(MetadataChunk kind);
+
+// Appends the file's bext, iXML and LIST/INFO chunks to *kept, in that order, each of at most
+// kMaxKeptChunkBody bytes. Chunks behind the data are looked up first (FindTrailingMetadata).
+// False when the bodies cannot be read.
+bool ReadMetadataChunks(ByteSource& source, WavDescription* description, KeptMetadata* kept);
+bool ReadMetadataChunksOf(const char* path, WavDescription* description, KeptMetadata* kept);
 
 }  // namespace vorlandix

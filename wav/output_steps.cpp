@@ -29,11 +29,11 @@ std::unique_ptr<OutputFile> CreateOutputFor(const std::string& target,
   auto output = std::make_unique<OutputFile>(target);
   switch (output->name()) {
     case OutputName::kNotAFile:
-      services.ShowMessage(JoinMessage::kOutputOpenFailed);
+      services.ShowMessage(JoinMessage::kOutputOpenFailed, target);
       return nullptr;
     case OutputName::kFile:
       if (IsAnInput(target, inputs)) {
-        services.ShowMessage(JoinMessage::kOutputIsAnInput);
+        services.ShowMessage(JoinMessage::kOutputIsAnInput, target);
         return nullptr;
       }
       if (!services.ConfirmOverwrite()) {
@@ -47,27 +47,27 @@ std::unique_ptr<OutputFile> CreateOutputFor(const std::string& target,
     case CreateResult::kCreated:
       return output;
     case CreateResult::kFolderRefuses:
-      services.ShowMessage(JoinMessage::kOutputFolderRefuses);
+      services.ShowMessage(JoinMessage::kOutputFolderRefuses, target);
       return nullptr;
     case CreateResult::kFailed:
       break;
   }
-  services.ShowMessage(JoinMessage::kOutputOpenFailed);
+  services.ShowMessage(JoinMessage::kOutputOpenFailed, target);
   return nullptr;
 }
 
-bool CommitOutput(OutputFile& output, JoinServices& services) {
+bool CommitOutput(OutputFile& output, const std::string& target, JoinServices& services) {
   bool done = false;
   switch (output.Commit()) {
     case CommitResult::kDone:
-      services.ShowMessage(JoinMessage::kCompleted);
+      services.ShowMessage(JoinMessage::kCompleted, target);
       done = true;
       break;
     case CommitResult::kWriteFailed:
-      services.ShowMessage(JoinMessage::kDataWriteFailed);
+      services.ShowMessage(JoinMessage::kDataWriteFailed, target);
       break;
     case CommitResult::kNameFailed:
-      services.ShowMessage(JoinMessage::kOutputOpenFailed);
+      services.ShowMessage(JoinMessage::kOutputOpenFailed, target);
       break;
   }
   services.SetProgress(0);

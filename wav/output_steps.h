@@ -12,13 +12,14 @@
 
 namespace vorlandix {
 
-// The output created for target, or null after the message that says why (none after a
-// declined overwrite). `inputs` are the paths of the files the output is made of.
+// The output created for target, or null after the message that says why, about target (none
+// after a declined overwrite). `inputs` are the paths of the files the output is made of.
 std::unique_ptr<OutputFile> CreateOutputFor(const std::string& target,
                                             const std::vector<std::string>& inputs,
                                             JoinServices& services);
 
-// Commits the output; shows the completion message or the failure's, and resets the progress.
-bool CommitOutput(OutputFile& output, JoinServices& services);
+// Commits the output made for target; shows the completion message or the failure's (about
+// target), and resets the progress.
+bool CommitOutput(OutputFile& output, const std::string& target, JoinServices& services);
 
 }  // namespace vorlandix

@@ -7,7 +7,8 @@
 namespace vorlandix {
 
 bool DialogAccepts(const WavDescription& d) {
-  bool readable = d.problem == WavProblem::kNone || d.problem == WavProblem::kUnfinalized;
+  bool readable = d.problem == WavProblem::kNone || d.problem == WavProblem::kUnfinalized ||
+                  d.problem == WavProblem::kNoAudio;
   return readable && d.container == WavContainer::kRiff && d.formatTag == kWaveFormatPcm &&
          d.dataOffset <= std::numeric_limits<int32_t>::max();
 }

@@ -10,7 +10,8 @@ namespace vorlandix {
 
 // The dialog's rule on the chunk walk's description: a RIFF file whose first fmt chunk is PCM
 // and whose data chunk follows it, with its data size taken as stored (0, all ones, or more than
-// the file holds alike) and its data starting where a 32-bit position reaches.
+// the file holds alike) and its data starting where a 32-bit position reaches. The rule asks
+// nothing of the other format fields.
 bool DialogAccepts(const WavDescription& d);
 
 // Returns 1 and fills every field of *info when the file is usable; returns 0 and leaves *info

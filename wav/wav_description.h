@@ -25,6 +25,11 @@ enum class WavProblem : uint8_t {
   kUnsupportedFormat,  // a format tag (or extensible subformat) other than PCM or IEEE float
   kNoData,             // no data chunk behind the fmt chunk
   kChunkPastEnd,       // a chunk that runs past the end of the file before the data chunk
+  kFormatAfterData,    // the only data chunk lies before the fmt chunk
+  // A format that describes no audio: no channels, no rate, or a block align that is not the
+  // channels times the bytes of a sample. The walk goes on to the data chunk, so that the
+  // dialog's rule, which asks only for the tag, can still take the file.
+  kNoAudio,
   kUnfinalized,
 };
 
@@ -100,5 +105,8 @@ uint64_t JoinableDataSize(const WavDescription& d, bool ignoreLength);
 
 // Whole frames in `bytes`; 0 when the block align is 0.
 uint64_t FrameCount(const WavDescription& description, uint64_t bytes);
+
+// The first `bytes` cut to whole frames of `frameBytes` bytes; all of them when it is 0.
+uint64_t WholeFrameBytes(uint64_t bytes, uint64_t frameBytes);
 
 }  // namespace vorlandix

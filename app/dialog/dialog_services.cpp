@@ -37,7 +37,7 @@ bool DialogJoinServices::AskOutputPath(std::string* path) {
   return true;
 }
 
-void DialogJoinServices::ShowMessage(JoinMessage message) {
+void DialogJoinServices::ShowMessage(JoinMessage message, const std::string& /*subject*/) {
   MessageBoxA(dialog_, JoinText(message), "", MB_OK);
 }
 

@@ -26,7 +26,8 @@ class DialogJoinServices final : public JoinServices {
   explicit DialogJoinServices(HWND dialog) : dialog_(dialog) {}
 
   bool AskOutputPath(std::string* path) override;
-  void ShowMessage(JoinMessage message) override;
+  // The dialog's texts name no file.
+  void ShowMessage(JoinMessage message, const std::string& subject) override;
   bool ConfirmOverwrite() override;
   void SetProgress(int position) override;
   // Keeps the window painted and swallows every other message, then sleeps 1 ms: the user can

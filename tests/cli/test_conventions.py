@@ -103,6 +103,7 @@ def bad_files(folder):
         "past-end.wav": riff(fmt_chunk, chunk(b"LIST", b"INFO", size=5000),
                              chunk(b"data", bytes(8))),
         "rf64-no-ds64.wav": riff(fmt_chunk, chunk(b"data", bytes(8)), magic=b"RF64"),
+        "fmt-after-data.wav": riff(chunk(b"data", bytes(8)), fmt_chunk),
     }
     for name, data in files.items():
         write(folder / name, data)
@@ -110,7 +111,8 @@ def bad_files(folder):
             ("text.wav", "not a RIFF/WAVE file"), ("no-fmt.wav", "no fmt chunk"),
             ("fmt-14.wav", "fmt chunk too short for its format"), ("no-data.wav", "no data chunk"),
             ("past-end.wav", "a chunk runs past the end of the file"),
-            ("rf64-no-ds64.wav", "RF64 without a ds64 chunk")]
+            ("rf64-no-ds64.wav", "RF64 without a ds64 chunk"),
+            ("fmt-after-data.wav", "the fmt chunk follows the data chunk")]
 
 
 def test_every_unusable_file_has_its_reason(tmp_path):
@@ -194,6 +196,72 @@ def test_a_list_of_thousands_with_bom_crlf_and_empty_lines(tmp_path):
     out = (tmp_path / "out.wav").read_bytes()
     assert out[44:] == b"".join(struct.pack("<I", i) for i in range(count))
     assert struct.unpack_from("<I", out, 40)[0] == 4 * count
+
+
+def test_a_list_that_names_no_file_is_a_usage_error(tmp_path):
+    write(tmp_path / "empty.txt", b"")
+    write(tmp_path / "blank.txt", b"\xef\xbb\xbf\r\n\n")
+    (tmp_path / "no-takes").mkdir()
+    paths = run(tmp_path, "scan", "no-takes", "--paths")
+    assert (paths.code, paths.out) == (0, "")
+    for args, stdin in ((["join", "-o", "out.wav", "--list", "empty.txt"], None),
+                        (["join", "-o", "out.wav", "--list", "blank.txt"], None),
+                        (["join", "-o", "out.wav", "--list", "-"], paths.raw_out),
+                        (["info", "--list", "empty.txt"], None)):
+        result = run(tmp_path, *args, stdin=stdin)
+        assert (result.code, result.out) == (2, ""), result
+        assert result.err.startswith(PREFIX) and result.err.count("\n") == 1, result
+        if not WINE:
+            assert "no input was given" in result.err, result
+        assert not (tmp_path / "out.wav").exists()
+
+
+# The system takes a name as ending at a NUL byte: "b.wav" would be joined for "b.wav\0.bak".
+def test_a_nul_byte_in_a_list_is_refused_with_its_line(tmp_path):
+    pcm(tmp_path / "a.wav", pattern(40, 1))
+    pcm(tmp_path / "b.wav", pattern(40, 2))
+    write(tmp_path / "list.txt", b"a.wav\r\n\nb.wav\0.bak\na.wav\n")
+    for args in (["join", "-o", "out.wav"], ["info"]):
+        result = run(tmp_path, *args, "--list", "list.txt")
+        assert (result.code, result.out) == (1, ""), result
+        assert result.err.startswith(PREFIX + "list.txt: ") and " 3" in result.err, result
+        if not WINE:
+            assert result.err == PREFIX + "list.txt: line 3 holds a NUL byte, which no file " \
+                "name can\n"
+        assert not (tmp_path / "out.wav").exists()
+
+
+# Part of a frame at the end of an input would shift every later input's samples.
+def test_data_ending_in_part_of_a_frame_give_their_whole_frames(tmp_path):
+    a, b, c = pattern(402, 1), pattern(400, 2), pattern(41, 3)
+    pcm(tmp_path / "a.wav", a)
+    pcm(tmp_path / "b.wav", b)
+    pcm(tmp_path / "c.wav", c)
+    result = run(tmp_path, "join", "-o", "out.wav", "a.wav", "b.wav", "c.wav")
+    assert result.code == 0, result
+    lines = result.err.splitlines()
+    assert lines[0].startswith(PREFIX + "a.wav: ") and " 2 " in lines[0], result
+    assert lines[1].startswith(PREFIX + "c.wav: ") and " 1 " in lines[1], result
+    if not WINE:
+        assert lines[0] == PREFIX + "a.wav: the last 2 data bytes are not a whole frame of 4 " \
+            "bytes and are left out"
+    out = (tmp_path / "out.wav").read_bytes()
+    assert struct.unpack_from("<I", out, 4)[0] == 36 + 840
+    assert struct.unpack_from("<I", out, 40)[0] == 840
+    assert out[44:] == a[:400] + b + c[:40]
+    quiet = run(tmp_path, "join", "-q", "--force", "-o", "out.wav", "a.wav", "b.wav")
+    assert (quiet.code, quiet.err) == (0, "")
+
+
+@pytest.mark.skipif(not WINE, reason="the native build is sanitized: its allocator ends the "
+                    "process where memory runs out instead of throwing")
+def test_memory_running_out_ends_with_a_message(tmp_path):
+    # 75 million names: more than the 32-bit build's 2 GiB of address space holds.
+    write(tmp_path / "list.txt", "".join(f"n{i:07}.wav\n" for i in range(3000000)).encode())
+    result = run(tmp_path, "join", "-o", "out.wav", *["--list", "list.txt"] * 25)
+    assert (result.code, result.out) == (1, ""), result.code
+    assert result.err == PREFIX + PROGRAM.text("メモリが足りません".encode("cp932")) + "\n"
+    assert sorted(os.listdir(tmp_path)) == ["list.txt"]
 
 
 @pytest.mark.skipif(WINE, reason="FIFOs are a POSIX kind of file")

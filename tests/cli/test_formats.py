@@ -84,6 +84,10 @@ def test_join_keeps_every_format_byte_for_byte(tmp_path, name, fmt_body, subtype
     readers_agree(str(out), channels, rate, frames, subtype, name not in PADDED_SAMPLES)
 
 
+def with_field(body, at, packed):
+    return body[:at] + packed + body[at + len(packed):]
+
+
 REFUSED = [
     ("adpcm", fmt(2, 1, 8000, 4, block_align=256, extra=struct.pack("<H", 0)),
      "unsupported format tag 2"),
@@ -92,6 +96,18 @@ REFUSED = [
      "unsupported extensible subformat 2"),
     ("extensible-cut-short", fmt(EXTENSIBLE, 2, 8000, 16, extra=struct.pack("<H", 0)),
      "fmt chunk too short for its format"),
+    # Formats that describe no audio: readers fail on them, and every cue point would lie at 0.
+    ("no-channels", fmt(PCM, 0, 44100, 16, block_align=4),
+     "the format describes no audio (0 channels, 44100 Hz, block align 4, 16 bits)"),
+    ("no-rate", fmt(PCM, 2, 0, 16),
+     "the format describes no audio (2 channels, 0 Hz, block align 4, 16 bits)"),
+    ("block-align-0", fmt(PCM, 2, 44100, 16, block_align=0),
+     "the format describes no audio (2 channels, 44100 Hz, block align 0, 16 bits)"),
+    ("block-align-not-a-frame", fmt(PCM, 2, 44100, 16, block_align=8),
+     "the format describes no audio (2 channels, 44100 Hz, block align 8, 16 bits)"),
+    ("extensible-block-align-not-a-frame",
+     with_field(extensible(2, 48000, 24, 24, 3), 12, struct.pack("<H", 8)),
+     "the format describes no audio (2 channels, 48000 Hz, block align 8, 24 bits)"),
 ]
 
 
@@ -114,18 +130,13 @@ STEREO16 = fmt(PCM, 2, 44100, 16)
 EXT = extensible(2, 48000, 24, 24, 0x3)
 
 
-def with_field(body, at, packed):
-    return body[:at] + packed + body[at + len(packed):]
-
-
 # Fields that do not change the samples may differ; every field that does must agree.
 PAIRS = [
     ("byte-rate", STEREO16, with_field(STEREO16, 8, struct.pack("<I", 1)), True),
     ("cbsize-0-against-none", STEREO16, STEREO16 + struct.pack("<H", 0), True),
     ("extensible-cbsize", EXT, with_field(EXT, 16, struct.pack("<H", 30)), True),
-    ("channels", STEREO16, fmt(PCM, 1, 44100, 16, block_align=4), False),
+    ("channels", STEREO16, fmt(PCM, 1, 44100, 16), False),
     ("rate", STEREO16, fmt(PCM, 2, 48000, 16), False),
-    ("block-align", STEREO16, with_field(STEREO16, 12, struct.pack("<H", 8)), False),
     ("valid-bits", EXT, with_field(EXT, 18, struct.pack("<H", 20)), False),
     ("channel-mask", EXT, with_field(EXT, 20, struct.pack("<I", 0x30)), False),
     ("subformat", EXT, with_field(EXT, 24, struct.pack("<H", FLOAT)), False),
@@ -144,7 +155,10 @@ def test_formats_join_when_their_samples_agree(tmp_path, name, first, second, jo
         return
     assert result.code == 1
     assert not (tmp_path / "out.wav").exists()
-    # The message names both files with both formats.
+    # The message names both files with both formats, which show where they differ.
     line = result.err.splitlines()[0]
     assert line.startswith("vorlandix-cli: b.wav: ") and "a.wav" in line, result
     assert line.count("Hz") == 2
+    if not WINE:
+        mine, theirs = line.split(": format ", 1)[1].split(" differs from a.wav: ")
+        assert mine != theirs, line

@@ -4,6 +4,7 @@ its first frame behind the data, in RIFF and RF64. A chunk walker of this file r
 back from its first chunk to its last; ffprobe reads the bext fields, and soundfile and sox read
 the same audio as from a join without the options."""
 import json
+import os
 import struct
 import subprocess
 
@@ -284,3 +285,46 @@ def test_an_input_past_the_last_frame_a_cue_point_names_is_refused_before_writin
     assert result.err.startswith("vorlandix-cli: c.wav: ") and str(2 * size) in result.err, result
     if not WINE:
         assert "--cue" in result.err
+
+
+@pytest.mark.skipif(WINE, reason="a native name is any bytes only on POSIX")
+def test_labels_of_names_that_are_not_utf8_are_valid_utf8(tmp_path):
+    fmt_body = FORMATS["pcm24"]
+    names = [b"caf\xe9 take.wav", b"\xff\xfe.wav", "plain-é.wav".encode()]
+    for i, name in enumerate(names):
+        kit.write(os.path.join(bytes(tmp_path), name), kit.wav(fmt_body, kit.pattern(6 * 4, i)))
+    result = PROGRAM.run(b"join", b"--cue", b"-o", b"out.wav", *names, cwd=tmp_path, language="C")
+    assert result.code == 0, result
+    out = (tmp_path / "out.wav").read_bytes()
+    _, labels = markers(out, walk(out))
+    assert labels == {1: "caf\ufffd take.wav", 2: "\ufffd\ufffd.wav", 3: "plain-é.wav"}
+
+
+# A recorder's chunk of nearly 4 GiB in front of the fmt chunk (a sparse file: it costs no disk),
+# a LIST/INFO just beyond the limit, and an iXML within it: the large ones are left out, named,
+# and never read, and the join goes on with the rest.
+def test_metadata_chunks_beyond_the_limit_are_left_out_with_a_warning(tmp_path):
+    limit = 1 << 20
+    fmt_body = FORMATS["pcm24"]
+    a, b = kit.pattern(6 * 50, 1), kit.pattern(6 * 20, 2)
+    huge = 0xFFFFFFF0
+    big_info = kit.chunk(b"LIST", b"INFO" + kit.chunk(b"ICMT", bytes(limit)))
+    tail = kit.chunk(b"fmt ", fmt_body) + kit.chunk(b"data", a) + big_info + FIRST_IXML
+    with open(tmp_path / "a.wav", "wb") as f:
+        f.write(kit.riff(size=0xFFFFFFFF) + b"bext" + struct.pack("<I", huge))  # past 4 GiB
+        f.seek(12 + 8 + huge)
+        f.write(tail)
+    kit.write(tmp_path / "b.wav", kit.wav(fmt_body, b))
+    result = run(tmp_path, "join", "--keep-metadata", "-o", "out.wav", "a.wav", "b.wav")
+    assert result.code == 0, result
+    warnings = result.err.splitlines()[:2]
+    assert all(line.startswith("vorlandix-cli: a.wav: ") for line in warnings), result
+    assert "bext" in warnings[0] and str(huge) in warnings[0], result
+    assert "LIST/INFO" in warnings[1] and str(limit + 12) in warnings[1], result
+    out = (tmp_path / "out.wav").read_bytes()
+    chunks = walk(out)
+    assert [tag for tag, _, _ in chunks if tag != b"JUNK"] == [b"fmt ", b"iXML", b"data"]
+    ixml = next(body for tag, _, body in chunks if tag == b"iXML") - 8
+    assert out[ixml:ixml + len(FIRST_IXML)] == FIRST_IXML
+    assert out[chunks[-1][2]:] == a + b
+    assert soundfile.info(str(tmp_path / "out.wav")).frames == 70

@@ -11,6 +11,7 @@ under the limit could not save its own files.
 """
 import hashlib
 import os
+import struct
 
 import pytest
 
@@ -59,6 +60,8 @@ def inputs(folder):
 def pytest_generate_tests(metafunc):
     # Natively both of the command line's copy paths, and only the rows cli_check leaves;
     # the Windows build has one copy path and runs every row.
+    if "plain" not in metafunc.fixturenames:
+        return
     wine = bool(metafunc.config.getoption("--runner"))
     rows = [row for row in ROWS if wine or row[5]]
     metafunc.parametrize("plain", [None] if wine else ["0", "1"])
@@ -80,3 +83,25 @@ def test_each_fault_gives_its_message_and_changes_no_file(program, inputs, plain
                        file_size_limit=limit)
     assert (done.returncode, program.text(done.stderr)) == (1, message.format(output) + "\n")
     assert checksums(inputs) == before
+
+
+# A descriptor that cannot stand at the data must not deliver bytes from where the chunk walk
+# left it: a.wav is longer than the walk's first block, so the bytes from there would fill its
+# data size (a trailing chunk lies behind the data) and join as samples.
+def test_a_failed_seek_to_an_inputs_data_is_a_failed_read(request, program, folder):
+    preload = request.config.getoption("--seek-fault")
+    if not preload:
+        pytest.skip("the failing seek is preloaded into the native build alone")
+    samples = bytes((i * 7 + (i >> 9)) & 0xFF for i in range(64 * 1024))
+    trailing = b"LIST" + struct.pack("<I", 8192) + b"INFO" + bytes(8188)
+    write(os.path.join(folder, "a.wav"), pcm(samples) + trailing)
+    write(os.path.join(folder, "b.wav"), pcm(bytes(400)))
+    before = checksums(folder)
+    env = dict(os.environ, LC_ALL="C", LD_PRELOAD=preload, VORLANDIX_FAIL_SEEKS_OF="/a.wav",
+               ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0")
+    for plain in ("0", "1"):
+        env["VORLANDIX_PLAIN_COPY"] = plain
+        done = program.run("join", "-o", "out.wav", "a.wav", "b.wav", cwd=folder, env=env)
+        assert (done.returncode, done.err) == (
+            1, "vorlandix-cli: a.wav: its data cannot be read to the size its header says\n"), done
+        assert checksums(folder) == before

@@ -80,6 +80,8 @@ std::vector<DescribeCase> Cases() {
   const PcmFormat float32{3, 2, 48000, 32};
   auto ext24 = ExtensibleBody(6, 32, 24, 0x3F, Subformat(1));
   auto extFloat = ExtensibleBody(2, 32, 32, 0x3, Subformat(3));
+  auto floatBlockAlign6 = testing::FmtBody(float32);
+  floatBlockAlign6[12] = 6;
   using P = WavProblem;
   using C = WavContainer;
   using K = SampleKind;
@@ -149,6 +151,17 @@ std::vector<DescribeCase> Cases() {
        P::kChunkPastEnd, C::kRiff, K::kPcm},
       {"HeaderCutShort", WavBuilder().Fmt(cd).Raw({'d', 'a', 't'}).Bytes(), P::kChunkPastEnd,
        C::kRiff, K::kPcm},
+      {"FmtAfterTheOnlyData", WavBuilder().Data(Samples(4)).Fmt(cd).Bytes(), P::kFormatAfterData,
+       C::kRiff, K::kPcm},
+      // Formats that describe no audio reach their data, and the dialog's rule, which asks for
+      // the tag alone, still takes a PCM one.
+      {"NoChannels", WavBuilder().Fmt({1, 0, 44100, 16}).Data(Samples(4)).Bytes(), P::kNoAudio,
+       C::kRiff, K::kPcm, 4, 4, true},
+      {"NoRate", WavBuilder().Fmt({1, 2, 0, 16}).Data(Samples(4)).Bytes(), P::kNoAudio, C::kRiff,
+       K::kPcm, 4, 4, true},
+      {"FloatBlockAlignNotAFrame",
+       WavBuilder().Chunk("fmt ", floatBlockAlign6).Data(Samples(6)).Bytes(), P::kNoAudio, C::kRiff,
+       K::kFloat, 6, 6},
   };
 }
 

@@ -21,6 +21,7 @@ class RecordingServices final : public JoinServices {
   int pathQuestions = 0;
   int overwriteQuestions = 0;
   std::vector<JoinMessage> messages;
+  std::vector<std::string> subjects;  // the file each message is about
   std::vector<int> positions;
   std::vector<uint64_t> blocks;  // the copied count after each block
 
@@ -31,7 +32,10 @@ class RecordingServices final : public JoinServices {
     }
     return outputPath.has_value();
   }
-  void ShowMessage(JoinMessage message) override { messages.push_back(message); }
+  void ShowMessage(JoinMessage message, const std::string& subject) override {
+    messages.push_back(message);
+    subjects.push_back(subject);
+  }
   bool ConfirmOverwrite() override {
     ++overwriteQuestions;
     return overwrite;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <new>
 
 #include "tests/common/dialog_plan.h"
 #include "tests/common/temp_dir.h"
@@ -114,15 +115,15 @@ TEST_F(JoinTest, TwoEntriesOf100And300BytesGiveA444ByteFile) {
 // Blocks of at most 16384 bytes; an empty data chunk copies nothing yet still moves the
 // progress on by its recorded size (1000 here: the file was emptied after it was listed).
 TEST_F(JoinTest, CopiesInBlocksAndMovesProgressByRecordedSizes) {
-  Bytes big = Samples(2 * 16384 + 1, 3);
+  Bytes big = Samples(2 * 16384 + 4, 3);
   Bytes last = Samples(16384, 4);
   JoinEntry emptied = List("emptied.wav", {});
   emptied.recordedSize = 1000;
   JoinPlan request = Request({List("big.wav", big), emptied, List("last.wav", last)});
   EXPECT_TRUE(Run(request));
-  EXPECT_EQ(services_.blocks, (std::vector<uint64_t>{16384, 32768, 32769, 49153}));
-  EXPECT_EQ(services_.positions, (std::vector<int>{42819, 44126, 65535, 0}));
-  EXPECT_EQ(ReadBytes(out_), Concat({Header(49153 + 36, FormatBytes(kCd), 49153), big, last}));
+  EXPECT_EQ(services_.blocks, (std::vector<uint64_t>{16384, 32768, 32772, 49156}));
+  EXPECT_EQ(services_.positions, (std::vector<int>{42820, 44127, 65535, 0}));
+  EXPECT_EQ(ReadBytes(out_), Concat({Header(49156 + 36, FormatBytes(kCd), 49156), big, last}));
 }
 
 TEST_F(JoinTest, EmptyDataChunksGiveTheHeaderAlone) {
@@ -148,13 +149,39 @@ TEST_F(JoinTest, HeaderCarriesTheReferenceFormatBytes) {
 // header, written first from the recorded sizes, is then corrected to what the file holds.
 TEST_F(JoinTest, HeaderStatesTheCopiedSizesWhenFilesChangedSize) {
   JoinPlan request = Request({List("a.wav", a100_), List("b.wav", b300_)});
-  Bytes a50 = Samples(50, 5);
+  Bytes a52 = Samples(52, 5);
   Bytes b500 = Samples(500, 6);
-  List("a.wav", a50);
+  List("a.wav", a52);
   List("b.wav", b500);
   EXPECT_TRUE(Run(request));
-  EXPECT_EQ(ReadBytes(out_), Concat({Header(586, FormatBytes(kCd), 550), a50, b500}));
+  EXPECT_EQ(ReadBytes(out_), Concat({Header(588, FormatBytes(kCd), 552), a52, b500}));
   EXPECT_EQ(services_.positions, (std::vector<int>{16383, 65534, 0})) << "from recorded sizes";
+}
+
+// Memory that runs out part way (the command line catches the exception in main): unwinding
+// closes and deletes the unfinished output, and the old file keeps its name and bytes.
+TEST_F(JoinTest, AnExceptionPartWayLeavesTheOldFileAndNoOtherFile) {
+  WriteBytes(out_, Text("old"));
+  services_.onFirstBlock = [] { throw std::bad_alloc(); };
+  JoinPlan request = Request({List("a.wav", Samples(3 * 16384, 1)), List("b.wav", b300_)});
+  EXPECT_THROW(Run(request), std::bad_alloc);
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.wav", "b.wav", "out.wav"}));
+  EXPECT_EQ(ReadBytes(out_), Text("old"));
+}
+
+// Data that end in part of a frame (here 2 bytes of a 4-byte frame, as listed) give their whole
+// frames alone: the next entry's samples stay on their frames, and the header states what was
+// copied. The frame is the format's channels times bytes per sample, whatever its block align.
+TEST_F(JoinTest, DataEndingInPartOfAFrameGiveTheirWholeFramesAlone) {
+  Bytes a102 = Samples(102, 5);
+  JoinPlan request = Request({List("a.wav", a102), List("b.wav", b300_)});
+  request.format.blockAlign = 0;
+  EXPECT_TRUE(Run(request));
+  Bytes format(kFormatBytes);
+  EncodeFormat(FormatView(request.format), format.data());
+  Bytes a100(a102.begin(), a102.begin() + 100);
+  EXPECT_EQ(ReadBytes(out_), Concat({Header(436, format, 400), a100, b300_}));
+  EXPECT_EQ(services_.messages, Messages{JoinMessage::kCompleted});
 }
 
 // Recorded sizes summing to the most a RIFF header can state, while the files hold little:
@@ -337,6 +364,13 @@ TEST_P(JoinEndingTest, EndsWithItsMessageAndLeavesEveryFileAsItWas) {
 
   EXPECT_FALSE(Run(request));
   EXPECT_EQ(services_.messages, ending.messages);
+  // Each message names its file: the entry at fault (b.wav in every row), else the output.
+  for (size_t i = 0; i < services_.messages.size(); ++i) {
+    bool aboutInput = services_.messages[i] == JoinMessage::kInputChanged ||
+                      services_.messages[i] == JoinMessage::kInputDataBroken;
+    std::string output = services_.pathQuestions > 0 ? services_.outputPath.value_or("") : "";
+    EXPECT_EQ(services_.subjects[i], aboutInput ? dir_.File("b.wav") : output);
+  }
   EXPECT_EQ(services_.pathQuestions, ending.pathQuestions);
   EXPECT_EQ(services_.overwriteQuestions, ending.overwriteQuestions);
   EXPECT_EQ(services_.positions, ending.positions);

@@ -158,6 +158,7 @@ class MergeWriterTest : public ::testing::Test {
 TEST_F(MergeWriterTest, WritesEveryFrameAndNamesTheOutputAtTheEnd) {
   ASSERT_TRUE(MergeWavs(plan_, services_));
   EXPECT_EQ(services_.messages, std::vector<JoinMessage>{JoinMessage::kCompleted});
+  EXPECT_EQ(services_.subjects, std::vector<std::string>{out_});
   EXPECT_EQ(services_.blocks.size(), 3u);
   EXPECT_EQ(services_.blocks.back(), 6 * kFrames);
   std::vector<uint8_t> out = testing::ReadBytes(out_);
@@ -178,6 +179,7 @@ TEST_F(MergeWriterTest, AnInputThatChangedSincePlanningStopsItBeforeTheOutputExi
   testing::WriteBytes(inputs_[1].path, CanonicalWav({1, 1, 48000, 16}, Samples(2 * kFrames - 2)));
   EXPECT_FALSE(MergeWavs(plan_, services_));
   EXPECT_EQ(services_.messages, std::vector<JoinMessage>{JoinMessage::kInputChanged});
+  EXPECT_EQ(services_.subjects, std::vector<std::string>{inputs_[1].path});
   EXPECT_EQ(Names(), (std::vector<std::string>{"T0.wav", "T1.wav", "T2.wav"}));
 }
 
@@ -186,6 +188,7 @@ TEST_F(MergeWriterTest, AnInputCutShortDuringTheMergeLeavesTheOldOutput) {
   services_.onFirstBlock = [&] { std::filesystem::resize_file(inputs_[2].path, 44 + kFrames); };
   EXPECT_FALSE(MergeWavs(plan_, services_));
   EXPECT_EQ(services_.messages, std::vector<JoinMessage>{JoinMessage::kInputDataBroken});
+  EXPECT_EQ(services_.subjects, std::vector<std::string>{inputs_[2].path});
   EXPECT_EQ(testing::ReadBytes(out_), (std::vector<uint8_t>{'o', 'l', 'd'}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"T0.wav", "T1.wav", "T2.wav", "take.wav"}));
 }

@@ -3,6 +3,7 @@
 // from the sizes actually copied.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/common/temp_dir.h"
@@ -115,13 +116,102 @@ TEST(MetadataChunksTest, AreReadWholeInTheirOrderWithTheirPadByte) {
   MemorySource source(file.data(), static_cast<int64_t>(file.size()));
   WavDescription d;
   DescribeWavSource(source, &d);
-  Bytes chunks;
-  ASSERT_TRUE(ReadMetadataChunks(source, &d, &chunks));
+  KeptMetadata kept;
+  ASSERT_TRUE(ReadMetadataChunks(source, &d, &kept));
   Bytes expected = WholeChunk("bext", kBext);
   for (const Bytes& more : {WholeChunk("iXML", kIxml), WholeChunk("LIST", kInfo)}) {
     expected.insert(expected.end(), more.begin(), more.end());
   }
-  EXPECT_EQ(chunks, expected);
+  EXPECT_EQ(kept.chunks, expected);
+  EXPECT_TRUE(kept.leftOut.empty());
+}
+
+// A file of more than 4 GiB that holds only its headers: every byte between them reads as zero,
+// and no read may ask for more than a block, so that a reader that takes a chunk into memory
+// whole shows up as a failed test rather than 4 GiB of memory.
+class HollowSource final : public ByteSource {
+ public:
+  HollowSource(std::vector<std::pair<int64_t, Bytes>> parts, int64_t length)
+      : parts_(std::move(parts)), length_(length) {}
+  int32_t Read(void* buffer, int32_t count) override {
+    EXPECT_LE(count, int32_t{kMaxKeptChunkBody}) << "a read past what a kept chunk may hold";
+    auto n = static_cast<int32_t>(std::min<int64_t>(std::max(count, 0), length_ - position_));
+    auto* out = static_cast<uint8_t*>(buffer);
+    std::fill(out, out + std::max(n, 0), 0);
+    for (const auto& [at, bytes] : parts_) {
+      for (int64_t i = std::max(at, position_);
+           i < std::min(at + int64_t(bytes.size()), position_ + n); ++i) {
+        out[i - position_] = bytes[static_cast<size_t>(i - at)];
+      }
+    }
+    position_ += std::max(n, 0);
+    return std::max(n, 0);
+  }
+  int64_t SeekTo(int64_t position) override { return position_ = position; }
+  int64_t Length() override { return length_; }
+
+ private:
+  std::vector<std::pair<int64_t, Bytes>> parts_;
+  int64_t length_;
+  int64_t position_ = 0;
+};
+
+Bytes ChunkHeaderBytes(const char* tag, uint32_t size) {
+  Bytes bytes(8);
+  std::copy(tag, tag + 4, bytes.begin());
+  StoreLe32(bytes.data() + 4, size);
+  return bytes;
+}
+
+// Chunks that claim, and hold, up to 4 GiB, in front of the data and behind it: each sum of a
+// position and such a size stays exact (in the 32-bit build as well), every chunk beyond the
+// limit is left out and named, and the one within it is kept byte for byte.
+TEST(MetadataChunksTest, ChunksBeyondTheLimitAreLeftOutAndNeverRead) {
+  const uint32_t hugeBext = 0xFFFFFFF0u;
+  const uint32_t bigList = kMaxKeptChunkBody + 1;
+  const int64_t fmt = 12 + 8 + int64_t{hugeBext};
+  const int64_t data = fmt + 24;
+  const int64_t list = data + 8 + 4;
+  Bytes riff = WavBuilder().Bytes();  // "RIFF", size, "WAVE"
+  riff.resize(12);
+  Bytes fmtChunk = WavBuilder().Fmt().Bytes();
+  fmtChunk.erase(fmtChunk.begin(), fmtChunk.begin() + 12);
+  Bytes listBody = ChunkHeaderBytes("LIST", bigList);
+  for (char c : std::string("INFO")) {
+    listBody.push_back(static_cast<uint8_t>(c));
+  }
+  const int64_t ixml = list + 8 + int64_t{bigList} + 1;
+  HollowSource source({{0, riff},
+                       {12, ChunkHeaderBytes("bext", hugeBext)},
+                       {fmt, fmtChunk},
+                       {data, ChunkHeaderBytes("data", 4)},
+                       {list, listBody},
+                       {ixml, WholeChunk("iXML", kIxml)}},
+                      ixml + 8 + static_cast<int64_t>(kIxml.size()) + 1);
+  WavDescription d;
+  DescribeWavSource(source, &d);
+  ASSERT_EQ(d.problem, WavProblem::kNone);
+  ASSERT_EQ(d.dataOffset, data + 8);
+  KeptMetadata kept;
+  ASSERT_TRUE(ReadMetadataChunks(source, &d, &kept));
+  EXPECT_EQ(kept.chunks, WholeChunk("iXML", kIxml));
+  ASSERT_EQ(kept.leftOut.size(), 2u);
+  EXPECT_EQ(kept.leftOut[0].kind, kBextChunk);
+  EXPECT_EQ(kept.leftOut[0].size, hugeBext);
+  EXPECT_EQ(kept.leftOut[1].kind, kListInfoChunk);
+  EXPECT_EQ(kept.leftOut[1].size, bigList);
+  EXPECT_STREQ(MetadataChunkName(kept.leftOut[1].kind), "LIST/INFO");
+}
+
+// The size the header reserves for the markers is counted, not built: it must be the size of the
+// chunks written, for labels of odd and even lengths (each labl body pads differently).
+TEST(CueChunksTest, TheirCountedSizeIsTheSizeWritten) {
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {""}, {"a"}, {"ab", "abc", "abcd"}, {std::string(1000, 'x'), "y"}};
+  for (const std::vector<std::string>& labels : cases) {
+    std::vector<uint64_t> frames(labels.size(), 7);
+    EXPECT_EQ(CueChunksSize(labels), CueChunks(frames, labels).size()) << labels.size();
+  }
 }
 
 // Three entries listed with 4 bytes each hold 8, 6 and 5 bytes of 8-bit mono samples when they
