@@ -69,10 +69,11 @@ fuzz: fuzz-build
 	wait $$join || status=1; \
 	exit $$status
 
-# Speed of vorlandix-cli join and scan beside other tools, and of a durable join beside cp and
-# sync (a native-release build; not a test).
+# Speed of vorlandix-cli join, scan and merge beside other tools, and of a durable join beside
+# cp and sync (a native-release build; not a test).
 bench-cli: setup
-	bench/join/join_bench.py && bench/join/durable_bench.py && bench/scan/scan_bench.py
+	bench/join/join_bench.py && bench/join/durable_bench.py && bench/scan/scan_bench.py && \
+	bench/merge/merge_bench.py
 
 # The join's copy at each platform's limit (a benchmark, not a test): the Windows build under
 # Wine beside a plain Win32 copy loop of its own, the native one beside cat and cp.

@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <string>
+
 #include "cli/commands.h"
 #include "cli/system_names.h"
 
@@ -30,6 +32,7 @@ struct Parsed {
   bool noRf64 = false;
   InputOptions info;
   InputOptions join;
+  InputOptions merge;
 };
 
 InputOptions AddInputs(CLI::App* command, Parsed* p) {
@@ -87,10 +90,29 @@ void AddJoin(CLI::App& app, Options* o, Parsed* p) {
   join->callback([o] { o->command = Command::kJoin; });
 }
 
+void AddMerge(CLI::App& app, Options* o, Parsed* p) {
+  CLI::App* merge = app.add_subcommand(
+      "merge", "put the tracks of one take, frame by frame, into one file of all their channels");
+  merge->add_option("-o,--output", o->output, "the output file; - writes to standard output");
+  merge->add_flag("-f,--force", o->force, "replace an existing OUT once the merge is complete");
+  merge->add_flag("-n,--dry-run", o->dryRun, "print the plan of the merge and write nothing");
+  merge->add_flag("--keep-metadata", o->keepMetadata,
+                  "keep the first input's bext and iXML chunks");
+  merge->add_option("--order", p->order,
+                    "given (the default) or set: sort the inputs by their iXML FILE_SET_INDEX");
+  merge->add_flag("--rf64", p->rf64, "write RF64 whatever the size");
+  merge->add_flag("--no-rf64", p->noRf64,
+                  "never write RF64: refuse a merge that a RIFF header cannot state");
+  p->merge = AddInputs(merge, p);
+  merge->callback([o] { o->command = Command::kMerge; });
+}
+
 // The inputs in the order the parser met them: each occurrence of --list and each file name
 // took one place in the parse order.
 std::vector<InputName> InOrder(const Parsed& p) {
-  const InputOptions& given = p.info.command->parsed() ? p.info : p.join;
+  const InputOptions& given = p.info.command->parsed()    ? p.info
+                              : p.merge.command->parsed() ? p.merge
+                                                          : p.join;
   std::vector<InputName> inputs;
   size_t files = 0;
   size_t lists = 0;
@@ -117,13 +139,16 @@ bool Complete(const Parsed& p, Reporter& reporter, Options* o) {
     }
     return true;
   }
-  if (o->command == Command::kJoin) {
+  if (o->command == Command::kJoin || o->command == Command::kMerge) {
+    const bool join = o->command == Command::kJoin;
     if (p.rf64 && p.noRf64) {
       reporter.Error(Msg::kExclusiveOptions, "--rf64", "--no-rf64");
       return false;
     }
-    if (p.order != "given" && p.order != "time") {
-      reporter.Error(Msg::kBadChoice, "--order", p.order.c_str(), "given, time");
+    const char* other = join ? "time" : "set";
+    if (p.order != "given" && p.order != other) {
+      reporter.Error(Msg::kBadChoice, "--order", p.order.c_str(),
+                     join ? "given, time" : "given, set");
       return false;
     }
     if (o->output.empty()) {
@@ -138,7 +163,9 @@ bool Complete(const Parsed& p, Reporter& reporter, Options* o) {
     o->container = p.rf64     ? ContainerChoice::kRf64
                    : p.noRf64 ? ContainerChoice::kRiff
                               : ContainerChoice::kWhenNeeded;
-    o->order = p.order == "time" ? InputOrder::kTime : InputOrder::kGiven;
+    o->order = p.order == "given" ? InputOrder::kGiven
+               : join             ? InputOrder::kTime
+                                  : InputOrder::kSet;
   }
   o->inputs = InOrder(p);
   if (o->inputs.empty()) {
@@ -186,6 +213,7 @@ int ParseArguments(const std::vector<std::string>& args, Language language, Opti
   AddInfo(app, options, &parsed);
   AddScan(app, options);
   AddJoin(app, options, &parsed);
+  AddMerge(app, options, &parsed);
 
   std::vector<std::string> reversed;
   for (auto arg = args.rbegin(); arg != args.rend(); ++arg) {

@@ -9,8 +9,9 @@
 
 namespace vorlandix::cli {
 
-enum class Command { kInfo, kScan, kJoin };
-enum class InputOrder { kGiven, kTime };
+enum class Command { kInfo, kScan, kJoin, kMerge };
+// join: as given or on the recorder's clock; merge: as given or in the iXML file set's order.
+enum class InputOrder { kGiven, kTime, kSet };
 
 // An input file named on the command line, or a --list file of such names ("-": standard input).
 struct InputName {
@@ -27,7 +28,7 @@ struct Options {
   bool ignoreLength = false;
   bool keepMetadata = false;  // join: the first input's bext, iXML and LIST/INFO chunks
   bool cue = false;           // join: a named cue point where each input begins
-  bool dryRun = false;        // join: print the plan, write nothing
+  bool dryRun = false;        // join and merge: print the plan, write nothing
   bool continuous = false;    // join: refuse inputs that do not follow each other on their clock
   InputOrder order = InputOrder::kGiven;
   ContainerChoice container = ContainerChoice::kWhenNeeded;

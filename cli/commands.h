@@ -13,5 +13,6 @@ constexpr int kExitUsage = 2;
 int RunInfo(const Options& options, Reporter& reporter);
 int RunScan(const Options& options, Reporter& reporter);
 int RunJoin(const Options& options, Reporter& reporter);
+int RunMerge(const Options& options, Reporter& reporter);
 
 }  // namespace vorlandix::cli

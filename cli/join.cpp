@@ -11,10 +11,10 @@
 #include "cli/fast_copier.h"
 #include "cli/file_report.h"
 #include "cli/inputs.h"
-#include "cli/interrupt.h"
 #include "cli/join_report.h"
 #include "cli/progress_bar.h"
 #include "cli/system_names.h"
+#include "cli/terminal_services.h"
 #include "cli/utf8.h"
 #include "support/file_io.h"
 #include "support/file_probe.h"
@@ -25,47 +25,6 @@
 
 namespace vorlandix::cli {
 namespace {
-
-class TerminalServices final : public JoinServices {
- public:
-  TerminalServices(const Options& options, Reporter& reporter, ProgressBar& bar, size_t inputs,
-                   HeaderLayout layout)
-      : options_(options), reporter_(reporter), bar_(bar), inputs_(inputs), layout_(layout) {}
-
-  bool AskOutputPath(std::string* path) override {
-    *path = options_.output;
-    return true;
-  }
-  void ShowMessage(JoinMessage message, const std::string& subject) override {
-    if (Interrupted()) {
-      return;  // the interruption ends the join, whatever it met since
-    }
-    if (message == JoinMessage::kCompleted) {
-      reporter_.Note(Msg::kCompleted, inputs_, options_.output.c_str(),
-                     layout_ == HeaderLayout::kRf64 ? "RF64" : "RIFF");
-      return;
-    }
-    // A stream's name is the user's "-", which the engine never asks for.
-    const std::string& about = subject.empty() ? options_.output : subject;
-    reporter_.Error(JoinEndingMessage(message), about.c_str());
-  }
-  // Without --force the answer is No, and the user hears how to say yes.
-  bool ConfirmOverwrite() override {
-    if (!options_.force) {
-      reporter_.Error(Msg::kOutputExists, options_.output.c_str());
-    }
-    return options_.force;
-  }
-  void SetProgress(int) override {}
-  void AfterBlock(uint64_t copied) override { bar_.Update(copied); }
-
- private:
-  const Options& options_;
-  Reporter& reporter_;
-  ProgressBar& bar_;
-  size_t inputs_;
-  HeaderLayout layout_;
-};
 
 // The descriptors the inputs were described through, kept open for the join, so that each input
 // is opened once for the whole command; as many as the system lets the process hold, the rest
@@ -230,7 +189,10 @@ int RunJoin(const Options& options, Reporter& reporter) {
   }
   ProgressBar bar(stderr, plan.estimatedDataSize, !options.quiet);
   reporter.SetProgressBar(&bar);
-  TerminalServices services(options, reporter, bar, inputs.size(), plan.layout);
+  const char* container = plan.layout == HeaderLayout::kRf64 ? "RF64" : "RIFF";
+  TerminalServices services(options, reporter, bar, [&] {
+    reporter.Note(Msg::kCompleted, inputs.size(), options.output.c_str(), container);
+  });
   std::unique_ptr<BlockCopier> copier = MakeFastCopier();
   bool joined = JoinWavs(plan, services, *copier);
   reporter.SetProgressBar(nullptr);

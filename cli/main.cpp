@@ -31,6 +31,8 @@ int Run(int argc, char** argv, Language language) {
       return RunScan(options, reporter);
     case Command::kJoin:
       return EndStatus(RunJoin(options, reporter));
+    case Command::kMerge:
+      return EndStatus(RunMerge(options, reporter));
   }
   return kExitFailure;
 }

@@ -63,7 +63,19 @@ enum class Msg {
   kInputDataBroken,    // %s: the input
   kDataWriteFailed,    // %s: output
   kCompleted,          // %zu: inputs, %s: output, %s: container
-  kCount               // not a message: the number of messages
+  // merge
+  kMergeFewerThanTwo,
+  kRateDiffers,           // %s: name, %u: its rate, %s: first name, %u: its rate
+  kSamplesDiffer,         // %s: name, %s: its samples, %s: first name, %s: its samples
+  kSampleText,            // %u: valid bits, %s: PCM or float, %u: bytes per sample
+  kFramesDiffer,          // %s: name, %llu: its frames, %s: first name, %llu: its frames
+  kFrameTooLarge,         // %llu: the merged frame's bytes
+  kFamilyMemberMissing,   // %s: the family, %u: the missing index, %u: the family's files
+  kOtherFamily,           // %s: name, %s: its family, %s: the family, %s: the name giving it
+  kTimeReferenceDiffers,  // %s: name, %llu: its time reference, %s: first name, %llu: its own
+  kNoSetIndex,            // %s: name
+  kMerged,                // %zu: inputs, %s: output, %u: channels, %s: container
+  kCount                  // not a message: the number of messages
 };
 
 enum class Language { kEnglish, kJapanese };

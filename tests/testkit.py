@@ -31,6 +31,9 @@ holds (every size is checked by the caller's reader, not here)::
                                       TOTAL_FILES, FILE_SET_INDEX) when family is given and a
                                       SPEED with TIMECODE_RATE ("25/1") and TIMECODE_FLAG
                                       when rate is given
+    take_track(fmt_body, data, family_uid, total_files, index, time_reference)
+                                      one track of a take as a field recorder writes it: bext
+                                      and iXML (its FILE_SET) before fmt
     ds64(riff_size, data_size, frames)
                                       a ds64 chunk
     rf64_header(fmt_body, data_size, magic=b"RF64", before=())
@@ -201,6 +204,12 @@ def ixml(family=None, total=0, index=0, rate=None, flag="NDF"):
         body += (f"<FILE_SET><TOTAL_FILES>{total}</TOTAL_FILES><FAMILY_UID>{family}</FAMILY_UID>"
                  f"<FILE_SET_INDEX>{index}</FILE_SET_INDEX></FILE_SET>")
     return (body + "</BWFXML>\r\n").encode()
+
+
+def take_track(fmt_body, data, family_uid, total_files, index, time_reference):
+    return wav(fmt_body, data, before=(
+        chunk(b"bext", bext(f"track {index}", time_reference, "A=PCM,T=recorder\r\n")),
+        chunk(b"iXML", ixml(family_uid, total_files, index))))
 
 
 def natural_key(name):

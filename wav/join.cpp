@@ -10,6 +10,7 @@
 #include "wav/byte_order.h"
 #include "wav/cue_chunks.h"
 #include "wav/output_file.h"
+#include "wav/output_steps.h"
 
 namespace vorlandix {
 namespace {
@@ -111,49 +112,14 @@ class Join {
     return false;
   }
 
-  // Every join writes a new file and names it only once it is complete (see OutputFile). A
-  // folder, FIFO or device is never written, and the question comes only for a regular file.
+  // Every join writes a new file and names it only once it is complete (see OutputFile).
   bool OpenOutput() {
-    output_ = std::make_unique<OutputFile>(target_);
-    switch (output_->nameKind()) {
-      case OutputName::kNotAFile:
-        return Stop(JoinMessage::kOutputOpenFailed);
-      case OutputName::kFile:
-        if (IsAnInput()) {
-          return Stop(JoinMessage::kOutputIsAnInput);
-        }
-        if (!services_.ConfirmOverwrite()) {
-          return false;
-        }
-        break;
-      case OutputName::kNew:
-        break;
-    }
-    switch (output_->Create()) {
-      case CreateResult::kCreated:
-        return true;
-      case CreateResult::kFolderRefuses:
-        return Stop(JoinMessage::kOutputFolderRefuses);
-      case CreateResult::kFailed:
-        break;
-    }
-    return Stop(JoinMessage::kOutputOpenFailed);
-  }
-
-  // Whether the existing target is one of the inputs under any of its names: replacing it
-  // would destroy that input's samples before they are read.
-  bool IsAnInput() const {
-    FileIdentity target;
-    if (!GetFileIdentity(target_.c_str(), &target)) {
-      return false;
-    }
+    std::vector<std::string> inputs;
     for (const JoinEntry& entry : plan_.entries) {
-      FileIdentity input;
-      if (GetFileIdentity(entry.path.c_str(), &input) && input == target) {
-        return true;
-      }
+      inputs.push_back(entry.path);
     }
-    return false;
+    output_ = CreateOutputFor(target_, inputs, services_);
+    return output_ != nullptr;
   }
 
   bool WriteHeader() {
@@ -283,22 +249,7 @@ class Join {
   }
 
   // The completion message comes once the name holds the complete file.
-  bool Finish() {
-    switch (output_->Commit()) {
-      case CommitResult::kDone:
-        services_.ShowMessage(JoinMessage::kCompleted, target_);
-        services_.SetProgress(0);
-        return true;
-      case CommitResult::kWriteFailed:
-        Stop(JoinMessage::kDataWriteFailed);
-        break;
-      case CommitResult::kNameFailed:
-        Stop(JoinMessage::kOutputOpenFailed);
-        break;
-    }
-    services_.SetProgress(0);
-    return false;
-  }
+  bool Finish() { return CommitOutput(*output_, target_, services_); }
 
   // The failure's message has been shown; the partial output is closed, then deleted.
   bool Fail() {

@@ -12,6 +12,7 @@ namespace {
 constexpr uint32_t kExtendedBase = 0x80000000u;
 constexpr uint32_t kExtendedFeatures = 0x80000001u;
 
+constexpr uint32_t kSsse3 = 1u << 9;  // leaf 1 ECX
 constexpr uint32_t kStructuredFeatures = 7;
 constexpr uint32_t kOsxsaveAndAvx = (1u << 27) | (1u << 28);  // leaf 1 ECX
 constexpr uint64_t kXmmAndYmmSaved = 0x6;                     // XCR0 bits 1 and 2
@@ -78,6 +79,13 @@ uint32_t CpuExtendedFeatureFlags() {
     return 0;
   }
   return Cpuid(kExtendedFeatures).edx;
+}
+
+uint32_t CpuHasSsse3() {
+  if (!CpuMaxLeaf()) {
+    return 0;
+  }
+  return (Cpuid(1).ecx & kSsse3) != 0 ? 1 : 0;
 }
 
 namespace {

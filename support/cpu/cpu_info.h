@@ -34,6 +34,10 @@ uint32_t CpuHasExtendedLeaves();
 // EDX of leaf 0x80000001; 0 when CpuHasExtendedLeaves gives 0.
 uint32_t CpuExtendedFeatureFlags();
 
+// 1 when the processor has SSSE3 (leaf 1, ECX bit 9); 0 when CpuMaxLeaf gives 0. SSSE3 needs no
+// register state beyond SSE2's.
+uint32_t CpuHasSsse3();
+
 // 1 when AVX2 code may run: the processor has AVX2 (leaf 7, EBX bit 5) and AVX (leaf 1, ECX
 // bit 28), and the operating system saves the XMM and YMM registers across task switches
 // (leaf 1, ECX bit 27, OSXSAVE; then bits 1 and 2 of XCR0). Asks, in order and only as far as

@@ -170,6 +170,28 @@ TEST_F(PlayedCpuTest, ExtendedLeavesNeedAtLeast80000001) {
   }
 }
 
+// SSSE3 is one bit of leaf 1's ECX, asked only where leaf 1 exists.
+TEST_F(PlayedCpuTest, Ssse3IsLeafOneEcxBitNine) {
+  struct Case {
+    uint32_t highest;
+    uint32_t leaf1Ecx;
+    uint32_t has;
+    std::vector<int64_t> asked;
+  };
+  const Case cases[] = {
+      {0x16, 1u << 9, 1, {-1, 0, 1}},
+      {0x16, ~(1u << 9), 0, {-1, 0, 1}},
+      {0, 1u << 9, 0, {-1, 0}},
+  };
+  for (const Case& c : cases) {
+    cpu_.leaf0.eax = c.highest;
+    cpu_.leaf1.ecx = c.leaf1Ecx;
+    cpu_.asked.clear();
+    EXPECT_EQ(CpuHasSsse3(), c.has) << c.leaf1Ecx;
+    EXPECT_EQ(cpu_.asked, c.asked) << c.leaf1Ecx;
+  }
+}
+
 // AVX2 needs all of: the processor's AVX2 and AVX bits, OSXSAVE, and an operating system that
 // saves both XMM and YMM state. XGETBV is executed only where OSXSAVE says it exists, and leaf
 // 7 only where the highest leaf reaches it.

@@ -1,0 +1,213 @@
+// The merge's rules and its writer: which inputs can share frames, the family checks and the set
+// order, and the endings of a merge whose inputs change under it or whose output is refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/common/temp_dir.h"
+#include "tests/common/wav_builder.h"
+#include "tests/wav/join_recorder.h"
+#include "wav/merge.h"
+#include "wav/merge_format.h"
+#include "wav/sample_format.h"
+#include "wav/take_family.h"
+
+namespace vorlandix {
+namespace {
+
+using testing::CanonicalWav;
+using testing::PcmFormat;
+using testing::Samples;
+
+WavDescription Described(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits,
+                         uint64_t frames, uint16_t blockAlign = 0) {
+  PcmFormat format{tag, channels, rate, bits};
+  std::vector<uint8_t> body = testing::FmtBody(format);
+  if (blockAlign != 0) {
+    body[12] = static_cast<uint8_t>(blockAlign);
+    body[13] = static_cast<uint8_t>(blockAlign >> 8);
+  }
+  body.resize(18, 0);
+  WavDescription d{};
+  DecodeFormatBody(body.data(), static_cast<uint32_t>(body.size()), &d);
+  d.dataSize = frames * d.blockAlign;
+  return d;
+}
+
+TEST(MergeFormatTest, DifferencesAreNamedInOrder) {
+  const WavDescription first = Described(1, 1, 48000, 24, 100);
+  struct Case {
+    const char* what;
+    WavDescription other;
+    MergeDifference difference;
+  };
+  const Case cases[] = {
+      {"a stereo track of the same samples", Described(1, 2, 48000, 24, 100),
+       MergeDifference::kNone},
+      {"another rate, and length", Described(1, 1, 44100, 24, 99), MergeDifference::kRate},
+      {"other bits", Described(1, 1, 48000, 16, 100), MergeDifference::kSamples},
+      {"float", Described(3, 1, 48000, 24, 100), MergeDifference::kSamples},
+      {"24 bits in 4 bytes", Described(1, 1, 48000, 24, 100, 4), MergeDifference::kSamples},
+      {"a frame not of whole samples", Described(1, 2, 48000, 24, 100, 7),
+       MergeDifference::kSamples},
+      {"one frame fewer", Described(1, 1, 48000, 24, 99), MergeDifference::kFrames},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MergeDifferenceOf(first, c.other), c.difference) << c.what;
+  }
+}
+
+TEST(MergeFormatTest, AFrameMustFitTheFmtChunk) {
+  WavDescription wide = Described(1, 16, 48000, 32, 1);  // 64 bytes a frame
+  std::vector<const WavDescription*> inputs(1023, &wide);
+  EXPECT_TRUE(MergeFits(inputs));  // 65472 bytes
+  inputs.push_back(&wide);
+  EXPECT_FALSE(MergeFits(inputs));  // 65536 bytes
+  WavDescription fast = Described(1, 16, 100000000, 32, 1);
+  EXPECT_FALSE(MergeFits({&fast}));  // 6.4e9 bytes a second
+  EXPECT_FALSE(MergeFits({}));
+}
+
+TEST(MergeFormatTest, PlainTagsWhereTheyServe) {
+  WavDescription pcm16 = Described(1, 1, 48000, 16, 10);
+  WavDescription merged = MergedFormat({&pcm16, &pcm16});
+  EXPECT_EQ(merged.formatTag, 1);
+  EXPECT_EQ(merged.channels, 2);
+  EXPECT_EQ(merged.blockAlign, 4);
+  EXPECT_EQ(merged.byteRate, 192000u);
+  EXPECT_EQ(merged.dataSize, 40u);
+  WavDescription float32 = Described(3, 1, 48000, 32, 10);
+  merged = MergedFormat({&float32, &float32});
+  EXPECT_EQ(merged.formatTag, 3);
+  EXPECT_EQ(merged.kind, SampleKind::kFloat);
+  merged = MergedFormat({&float32, &float32, &float32});
+  EXPECT_EQ(merged.formatTag, kWaveFormatExtensible);
+  EXPECT_EQ(merged.kind, SampleKind::kFloat);
+  EXPECT_EQ(merged.subformatTag, 3);
+}
+
+TakeFacts Member(const char* family, uint32_t total, uint32_t index, uint64_t time = 100) {
+  TakeFacts facts;
+  facts.familyUid = family;
+  facts.totalFiles = total;
+  facts.fileSetIndex = index;
+  facts.hasTimeReference = true;
+  facts.timeReference = time;
+  return facts;
+}
+
+TEST(TakeFamilyTest, MissingMembersOtherFamiliesAndTimes) {
+  std::vector<TakeFacts> facts = {Member("A", 4, 1), Member("A", 4, 2), Member("B", 4, 3),
+                                  Member("A", 4, 4, 101), TakeFacts{}};
+  FamilyReport report = CheckFamily(facts);
+  EXPECT_TRUE(report.hasFamily);
+  EXPECT_EQ(report.familyInput, 0u);
+  EXPECT_EQ(report.missing, std::vector<uint32_t>{3});
+  EXPECT_EQ(report.otherFamily, std::vector<size_t>{2});
+  EXPECT_EQ(report.otherTime, std::vector<size_t>{3});
+
+  // The family is the first one named; a file set too large to be real is not searched.
+  report = CheckFamily({TakeFacts{}, Member("A", 0xFFFFFFFFu, 7), Member("A", 0xFFFFFFFFu, 8)});
+  EXPECT_EQ(report.familyInput, 1u);
+  EXPECT_TRUE(report.missing.empty());
+  EXPECT_FALSE(CheckFamily({TakeFacts{}, TakeFacts{}}).hasFamily);
+}
+
+TEST(TakeFamilyTest, SetOrderPutsFilesWithoutAnIndexLast) {
+  std::vector<TakeFacts> facts = {Member("A", 4, 3), TakeFacts{}, Member("A", 4, 1),
+                                  Member("A", 4, 3), TakeFacts{}, Member("A", 4, 2)};
+  EXPECT_EQ(SetOrder(facts), (std::vector<size_t>{2, 5, 0, 3, 1, 4}));
+}
+
+// Three mono 16-bit tracks of 400,000 frames: the output's 2.4 MB take three blocks.
+class MergeWriterTest : public ::testing::Test {
+ protected:
+  static constexpr size_t kFrames = 400000;
+
+  MergeWriterTest() {
+    for (int i = 0; i < 3; ++i) {
+      std::string name = dir_.File("T" + std::to_string(i) + ".wav");
+      testing::WriteBytes(
+          name, CanonicalWav({1, 1, 48000, 16}, Samples(2 * kFrames, static_cast<uint8_t>(i + 1))));
+      PlanInput input{name, {}, {}};
+      DescribeWav(name.c_str(), &input.description);
+      inputs_.push_back(input);
+    }
+    EXPECT_EQ(PlanMerge(inputs_, {}, &plan_).fault, MergeFault::kNone);
+    services_.outputPath = out_;
+  }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(dir_.path())) {
+      names.push_back(item.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  testing::TempDir dir_;
+  std::string out_ = dir_.File("take.wav");
+  std::vector<PlanInput> inputs_;
+  MergePlan plan_;
+  testing::RecordingServices services_;
+};
+
+TEST_F(MergeWriterTest, WritesEveryFrameAndNamesTheOutputAtTheEnd) {
+  ASSERT_TRUE(MergeWavs(plan_, services_));
+  EXPECT_EQ(services_.messages, std::vector<JoinMessage>{JoinMessage::kCompleted});
+  EXPECT_EQ(services_.subjects, std::vector<std::string>{out_});
+  EXPECT_EQ(services_.blocks.size(), 3u);
+  EXPECT_EQ(services_.blocks.back(), 6 * kFrames);
+  std::vector<uint8_t> out = testing::ReadBytes(out_);
+  ASSERT_EQ(out.size(), 68 + 6 * kFrames);
+  std::vector<std::vector<uint8_t>> tracks;
+  for (int i = 0; i < 3; ++i) {
+    tracks.push_back(Samples(2 * kFrames, static_cast<uint8_t>(i + 1)));
+  }
+  for (size_t f : {size_t{0}, kFrames / 2, kFrames - 1}) {
+    for (size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(out[68 + 6 * f + 2 * k], tracks[k][2 * f]) << f << " " << k;
+      EXPECT_EQ(out[68 + 6 * f + 2 * k + 1], tracks[k][2 * f + 1]) << f << " " << k;
+    }
+  }
+}
+
+TEST_F(MergeWriterTest, AnInputThatChangedSincePlanningStopsItBeforeTheOutputExists) {
+  testing::WriteBytes(inputs_[1].path, CanonicalWav({1, 1, 48000, 16}, Samples(2 * kFrames - 2)));
+  EXPECT_FALSE(MergeWavs(plan_, services_));
+  EXPECT_EQ(services_.messages, std::vector<JoinMessage>{JoinMessage::kInputChanged});
+  EXPECT_EQ(services_.subjects, std::vector<std::string>{inputs_[1].path});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"T0.wav", "T1.wav", "T2.wav"}));
+}
+
+TEST_F(MergeWriterTest, AnInputCutShortDuringTheMergeLeavesTheOldOutput) {
+  testing::WriteBytes(out_, {'o', 'l', 'd'});
+  services_.onFirstBlock = [&] { std::filesystem::resize_file(inputs_[2].path, 44 + kFrames); };
+  EXPECT_FALSE(MergeWavs(plan_, services_));
+  EXPECT_EQ(services_.messages, std::vector<JoinMessage>{JoinMessage::kInputDataBroken});
+  EXPECT_EQ(services_.subjects, std::vector<std::string>{inputs_[2].path});
+  EXPECT_EQ(testing::ReadBytes(out_), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"T0.wav", "T1.wav", "T2.wav", "take.wav"}));
+}
+
+TEST_F(MergeWriterTest, AnInputIsNeverTheOutputAndAnOverwriteIsAsked) {
+  services_.outputPath = inputs_[0].path;
+  EXPECT_FALSE(MergeWavs(plan_, services_));
+  EXPECT_EQ(services_.messages, std::vector<JoinMessage>{JoinMessage::kOutputIsAnInput});
+  EXPECT_EQ(testing::ReadBytes(inputs_[0].path).size(), 44 + 2 * kFrames);
+
+  testing::WriteBytes(out_, {'o', 'l', 'd'});
+  services_.messages.clear();
+  services_.outputPath = out_;
+  services_.overwrite = false;
+  EXPECT_FALSE(MergeWavs(plan_, services_));
+  EXPECT_TRUE(services_.messages.empty());
+  EXPECT_EQ(services_.overwriteQuestions, 1);
+  EXPECT_EQ(testing::ReadBytes(out_), (std::vector<uint8_t>{'o', 'l', 'd'}));
+}
+
+}  // namespace
+}  // namespace vorlandix
