@@ -13,14 +13,16 @@
 
 namespace vorlandix {
 
-// Frames per block: every input's block is read whole, then interleaved into the output's,
-// so memory stays flat (about twice the output block) whatever the size of the files.
+// The output's block, in bytes (as many whole frames as fit): every input's part of it is read
+// whole, then interleaved into the output's, so memory stays flat (about twice the output
+// block) whatever the size of the files.
 constexpr uint32_t kMergeBlockBytes = 1u << 20;
 
 // Runs one merge to its end and reports every ending through the services (only a declined
 // overwrite ends without a message). True exactly when every frame of every input is in the
-// output and the output is in place. Each input is described afresh through the descriptor its
-// samples are then read from, and must still have the planned samples and frames.
+// output and the output is complete: under its name, or written to the plan's stream. Each
+// input is described afresh through the descriptor its samples are then read from, and must
+// still have the planned samples and frames.
 bool MergeWavs(const MergePlan& plan, JoinServices& services);
 
 }  // namespace vorlandix
