@@ -328,7 +328,7 @@ def test_a_killed_merge_leaves_the_old_output_or_the_complete_one(tmp_path):
     started = time.monotonic()
     assert subprocess.run(command, cwd=tmp_path, capture_output=True).returncode == 0
     took = time.monotonic() - started
-    whole = hashlib.sha256((tmp_path / "take.wav").read_bytes()).hexdigest()
+    whole = kit.digest(tmp_path / "take.wav")
     old = b"the user's own take"
     rng = random.Random(20)
     for round_ in range(8):
@@ -342,7 +342,7 @@ def test_a_killed_merge_leaves_the_old_output_or_the_complete_one(tmp_path):
             time.sleep(0.2)  # the wineserver closes the killed program's files
         held = (tmp_path / "take.wav").read_bytes()
         assert held == old or hashlib.sha256(held).hexdigest() == whole, round_
-        left = [n for n in os.listdir(tmp_path) if n.startswith("~vorlandix-")]
+        left = kit.temporaries(tmp_path)
         assert len(left) <= 1, (round_, left)
         for name in left:
             os.remove(tmp_path / name)
@@ -371,7 +371,7 @@ def test_an_interrupted_merge_deletes_its_temporary_file(tmp_path):
         merge.send_signal(sent)
         code = merge.wait(timeout=60)
         held = (tmp_path / "take.wav").read_bytes()
-        assert [n for n in os.listdir(tmp_path) if n.startswith("~vorlandix-")] == [], round_
+        assert kit.temporaries(tmp_path) == [], round_
         assert code in (-sent, 128 + sent, 0) and held in (old, whole), (round_, code)
         assert code != 0 or held == whole, round_
         endings.add(held == whole)

@@ -139,14 +139,7 @@ class MergeWriterTest : public ::testing::Test {
     services_.outputPath = out_;
   }
 
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& item : std::filesystem::directory_iterator(dir_.path())) {
-      names.push_back(item.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Names() const { return testing::SortedNames(dir_.path()); }
 
   testing::TempDir dir_;
   std::string out_ = dir_.File("take.wav");
