@@ -30,7 +30,6 @@ WavInfo FormatView(const WavDescription& d);
 
 // The 16 format bytes, little-endian, as a fmt chunk body and the output header hold them.
 void EncodeFormat(const WavInfo& info, uint8_t out[kFormatBytes]);
-void DecodeFormat(const uint8_t in[kFormatBytes], WavInfo* info);
 
 // Whether the samples of two files can stand in one file: the same rate, channel count and bit
 // depth. The other format fields may differ, as they do between writers.
