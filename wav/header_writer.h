@@ -44,12 +44,13 @@ struct HeaderExtras {
 // RIFF, a 16-byte fmt chunk with the six format fields, data: what the dialog writes.
 OutputHeader CanonicalHeader(const WavInfo& format, uint64_t dataSize);
 
-// For PCM (tag 1) in RIFF without extras before the data the canonical header, when its data
-// lie where they are wanted. Otherwise the fmt chunk (PCM's six format fields, as the canonical
-// header holds them; other formats' chunk as the description holds it), for samples other than
-// PCM a fact chunk with the frame count, the extras before the data, and the JUNK chunk that
-// puts the data where they are wanted. In RF64 every 32-bit size field holds 0xFFFFFFFF and the
-// ds64 chunk states the 64-bit sizes.
+// The header of a join's output. A PCM (tag 1) join in RIFF with nothing before its data gets
+// the canonical 44-byte header wherever that puts the data where they are wanted. Any other
+// gets, in this order: RIFF or RF64 with its ds64 chunk (every 32-bit size 0xFFFFFFFF, the
+// 64-bit sizes in ds64); the fmt chunk (16 bytes for PCM, else the input's own; one longer than
+// kMaxFormatBody loses the extension its format does not define); a fact chunk with the frame count
+// unless the samples are PCM; the extras before the data; and a JUNK chunk that puts the data where
+// they are wanted.
 OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize, HeaderLayout layout,
                                const HeaderExtras& extras = {});
 
