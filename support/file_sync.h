@@ -15,7 +15,4 @@ int FileFlush(int fd);
 // them. Only a hint: systems without such a call do nothing.
 void FileStartWriteBack(int fd, uint64_t from, uint64_t to);
 
-// How far the bytes written through fd reach: its current position, or 0 when unknown.
-uint64_t FileWrittenUpTo(int fd);
-
 }  // namespace vorlandix

@@ -31,9 +31,4 @@ void FileStartWriteBack(int fd, uint64_t from, uint64_t to) {
 #endif
 }
 
-uint64_t FileWrittenUpTo(int fd) {
-  off_t at = lseek(fd, 0, SEEK_CUR);
-  return at > 0 ? static_cast<uint64_t>(at) : 0;
-}
-
 }  // namespace vorlandix

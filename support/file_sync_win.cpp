@@ -15,9 +15,4 @@ int FileFlush(int fd) {
 
 void FileStartWriteBack(int, uint64_t, uint64_t) {}
 
-uint64_t FileWrittenUpTo(int fd) {
-  __int64 at = _telli64(fd);
-  return at > 0 ? static_cast<uint64_t>(at) : 0;
-}
-
 }  // namespace vorlandix

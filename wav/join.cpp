@@ -203,8 +203,8 @@ class Join {
         return Stop(JoinMessage::kInputDataBroken);
       }
       remaining -= step.copied;
-      if (output_) {
-        output_->AfterBlock();  // a stream has no file of ours to write back
+      if (output_) {  // a stream has no file of ours to write back
+        output_->AfterBlock(header_.bytes.size() + copied_);
       }
       services_.AfterBlock(copied_);
     }

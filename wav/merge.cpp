@@ -168,10 +168,11 @@ class Merge {
       if (!WriteFull(out_, block_.data(), frames * plan_.format.blockAlign)) {
         return Stop(JoinMessage::kDataWriteFailed);
       }
-      if (output_ != nullptr) {
-        output_->AfterBlock();  // starts the write-back, so that the last flush is short
-      }
       done += frames;
+      if (output_ != nullptr) {
+        // Starts the write-back, so that the last flush is short.
+        output_->AfterBlock(header_.bytes.size() + done * plan_.format.blockAlign);
+      }
       services_.AfterBlock(done * plan_.format.blockAlign);
       services_.SetProgress(static_cast<int>(static_cast<double>(done) * scale));
     }

@@ -150,11 +150,10 @@ bool OutputFile::CreateBeside() {
   return false;
 }
 
-void OutputFile::AfterBlock() {
-  uint64_t written = FileWrittenUpTo(fd_);
-  if (written >= writeBackFrom_ + kWriteBackStep) {
-    FileStartWriteBack(fd_, writeBackFrom_, written);
-    writeBackFrom_ = written;
+void OutputFile::AfterBlock(uint64_t writtenUpTo) {
+  if (writtenUpTo >= writeBackFrom_ + kWriteBackStep) {
+    FileStartWriteBack(fd_, writeBackFrom_, writtenUpTo);
+    writeBackFrom_ = writtenUpTo;
   }
 }
 

@@ -50,9 +50,10 @@ class OutputFile {
   CreateResult Create();
   int fd() const { return fd_; }
 
-  // Called after each block the join copied: starts the write-back of what was written since
-  // the last call, in steps, so that the flush at the end has little left to do.
-  void AfterBlock();
+  // Called after each block the join copied, with how far the file's bytes now reach (the writer
+  // knows; asking the descriptor would cost a call per block): starts the write-back of what was
+  // written since the last call, in steps, so that the flush at the end has little left to do.
+  void AfterBlock(uint64_t writtenUpTo);
 
   // Flushes the file to the disk, closes it and puts it under the target's name; on any
   // failure the end is as after Abandon. Called once, after the last byte was written.
