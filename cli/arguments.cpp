@@ -65,12 +65,25 @@ void AddScan(CLI::App& app, Options* o) {
   scan->callback([o] { o->command = Command::kScan; });
 }
 
+// The output options join and merge share; `what` names the command in their help.
+void AddOutputOptions(CLI::App* command, const std::string& what, Options* o) {
+  command->add_option("-o,--output", o->output, "the output file; - writes to standard output");
+  command->add_flag("-f,--force", o->force,
+                    "replace an existing OUT once the " + what + " is complete");
+  command->add_flag("-n,--dry-run", o->dryRun,
+                    "print the plan of the " + what + " and write nothing");
+}
+
+void AddContainerOptions(CLI::App* command, const std::string& what, Parsed* p) {
+  command->add_flag("--rf64", p->rf64, "write RF64 whatever the size");
+  command->add_flag("--no-rf64", p->noRf64,
+                    "never write RF64: refuse a " + what + " that a RIFF header cannot state");
+}
+
 void AddJoin(CLI::App& app, Options* o, Parsed* p) {
   CLI::App* join = app.add_subcommand(
       "join", "join the files, in order and byte for byte, into OUT; they must share one format");
-  join->add_option("-o,--output", o->output, "the output file; - writes to standard output");
-  join->add_flag("-f,--force", o->force, "replace an existing OUT once the join is complete");
-  join->add_flag("-n,--dry-run", o->dryRun, "print the plan of the join and write nothing");
+  AddOutputOptions(join, "join", o);
   join->add_flag("--json", o->json,
                  "print the plan (with -n) or the result as JSON, one object a line");
   join->add_flag("--ignore-length", o->ignoreLength,
@@ -83,9 +96,7 @@ void AddJoin(CLI::App& app, Options* o, Parsed* p) {
                  "recorder's clock (bext time reference)");
   join->add_option("--order", p->order,
                    "given (the default) or time: sort the inputs by their bext time reference");
-  join->add_flag("--rf64", p->rf64, "write RF64 whatever the size");
-  join->add_flag("--no-rf64", p->noRf64,
-                 "never write RF64: refuse a join that a RIFF header cannot state");
+  AddContainerOptions(join, "join", p);
   p->join = AddInputs(join, p);
   join->callback([o] { o->command = Command::kJoin; });
 }
@@ -93,16 +104,12 @@ void AddJoin(CLI::App& app, Options* o, Parsed* p) {
 void AddMerge(CLI::App& app, Options* o, Parsed* p) {
   CLI::App* merge = app.add_subcommand(
       "merge", "put the tracks of one take, frame by frame, into one file of all their channels");
-  merge->add_option("-o,--output", o->output, "the output file; - writes to standard output");
-  merge->add_flag("-f,--force", o->force, "replace an existing OUT once the merge is complete");
-  merge->add_flag("-n,--dry-run", o->dryRun, "print the plan of the merge and write nothing");
+  AddOutputOptions(merge, "merge", o);
   merge->add_flag("--keep-metadata", o->keepMetadata,
                   "keep the first input's bext and iXML chunks");
   merge->add_option("--order", p->order,
                     "given (the default) or set: sort the inputs by their iXML FILE_SET_INDEX");
-  merge->add_flag("--rf64", p->rf64, "write RF64 whatever the size");
-  merge->add_flag("--no-rf64", p->noRf64,
-                  "never write RF64: refuse a merge that a RIFF header cannot state");
+  AddContainerOptions(merge, "merge", p);
   p->merge = AddInputs(merge, p);
   merge->callback([o] { o->command = Command::kMerge; });
 }

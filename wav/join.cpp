@@ -251,12 +251,7 @@ class Join {
   // The completion message comes once the name holds the complete file.
   bool Finish() { return CommitOutput(*output_, target_, services_); }
 
-  // The failure's message has been shown; the partial output is closed, then deleted.
-  bool Fail() {
-    output_->Abandon();
-    services_.SetProgress(0);
-    return false;
-  }
+  bool Fail() { return AbandonOutput(*output_, services_); }
 
   const JoinPlan& plan_;
   JoinServices& services_;

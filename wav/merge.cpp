@@ -181,11 +181,7 @@ class Merge {
 
   bool Finish() { return CommitOutput(*output_, target_, services_); }
 
-  bool Fail() {
-    output_->Abandon();
-    services_.SetProgress(0);
-    return false;
-  }
+  bool Fail() { return AbandonOutput(*output_, services_); }
 
   const MergePlan& plan_;
   JoinServices& services_;

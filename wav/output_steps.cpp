@@ -74,4 +74,10 @@ bool CommitOutput(OutputFile& output, const std::string& target, JoinServices& s
   return done;
 }
 
+bool AbandonOutput(OutputFile& output, JoinServices& services) {
+  output.Abandon();
+  services.SetProgress(0);
+  return false;
+}
+
 }  // namespace vorlandix

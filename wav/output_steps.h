@@ -22,4 +22,8 @@ std::unique_ptr<OutputFile> CreateOutputFor(const std::string& target,
 // target), and resets the progress.
 bool CommitOutput(OutputFile& output, const std::string& target, JoinServices& services);
 
+// The ending of a failure whose message has been shown: the partial output is closed, then
+// deleted, and the progress reset. Always false.
+bool AbandonOutput(OutputFile& output, JoinServices& services);
+
 }  // namespace vorlandix

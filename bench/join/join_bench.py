@@ -70,14 +70,14 @@ def write_wav(path, data_bytes, seed, chunks=b""):
             left -= min(left, len(block))
 
 
-def timed(command, env=None, cwd=None):
+def timed(command, env=None, cwd=None, stdout=None):
     """Wall time and peak resident memory (KiB) of one process. GNU time reports the memory:
     a process started straight from Python inherits Python's own peak at its exec."""
     report = tempfile.NamedTemporaryFile(prefix="vorlandix-bench-rss-")
     start = time.perf_counter()
     subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name, *command], env=env, cwd=cwd,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
-                   check=True)
+                   stdout=stdout or subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   stdin=subprocess.DEVNULL, check=True)
     elapsed = time.perf_counter() - start
     with open(report.name) as f:
         return elapsed, int(f.read().split()[-1])

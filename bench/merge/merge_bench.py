@@ -36,38 +36,19 @@ import os
 import random
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-WINE_RUN = os.path.join(ROOT, "scripts", "wine-run.sh")
 sys.path.insert(0, os.path.join(ROOT, "tests"))
 import testkit as kit  # noqa: E402
+
+sys.path.insert(0, os.path.join(ROOT, "bench", "join"))
+from join_bench import WINE_RUN, build_cli, timed  # noqa: E402
 
 RATE = 48000
 LEVELS = ("plain", "sse2", "ssse3")
 PEAK_GOAL_MIB = 64
-
-
-def timed(command, env=None, cwd=None, stdout=None):
-    """Wall time and peak resident memory (KiB) of one process, measured by GNU time."""
-    report = tempfile.NamedTemporaryFile(prefix="vorlandix-bench-rss-")
-    start = time.perf_counter()
-    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name, *command], env=env, cwd=cwd,
-                   stdout=stdout or subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   stdin=subprocess.DEVNULL, check=True)
-    elapsed = time.perf_counter() - start
-    with open(report.name) as f:
-        return elapsed, int(f.read().split()[-1])
-
-
-def build_cli():
-    for step in (["cmake", "--preset", "native-release"],
-                 ["cmake", "--build", "--preset", "native-release", "--target", "vorlandix-cli"]):
-        subprocess.run(step, cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
-    return os.path.join(ROOT, "build", "native-release", "cli", "vorlandix-cli")
 
 
 def make_take(work, tracks, frames, width):
