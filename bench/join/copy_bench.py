@@ -19,9 +19,9 @@ cp+sync, cat+sync: sync -d), which is the like-for-like figure. Every joiner run
 first and its output's sample data must equal the inputs'. The output is deleted and dirty
 pages written back (sync) before each run, untimed; the inputs stay cached.
 
-usage: bench/join/copy_bench.py [wine] [native] [placement] [--rounds N] [--mib N] [--files N]
-                                [--small N] [--cli PATH] [--before PATH] [--exe PATH]
-                                [--before-exe PATH] [--loop PATH] [--dir DIR]
+usage: bench/join/copy_bench.py [wine] [native] [placement] [--rounds N] [--small-rounds N]
+                                [--mib N] [--files N] [--small N] [--cli PATH] [--before PATH]
+                                [--exe PATH] [--before-exe PATH] [--loop PATH] [--dir DIR]
 """
 import argparse
 import os
@@ -74,16 +74,17 @@ def wine(args, work):
     out = os.path.join(work, "out.wav")
     subprocess.run([WINE_RUN, "--start"], check=True)
     try:
-        for count, data, title in ((args.files, args.mib << 20, f"{args.mib} MiB"),
-                                   (args.small, 4096, "4 KiB")):
+        for count, data, title, rounds in (
+                (args.files, args.mib << 20, f"{args.mib} MiB", args.rounds),
+                (args.small, 4096, "4 KiB", args.small_rounds)):
             if count == 0:
                 continue
             inputs = make_inputs(work, "w", count, data)
             before = os.path.abspath(args.before_exe) if args.before_exe else None
             tools = wine_tools(exe, loop, work, inputs, out, before)
             check_joins({"vorlandix.exe": tools["vorlandix.exe"]}, inputs, out)
-            median, memory = run_rounds(tools, args.rounds, (out,))
-            print_table(f"under Wine: {count} files of {title}, {args.rounds} rounds, median",
+            median, memory = run_rounds(tools, rounds, (out,))
+            print_table(f"under Wine: {count} files of {title}, {rounds} rounds, median",
                         median, memory, data * count, ("loop.exe", "loop.exe+flush"))
             for name in [n for n in median if not n.startswith("loop.exe")]:
                 print(f"  {name} time vs loop.exe: {median[name] / median['loop.exe']:.2f}x, "
@@ -107,9 +108,9 @@ def native(args, cli, work):
         if args.before:
             tools["before"] = lambda: timed([args.before, "join", "-o", out, *inputs])
         check_joins({"vorlandix": tools["vorlandix"]}, inputs, out)
-        median, memory = run_rounds(tools, args.rounds, (out,))
-        print_table(f"{args.small} files of 4 KiB, {args.rounds} rounds, median", median, memory,
-                    4096 * args.small, ("cat", "cat+sync"))
+        median, memory = run_rounds(tools, args.small_rounds, (out,))
+        print_table(f"{args.small} files of 4 KiB, {args.small_rounds} rounds, median", median,
+                    memory, 4096 * args.small, ("cat", "cat+sync"))
         for name in [n for n in median if not n.startswith("cat")]:
             print(f"  {name} time vs cat: {median[name] / median['cat']:.2f}x, "
                   f"vs cat+sync: {median[name] / median['cat+sync']:.2f}x")
@@ -174,6 +175,9 @@ def main():
     parser.add_argument("parts", nargs="*", choices=("wine", "native", "placement", []),
                         help="what to measure (default: all)")
     parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--small-rounds", type=int, default=21,
+                        help="rounds for the 4 KiB inputs, whose runs are short and whose medians "
+                             "over a few rounds swing by a quarter under Wine")
     parser.add_argument("--mib", type=int, default=64, help="sample data per large file")
     parser.add_argument("--files", type=int, default=8, help="large files (0: none)")
     parser.add_argument("--small", type=int, default=1000, help="inputs of 4 KiB (0: none)")
