@@ -46,11 +46,13 @@ OutputHeader CanonicalHeader(const WavInfo& format, uint64_t dataSize);
 
 // The header of a join's output. A PCM (tag 1) join in RIFF with nothing before its data gets
 // the canonical 44-byte header wherever that puts the data where they are wanted. Any other
-// gets, in this order: RIFF or RF64 with its ds64 chunk (every 32-bit size 0xFFFFFFFF, the
-// 64-bit sizes in ds64); the fmt chunk (16 bytes for PCM, else the input's own; one longer than
-// kMaxFormatBody loses the extension its format does not define); a fact chunk with the frame count
-// unless the samples are PCM; the extras before the data; and a JUNK chunk that puts the data where
-// they are wanted.
+// header holds, in this order:
+// - RIFF, or RF64 with its ds64 chunk (every 32-bit size 0xFFFFFFFF, the 64-bit sizes in ds64);
+// - the fmt chunk: 16 bytes for PCM, else the input's own, cut to the fields its format defines
+//   where it is longer than kMaxFormatBody;
+// - a fact chunk with the frame count, for every format other than PCM;
+// - the extras before the data;
+// - a JUNK chunk where one puts the data where they are wanted.
 OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize, HeaderLayout layout,
                                const HeaderExtras& extras = {});
 
