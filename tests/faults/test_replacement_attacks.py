@@ -169,7 +169,7 @@ WAYS = ["immutable"] if PROGRAM.wine else ["immutable", "no-write-permission"]
 
 
 @pytest.mark.parametrize("way", WAYS)
-def test_a_folder_that_admits_no_new_file_refuses_the_replacement(folder, way):
+def test_a_folder_that_admits_no_new_file_refuses_the_replacement(folder, shared_program, way):
     tmp_path = pathlib.Path(folder)  # below /tmp, which the user nobody can reach
     write(tmp_path / "a.wav", pcm(sound(MIB, 7)))
     write(tmp_path / "b.wav", pcm(sound(MIB, 3)))
@@ -185,8 +185,8 @@ def test_a_folder_that_admits_no_new_file_refuses_the_replacement(folder, way):
         os.chmod(tmp_path, 0o755)
     undo = admit_nothing_new(sub, way)
     try:
-        done = subprocess.run(PROGRAM.command("join", "--force", "-o", "sub/out.wav", "a.wav",
-                                              "b.wav"), cwd=tmp_path, env=JAPANESE,
+        done = subprocess.run(shared_program.command("join", "--force", "-o", "sub/out.wav",
+                                                     "a.wav", "b.wav"), cwd=tmp_path, env=JAPANESE,
                               capture_output=True, stdin=subprocess.DEVNULL, timeout=120,
                               preexec_fn=as_nobody if ordinary else None)
     finally:
