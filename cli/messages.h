@@ -15,8 +15,11 @@ enum class Msg {
   kExclusiveOptions,  // %s and %s: the two options
   kNoCommand,
   kNoInputs,
-  kNoInputsGiven,  // the lists named no file
-  kBadChoice,      // %s: the option, %s: the value given, %s: the values it takes
+  kNoInputsGiven,     // the lists named no file
+  kBadChoice,         // %s: the option, %s: the value given, %s: the values it takes
+  kFlagTakesNoValue,  // %s: the flag
+  kUnknownCommand,    // %s: the name given, %s: the commands
+  kDataToTerminal,    // -o - with standard output on a terminal
   // reasons a file is not usable (%s: the format tag or subformat where it matters)
   kReasonMissing,
   kReasonNotRegular,
@@ -35,6 +38,7 @@ enum class Msg {
   // per file, %s: its name
   kNotUsable,         // %s: name, %s: reason
   kNameNotCp932,      // %s: the name with the characters code page 932 lacks as U+XXXX
+  kNamesLeftOut,      // %s: the folder, %zu: how many of its names code page 932 cannot hold
   kPathTooLong,       // %s: name, %u: the limit
   kFormatMismatch,    // %s: name, %s: its format, %s: first name, %s: its format
   kListUnreadable,    // %s: the list's name
