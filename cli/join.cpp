@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/fast_copier.h"
 #include "cli/file_report.h"
+#include "cli/human_numbers.h"
 #include "cli/inputs.h"
 #include "cli/join_report.h"
 #include "cli/progress_bar.h"
@@ -137,7 +138,7 @@ bool MakePlan(const std::vector<PlanInput>& inputs, const Options& options, Repo
   // A chunk too large to keep is left out; the join goes on without it.
   for (const LeftOutChunk& chunk : plan->metadataLeftOut) {
     reporter.Note(Msg::kMetadataLeftOut, inputs.front().path.c_str(), MetadataChunkName(chunk.kind),
-                  static_cast<unsigned long long>(chunk.size), unsigned{kMaxKeptChunkBody});
+                  Grouped(chunk.size).c_str(), Grouped(kMaxKeptChunkBody).c_str());
   }
   switch (outcome.fault) {
     case PlanFault::kNone:

@@ -9,6 +9,7 @@
 
 #include "cli/commands.h"
 #include "cli/file_report.h"
+#include "cli/human_numbers.h"
 #include "cli/inputs.h"
 #include "cli/json.h"
 #include "cli/progress_bar.h"
@@ -85,7 +86,7 @@ void ReportWarnings(const MergePlan& plan, const MergeOutcome& outcome, Reporter
   // A chunk too large to keep is left out; the merge goes on without it.
   for (const LeftOutChunk& chunk : plan.metadataLeftOut) {
     reporter.Note(Msg::kMetadataLeftOut, inputs.front().path.c_str(), MetadataChunkName(chunk.kind),
-                  static_cast<unsigned long long>(chunk.size), unsigned{kMaxKeptChunkBody});
+                  Grouped(chunk.size).c_str(), Grouped(kMaxKeptChunkBody).c_str());
   }
   for (size_t i : outcome.withoutSetIndex) {
     reporter.Note(Msg::kNoSetIndex, inputs[i].path.c_str());
@@ -169,13 +170,15 @@ void PrintPlan(const MergePlan& plan, const std::string& output) {
                      unsigned{input.facts.totalFiles}, input.facts.familyUid.c_str());
     }
     const unsigned last = channel + d.channels - 1;
-    std::printf("%s, channels %u-%u\n", line.c_str(), channel, last);
+    std::string channels =
+        channel == last ? Printf("channel %u", channel) : Printf("channels %u-%u", channel, last);
+    std::printf("%s, %s\n", line.c_str(), channels.c_str());
     channel = last + 1;
   }
   const WavDescription& format = plan.format;
   const uint64_t frames = FrameCount(format, format.dataSize);
-  std::printf("output: %s: %s, %" PRIu64 " data bytes, %" PRIu64 " frames, %.3f s, %s\n",
-              output.c_str(), ContainerText(plan.layout), format.dataSize, frames,
+  std::printf("output: %s: %s, %s data bytes, %" PRIu64 " frames, %.3f s, %s\n", output.c_str(),
+              ContainerText(plan.layout), Grouped(format.dataSize).c_str(), frames,
               Seconds(format, frames), FormatSummary(format).c_str());
   std::printf("metadata: %s\n", plan.metadata.empty()
                                     ? "none"

@@ -34,7 +34,7 @@ enum class Msg {
   kReasonChunkPastEnd,
   kReasonFormatAfterData,
   kReasonNoAudio,      // %u channels, %u Hz, block align %u, %u bits
-  kReasonUnfinalized,  // %llu stated, %llu present
+  kReasonUnfinalized,  // %s: the bytes stated, %s: the bytes present
   // per file, %s: its name
   kNotUsable,         // %s: name, %s: reason
   kNameNotCp932,      // %s: the name with the characters code page 932 lacks as U+XXXX
@@ -47,7 +47,7 @@ enum class Msg {
   kUnfinalizedHint,   // nothing: how to join such files anyway
   kCueTooFar,         // %s: name, %llu: the frame it would start at
   kPartialFrame,      // %s: name, %llu: the bytes left out, %u: the block align
-  kMetadataLeftOut,   // %s: name, %s: the chunk, %llu: its size, %u: the limit
+  kMetadataLeftOut,   // %s: name, %s: the chunk, %s: its size, %s: the limit (in bytes)
   kOutOfMemory,
   // continuity on the recorder's clock, %s and %s: the input before and the one after
   kGap,              // %llu: samples, %s: their length in seconds (and timecode)

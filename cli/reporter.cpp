@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "cli/human_numbers.h"
 #include "cli/progress_bar.h"
 
 namespace vorlandix::cli {
@@ -43,8 +44,8 @@ std::string Reporter::Reason(const WavDescription& d) const {
       return Format(reason, unsigned{d.channels}, unsigned{d.sampleRate}, unsigned{d.blockAlign},
                     unsigned{d.bitsPerSample});
     case Msg::kReasonUnfinalized:
-      return Format(reason, static_cast<unsigned long long>(d.dataSize),
-                    static_cast<unsigned long long>(d.fileLength - d.dataOffset));
+      return Format(reason, Grouped(d.dataSize).c_str(),
+                    Grouped(static_cast<uint64_t>(d.fileLength - d.dataOffset)).c_str());
     default:
       return Format(reason);
   }

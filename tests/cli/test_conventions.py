@@ -210,8 +210,8 @@ def test_unfinalized_recordings_are_refused_unless_their_length_is_ignored(tmp_p
     pcm(tmp_path / "good.wav", pattern(400, 1))
     record = json.loads(run(tmp_path, "info", "--json", "cut.wav").out)
     assert (record["usable"], record["dataSize"]) == (False, field)
-    assert record["reason"] == (f"unfinalized: the data size says {field} bytes, the file holds "
-                                f"{present}")
+    assert record["reason"] == (f"unfinalized: the data size says {field:,} bytes, the file holds "
+                                f"{present:,}")
     scan = run(tmp_path, "scan", ".").out
     assert f"({'unfinalized' if not WINE else ''}" in scan and "cut.wav" in scan
     refused = run(tmp_path, "join", "-o", "out.wav", "good.wav", "cut.wav")

@@ -278,8 +278,8 @@ def test_the_options_of_join_mean_the_same(tmp_path):
         summary = "48000Hz 24Bit 3 channels extensible (24 valid bits, channel mask 0x0)"
         assert plan.out.splitlines() == [
             f"input {k}: T0{k}.wav: 48000Hz 24Bit Mono, {FRAMES} frames, 0.085 s, starts at "
-            f"{TIME_REFERENCE}, file {k} of 3 of set TAKE7, channels {k}-{k}" for k in (1, 2, 3)
-        ] + [f"output: plan.wav: RIFF, {FRAMES * 9} data bytes, {FRAMES} frames, 0.085 s, "
+            f"{TIME_REFERENCE}, file {k} of 3 of set TAKE7, channel {k}" for k in (1, 2, 3)
+        ] + [f"output: plan.wav: RIFF, {FRAMES * 9:,} data bytes, {FRAMES} frames, 0.085 s, "
              f"{summary}", "metadata: bext, iXML from T01.wav"]
 
     assert run(tmp_path, "merge", "--rf64", "-o", "wide.wav", *names).code == 0
@@ -302,7 +302,7 @@ def test_past_4_gib_the_plan_is_rf64_and_no_rf64_refuses(tmp_path):
     for name in ("A.wav", "B.wav", "C.wav"):
         kit.sparse_wav(tmp_path / name, kit.pcm_header(data_size, 1, RATE, 3), data_size, [])
     plan = run(tmp_path, "merge", "-n", "-o", "big.wav", "A.wav", "B.wav", "C.wav")
-    assert plan.code == 0 and "output: big.wav: RF64, 4831838208 data bytes" in plan.out, plan
+    assert plan.code == 0 and "output: big.wav: RF64, 4,831,838,208 data bytes" in plan.out, plan
     result = run(tmp_path, "merge", "--no-rf64", "-o", "big.wav", "A.wav", "B.wav", "C.wav")
     assert result.code == 1 and say("would not fit a RIFF header", "RIFF ヘッダに収まりません") \
         in result.err, result

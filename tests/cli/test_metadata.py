@@ -319,8 +319,8 @@ def test_metadata_chunks_beyond_the_limit_are_left_out_with_a_warning(tmp_path):
     assert result.code == 0, result
     warnings = result.err.splitlines()[:2]
     assert all(line.startswith("vorlandix-cli: a.wav: ") for line in warnings), result
-    assert "bext" in warnings[0] and str(huge) in warnings[0], result
-    assert "LIST/INFO" in warnings[1] and str(limit + 12) in warnings[1], result
+    assert "bext" in warnings[0] and f"{huge:,}" in warnings[0], result
+    assert "LIST/INFO" in warnings[1] and f"{limit + 12:,}" in warnings[1], result
     out = (tmp_path / "out.wav").read_bytes()
     chunks = walk(out)
     assert [tag for tag, _, _ in chunks if tag != b"JUNK"] == [b"fmt ", b"iXML", b"data"]
