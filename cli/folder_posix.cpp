@@ -13,4 +13,8 @@ bool IsReadableFolder(const std::string& folder) {
   return true;
 }
 
+std::string InFolder(const std::string& folder, const std::string& name) {
+  return folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + name;
+}
+
 }  // namespace vorlandix::cli

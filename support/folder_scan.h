@@ -1,5 +1,6 @@
 #pragma once
 // The names in a folder that match "*.wav", as the platform's own enumeration finds them.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -8,6 +9,8 @@ namespace vorlandix {
 // Calls visit with each matching name (no folder part), in the platform's order. The match is
 // case-insensitive and takes every kind of entry, hidden files and folders included: what is
 // not a usable file fails its probe later. A folder that cannot be read yields no names.
-void ForEachWavName(const std::string& folder, const std::function<void(const char*)>& visit);
+// Returns how many matching names were left out because the system's code page cannot hold
+// them exactly (Windows; elsewhere names are bytes and none is).
+size_t ForEachWavName(const std::string& folder, const std::function<void(const char*)>& visit);
 
 }  // namespace vorlandix

@@ -17,11 +17,11 @@ bool MatchesWavPattern(const char* name) {
 
 }  // namespace
 
-void ForEachWavName(const std::string& folder, const std::function<void(const char*)>& visit) {
+size_t ForEachWavName(const std::string& folder, const std::function<void(const char*)>& visit) {
   // Opened as "folder/", the folder that "%s/%s" paths lead into: "" is the root, as on Windows.
   DIR* dir = opendir((folder + "/").c_str());
   if (dir == nullptr) {
-    return;
+    return 0;
   }
   while (const dirent* entry = readdir(dir)) {
     if (MatchesWavPattern(entry->d_name)) {
@@ -29,6 +29,7 @@ void ForEachWavName(const std::string& folder, const std::function<void(const ch
     }
   }
   closedir(dir);
+  return 0;
 }
 
 }  // namespace vorlandix

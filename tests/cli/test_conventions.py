@@ -231,13 +231,16 @@ def test_scan_lists_in_natural_order_and_its_paths_feed_a_join(tmp_path):
         pcm(folder / name, pattern(4 * (i + 1), i))
     write(folder / "notes.wav", b"not a wav")
     lines = run(tmp_path, "scan", "takes").out.splitlines()
-    # Digits as numbers and letters without case, as the Windows file manager sorts.
+    # Digits as numbers and letters without case, as the Windows file manager sorts; paths as
+    # the system's users write them.
     natural = ["9.wav", "10.wav", "A.wav", "a.wav", "b.wav", "c.WAV", "take_2.wav", "take_10.wav"]
     listed = natural[:6] + ["notes.wav"] + natural[6:]
-    assert [line.split(": ")[0] for line in lines] == [f"takes/{n}" for n in listed]
+    folder = "takes\\" if WINE else "takes/"
+    assert [line.split(": ")[0] for line in lines] == [folder + n for n in listed]
     assert lines[0].endswith(" s")  # the duration
     paths = run(tmp_path, "scan", "takes", "--paths")
-    assert paths.out.splitlines() == [f"takes/{n}" for n in natural]
+    assert paths.out.splitlines() == [folder + n for n in natural]
+    assert run(tmp_path, "scan", "takes/", "--paths").out == paths.out.replace("\\", "/")
     join = run(tmp_path, "join", "-o", "out.wav", "--list", "-", stdin=paths.raw_out)
     assert join.code == 0, join
     expected = b"".join(pattern(4 * (names.index(n) + 1), names.index(n)) for n in natural)
@@ -347,6 +350,12 @@ def test_names_code_page_932_cannot_hold_are_refused_never_approximated(tmp_path
     pcm(tmp_path / "u.wav", pattern(40, 2))
     pcm(tmp_path / "日本.wav", pattern(40, 3))
     before = (tmp_path / "u.wav").read_bytes()
+    # A scan shows the others and says how many it left out, and why.
+    scan = run(tmp_path, "scan", ".")
+    assert [line.split(": ")[0] for line in scan.out.splitlines()] == [".\\u.wav", ".\\日本.wav"]
+    assert scan.err == PREFIX + PROGRAM.text(
+        "警告: .: 1 個のファイルを除きました: 名前をコードページ 932 で正確に表せません\n".encode("cp932"))
+    assert run(tmp_path, "-q", "scan", ".").err == ""
     result = run(tmp_path, "join", "-o", "out.wav", "日本.wav", "ü.wav")
     assert result.code == 1 and "<U+00FC>.wav" in result.err, result
     assert not (tmp_path / "out.wav").exists()
