@@ -57,6 +57,13 @@ int FileReplace(const char* from, const char* to);
 // that appeared under it meanwhile stays as it is. Returns 1, or 0 when nothing was changed.
 int FileRenameNew(const char* from, const char* to);
 
+// Gives the flushed file without a name that fd holds (FileCreateUnnamed, file_io.h) the name
+// `to` in its own folder, only while nothing has that name (errno EEXIST otherwise), and flushes
+// the folder so that the name reaches the disk. Returns 1, or 0 when nothing was changed.
+int FileNameUnnamed(int fd, const char* to);
+// The same without the folder's flush, for a name that FileReplace then moves over the target.
+int FileLinkUnnamed(int fd, const char* to);
+
 // The name `name` in the folder that `path` lies in: everything of path up to and including its
 // last separator, then name.
 std::string SiblingPath(const std::string& path, const std::string& name);

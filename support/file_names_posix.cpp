@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/descriptor_path_posix.h"
 #include "support/file_names.h"
 
 namespace vorlandix {
@@ -137,6 +138,20 @@ int FileRenameNew(const char* from, const char* to) {
     return 0;
   }
   return FileReplace(from, to);
+}
+
+// Like link, linkat never replaces a name.
+int FileLinkUnnamed(int fd, const char* to) {
+  return linkat(AT_FDCWD, DescriptorPath(fd).c_str(), AT_FDCWD, to, AT_SYMLINK_FOLLOW) == 0 ? 1
+                                                                                            : 0;
+}
+
+int FileNameUnnamed(int fd, const char* to) {
+  if (FileLinkUnnamed(fd, to) == 0) {
+    return 0;
+  }
+  FlushFolderOf(to);
+  return 1;
 }
 
 std::string SiblingPath(const std::string& path, const std::string& name) {

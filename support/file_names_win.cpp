@@ -6,6 +6,7 @@
 
 #include <io.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "support/file_names.h"
@@ -97,7 +98,8 @@ NameFacts LookUpName(const std::string& path) {
 
 // What a rename would not carry over: the attributes a user sets (hidden, system, archive,
 // not indexed) and the access control list. The file's security is read and written whole, so
-// inherited entries stay marked as inherited. Under Wine the list is only a picture of the Unix
+// inherited entries stay marked as inherited; it is written through the new file's handle,
+// since a file marked for deletion (FileCreateTemporary) opens by name no more. Under Wine the list is only a picture of the Unix
 // mode, and a poor one to write back: the mode itself is carried (see support/wine_unix.h).
 bool TakeOnAttributes(int fd, const std::string& written, const std::string& like) {
   DWORD attributes = GetFileAttributesA(like.c_str());
@@ -129,7 +131,7 @@ bool TakeOnAttributes(int fd, const std::string& written, const std::string& lik
   std::vector<char> security(needed);
   return GetFileSecurityA(like.c_str(), DACL_SECURITY_INFORMATION, security.data(), needed,
                           &needed) &&
-         SetFileSecurityA(written.c_str(), DACL_SECURITY_INFORMATION, security.data());
+         SetKernelObjectSecurity(file, DACL_SECURITY_INFORMATION, security.data());
 }
 
 // A rename that replaces: one step on the volume. (ReplaceFileA would carry the attributes and
@@ -142,6 +144,17 @@ int FileReplace(const char* from, const char* to) {
 
 int FileRenameNew(const char* from, const char* to) {
   return MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH) ? 1 : 0;
+}
+
+// Every file has a name here (FileCreateUnnamed creates none).
+int FileNameUnnamed(int, const char*) {
+  errno = EOPNOTSUPP;
+  return 0;
+}
+
+int FileLinkUnnamed(int, const char*) {
+  errno = EOPNOTSUPP;
+  return 0;
 }
 
 std::string SiblingPath(const std::string& path, const std::string& name) {
