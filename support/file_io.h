@@ -39,11 +39,9 @@ int FileCreate(const char* path, Exclusive exclusive, Truncate truncate);
 int FileCreateUnnamed(const char* folder);
 // A new file under `path`, created exclusively as FileCreate(path, Exclusive::kYes, ...) does.
 // On Windows it is marked for deletion at once, so the system deletes it when its handle closes
-// until FileKeep clears the mark; natively no open file carries such a mark, and the name is
-// the caller's to delete (see pending_file.h).
+// until FileNameOpen (file_names.h) gives it its final name; natively no open file carries such
+// a mark, and the name is the caller's to delete (see pending_file.h).
 int FileCreateTemporary(const char* path);
-// The file of FileCreateTemporary stays when it is closed. Returns 1, or 0 when it would not.
-int FileKeep(int fd);
 int32_t FileRead(int fd, void* buffer, int32_t count);
 int32_t FileWrite(int fd, const void* buffer, int32_t count);
 int32_t FileSeek(int fd, int32_t offset, int origin);

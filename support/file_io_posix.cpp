@@ -90,10 +90,6 @@ int FileCreateTemporary(const char* path) {
   return FileCreate(path, Exclusive::kYes, Truncate::kNo);
 }
 
-int FileKeep(int) {
-  return 1;
-}
-
 int32_t FileRead(int fd, void* buffer, int32_t count) {
   if (count <= 0) {
     return 0;

@@ -56,19 +56,6 @@ int ErrnoOf(DWORD error) {
   }
 }
 
-bool MarkForDeletion(HANDLE file, bool doomed) {
-  FILE_DISPOSITION_INFO disposition{};
-  disposition.DeleteFile = doomed ? TRUE : FALSE;
-  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
-                                    sizeof disposition) != 0;
-}
-
-bool DeletePending(HANDLE file) {
-  FILE_STANDARD_INFO standard{};
-  return !GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard) ||
-         standard.DeletePending;
-}
-
 }  // namespace
 
 int FileOpen(const char* path, ReadOnly readOnly) {
@@ -91,18 +78,19 @@ int FileCreateUnnamed(const char*) {
   return 0;
 }
 
-// The runtime's own open asks for no right to delete, which the mark needs, so the file is
-// created here, shared as the runtime shares it, with the right to change its security as well
-// (TakeOnAttributes), and handed to the runtime. The mark (FileDispositionInfo), unlike
-// FILE_FLAG_DELETE_ON_CLOSE, can be cleared again.
+// The runtime's own open asks for no right to delete, which the mark and a rename through the
+// handle need, so the file is created here, shared as the runtime shares it (never for
+// deletion: no other program can rename or remove it while it is open), with the right to
+// change its security as well (TakeOnAttributes), and handed to the runtime. The mark
+// (FileDispositionInfo), unlike FILE_FLAG_DELETE_ON_CLOSE, can be cleared again.
 //
 // Measured under Wine 8.0: the mark is set and cleared as on Windows; a marked file is deleted
 // when its handle closes, at ExitProcess, and when the process dies of kill -9, SIGTERM, SIGHUP
 // or SIGINT sent to it (SIGTERM and SIGHUP run no console handler: the wineserver closes the
-// dead process's handles and deletes the file itself, before a wait for the process returns),
-// and when `wineserver -k` ends everything. Unlike Windows, Wine still opens a marked file by
-// name. Where a file system refuses the mark, the file stays an ordinary one, which the
-// interruption handler deletes by name.
+// dead process's handles and deletes the file itself, in every round tried before a wait for
+// the process returned), and when `wineserver -k` ends everything. Unlike Windows, Wine still
+// opens a marked file by name. Where a file system refuses the mark, the file stays an ordinary
+// one, which the interruption handler deletes by name.
 int FileCreateTemporary(const char* path) {
   HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
@@ -111,7 +99,10 @@ int FileCreateTemporary(const char* path) {
     errno = ErrnoOf(GetLastError());
     return 0;
   }
-  bool doomed = MarkForDeletion(file, true);
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = TRUE;
+  bool doomed =
+      SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), kReadWrite);
   if (fd == -1) {
     CloseHandle(file);
@@ -122,15 +113,6 @@ int FileCreateTemporary(const char* path) {
     return 0;
   }
   return fd;
-}
-
-// A mark that cannot be cleared keeps the file only where it was never set.
-int FileKeep(int fd) {
-  auto file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-  if (file == INVALID_HANDLE_VALUE) {
-    return 0;
-  }
-  return MarkForDeletion(file, false) || !DeletePending(file) ? 1 : 0;
 }
 
 int32_t FileRead(int fd, void* buffer, int32_t count) {

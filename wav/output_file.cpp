@@ -168,8 +168,8 @@ void OutputFile::AfterBlock(uint64_t writtenUpTo) {
   }
 }
 
-// Flushed before it is named, so that the name never leads to blocks a power cut lost; a
-// flush or a close can be the first report of a failed write.
+// Flushed before it is named, so that the name never leads to blocks a power cut lost; the
+// flush can be the first report of a failed write.
 CommitResult OutputFile::Commit() {
   bool flushed = FileFlush(fd_) != 0;
   CommitResult result = written_.empty() ? CommitUnnamed(flushed) : CommitNamed(flushed);
@@ -181,24 +181,25 @@ CommitResult OutputFile::Commit() {
   return result;
 }
 
-// The mark that deletes the file when it closes is cleared only now that the flush is done, so
-// that a death during the flush still leaves nothing behind.
+// The file is named while it is open, and closed after: the flush has reported every write by
+// then, so the close has nothing left to fail for.
 CommitResult OutputFile::CommitNamed(bool flushed) {
-  bool kept = flushed && FileKeep(fd_) != 0;
-  if (!CloseOutput() || !kept) {
-    DeleteWritten();
+  if (!flushed) {
+    Abandon();
     return CommitResult::kWriteFailed;
   }
   // Another program may have removed or replaced the file while it was written (POSIX lets an
   // open file go): whatever the name holds now is not ours to name or delete.
-  if (!StillOurs()) {
+  if (!FileStillNamed(fd_, written_.c_str())) {
+    CloseOutput();
     ForgetPendingFile(pendingSlot_);
     pendingSlot_ = -1;
     way_ = Way::kNone;
     return CommitResult::kNameFailed;
   }
-  bool named = way_ == Way::kRenameNew ? FileRenameNew(written_.c_str(), facts_.file.c_str()) != 0
-                                       : FileReplace(written_.c_str(), facts_.file.c_str()) != 0;
+  Replace replace = way_ == Way::kRenameOver ? Replace::kYes : Replace::kNo;
+  bool named = FileNameOpen(fd_, written_.c_str(), facts_.file.c_str(), replace) != 0;
+  CloseOutput();
   if (!named) {
     DeleteWritten();
     return CommitResult::kNameFailed;
@@ -206,9 +207,8 @@ CommitResult OutputFile::CommitNamed(bool flushed) {
   return CommitResult::kDone;
 }
 
-// A file without a name is named while it is open, through its descriptor, and closed after:
-// the flush has reported every write by then, so the close has nothing left to fail for. Until
-// it has the name, a death of any kind frees it.
+// A file without a name is named through its descriptor; until it has the name, a death of any
+// kind frees it.
 CommitResult OutputFile::CommitUnnamed(bool flushed) {
   if (!flushed) {
     Abandon();

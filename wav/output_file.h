@@ -31,7 +31,7 @@ enum class CreateResult {
 
 enum class CommitResult {
   kDone,         // the name holds the complete join
-  kWriteFailed,  // the file could not be completed (a flush or a close failed)
+  kWriteFailed,  // the file could not be completed (its flush failed)
   kNameFailed,   // the name could not be given (it was taken, or its folder went away)
 };
 
