@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "support/file_io.h"
+#include "support/files/file_io.h"
 #include "tests/faults/fault_rows.h"
 
 namespace vorlandix::testing {
