@@ -67,7 +67,8 @@ int FileCreate(const char* path, Exclusive exclusive, Truncate truncate) {
 // cannot show could never be named, so it counts as refused too.
 int FileCreateUnnamed(const char* folder) {
 #if defined(O_TMPFILE)
-  int fd = KeepAboveStandardStreams(open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, kReadWritePermission));
+  int fd =
+      KeepAboveStandardStreams(open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, kReadWritePermission));
   if (fd == 0) {
     if (errno == EISDIR || errno == EINVAL) {
       errno = EOPNOTSUPP;

@@ -157,8 +157,7 @@ int FileNameOpen(int, const char* from, const char* to, Replace replace) {
 
 // Like link, linkat never replaces a name.
 int FileLinkUnnamed(int fd, const char* to) {
-  return linkat(AT_FDCWD, DescriptorPath(fd).c_str(), AT_FDCWD, to, AT_SYMLINK_FOLLOW) == 0 ? 1
-                                                                                            : 0;
+  return linkat(AT_FDCWD, DescriptorPath(fd).c_str(), AT_FDCWD, to, AT_SYMLINK_FOLLOW) == 0 ? 1 : 0;
 }
 
 int FileNameUnnamed(int fd, const char* to) {

@@ -42,8 +42,8 @@ std::string FullPath(const char* path) {
 bool MarkForDeletion(HANDLE file, bool doomed) {
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = doomed ? TRUE : FALSE;
-  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
-                                    sizeof disposition) != 0;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) !=
+         0;
 }
 
 // A mark that cannot be cleared keeps the file only where it was never set.
@@ -135,8 +135,9 @@ NameFacts LookUpName(const std::string& path) {
 // What a rename would not carry over: the attributes a user sets (hidden, system, archive,
 // not indexed) and the access control list. The file's security is read and written whole, so
 // inherited entries stay marked as inherited; it is written through the new file's handle,
-// since a file marked for deletion (FileCreateTemporary) opens by name no more. Under Wine the list is only a picture of the Unix
-// mode, and a poor one to write back: the mode itself is carried (see support/wine_unix.h).
+// since a file marked for deletion (FileCreateTemporary) opens by name no more. Under Wine the list
+// is only a picture of the Unix mode, and a poor one to write back: the mode itself is carried (see
+// support/wine_unix.h).
 bool TakeOnAttributes(int fd, const std::string& written, const std::string& like) {
   DWORD attributes = GetFileAttributesA(like.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {

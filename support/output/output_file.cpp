@@ -214,8 +214,8 @@ CommitResult OutputFile::CommitUnnamed(bool flushed) {
     Abandon();
     return CommitResult::kWriteFailed;
   }
-  bool named = way_ == Way::kRenameNew ? FileNameUnnamed(fd_, facts_.file.c_str()) != 0
-                                       : LinkAndReplace();
+  bool named =
+      way_ == Way::kRenameNew ? FileNameUnnamed(fd_, facts_.file.c_str()) != 0 : LinkAndReplace();
   CloseOutput();
   if (!named) {
     DeleteWritten();

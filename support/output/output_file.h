@@ -80,7 +80,7 @@ class OutputFile {
   bool StillOurs() const;
   void DeleteWritten();
 
-  NameFacts facts_;  // what the chosen name led to when the join started
+  NameFacts facts_;      // what the chosen name led to when the join started
   std::string written_;  // the new file's name; empty while it has none
   FileIdentity writtenIdentity_{};
   bool identityKnown_ = false;

@@ -54,18 +54,17 @@ std::vector<Fault> PlatformFaults() {
   };
   if (TemporaryFilesHaveNames()) {
     // The join's own file goes while it is written.
-    rows.push_back(
-        Fault("TemporaryRemovedDuringTheJoin", {JoinMessage::kOutputOpenFailed}, kInputs)
-            .During([](FaultFolder& f, uint64_t copied) {
-              if (copied == kDialogBlockSize) {
-                for (const std::string& name : f.Names()) {
-                  if (name.rfind("~vorlandix-", 0) == 0) {
-                    std::error_code refused;
-                    fs::remove(f.File(name), refused);
-                  }
-                }
-              }
-            }));
+    rows.push_back(Fault("TemporaryRemovedDuringTheJoin", {JoinMessage::kOutputOpenFailed}, kInputs)
+                       .During([](FaultFolder& f, uint64_t copied) {
+                         if (copied == kDialogBlockSize) {
+                           for (const std::string& name : f.Names()) {
+                             if (name.rfind("~vorlandix-", 0) == 0) {
+                               std::error_code refused;
+                               fs::remove(f.File(name), refused);
+                             }
+                           }
+                         }
+                       }));
   }
   return rows;
 }

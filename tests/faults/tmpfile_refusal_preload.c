@@ -13,14 +13,14 @@ typedef int (*PathOpen)(const char*, int, ...);
 typedef int (*FolderOpen)(int, const char*, int, ...);
 
 /* The mode argument is there only where the flags ask for one. */
-#define MODE_OF(flags, mode)                                 \
-  do {                                                       \
-    if ((flags) & O_CREAT || ((flags)&O_TMPFILE) == O_TMPFILE) { \
-      va_list arguments;                                     \
-      va_start(arguments, flags);                            \
-      mode = (mode_t)va_arg(arguments, int);                 \
-      va_end(arguments);                                     \
-    }                                                        \
+#define MODE_OF(flags, mode)                                   \
+  do {                                                         \
+    if ((flags)&O_CREAT || ((flags)&O_TMPFILE) == O_TMPFILE) { \
+      va_list arguments;                                       \
+      va_start(arguments, flags);                              \
+      mode = (mode_t)va_arg(arguments, int);                   \
+      va_end(arguments);                                       \
+    }                                                          \
   } while (0)
 
 static int Refused(int flags) {
@@ -46,8 +46,7 @@ int open64(const char* path, int flags, ...) {
 int openat(int folder, const char* path, int flags, ...) {
   mode_t mode = 0;
   MODE_OF(flags, mode);
-  return Refused(flags) ? -1
-                        : ((FolderOpen)dlsym(RTLD_NEXT, "openat"))(folder, path, flags, mode);
+  return Refused(flags) ? -1 : ((FolderOpen)dlsym(RTLD_NEXT, "openat"))(folder, path, flags, mode);
 }
 
 int openat64(int folder, const char* path, int flags, ...) {
