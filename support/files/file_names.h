@@ -55,8 +55,9 @@ int FileReplace(const char* from, const char* to);
 enum class Replace : int { kNo = 0, kYes = 1 };
 
 // Whether `path` still leads to the open file fd that was created under it: natively any
-// program may rename or remove an open file; on Windows none can while the file layer's handle
-// is open (it never shares deletion), so the name holds.
+// program may rename or remove an open file; on Windows no program can while the file layer's
+// handle is open (it never shares deletion), so the name holds (under Wine a Linux program
+// still could, as it could change any file of the user's).
 bool FileStillNamed(int fd, const char* path);
 
 // Gives the open, flushed file fd, created as `from` (FileCreateTemporary, file_io.h), the name

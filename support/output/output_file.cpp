@@ -169,59 +169,43 @@ void OutputFile::AfterBlock(uint64_t writtenUpTo) {
 }
 
 // Flushed before it is named, so that the name never leads to blocks a power cut lost; the
-// flush can be the first report of a failed write.
+// flush can be the first report of a failed write. The file is named while it is open (one
+// without a name can only be named through its descriptor; a marked one keeps its mark until
+// then), and closed after: the flush has reported every write, so the close has nothing left
+// to fail for.
 CommitResult OutputFile::Commit() {
-  bool flushed = FileFlush(fd_) != 0;
-  CommitResult result = written_.empty() ? CommitUnnamed(flushed) : CommitNamed(flushed);
-  if (result == CommitResult::kDone) {
-    ForgetPendingFile(pendingSlot_);
-    pendingSlot_ = -1;
-    way_ = Way::kNone;
-  }
-  return result;
-}
-
-// The file is named while it is open, and closed after: the flush has reported every write by
-// then, so the close has nothing left to fail for.
-CommitResult OutputFile::CommitNamed(bool flushed) {
-  if (!flushed) {
+  if (FileFlush(fd_) == 0) {
     Abandon();
     return CommitResult::kWriteFailed;
   }
-  // Another program may have removed or replaced the file while it was written (POSIX lets an
-  // open file go): whatever the name holds now is not ours to name or delete.
-  if (!FileStillNamed(fd_, written_.c_str())) {
+  // Another program may have removed or replaced a named file while it was written (POSIX lets
+  // an open file go): whatever the name holds now is not ours to name or delete.
+  if (!written_.empty() && !FileStillNamed(fd_, written_.c_str())) {
     CloseOutput();
     ForgetPendingFile(pendingSlot_);
     pendingSlot_ = -1;
     way_ = Way::kNone;
     return CommitResult::kNameFailed;
   }
-  Replace replace = way_ == Way::kRenameOver ? Replace::kYes : Replace::kNo;
-  bool named = FileNameOpen(fd_, written_.c_str(), facts_.file.c_str(), replace) != 0;
+  bool named = GiveName();
   CloseOutput();
   if (!named) {
     DeleteWritten();
     return CommitResult::kNameFailed;
   }
+  ForgetPendingFile(pendingSlot_);
+  pendingSlot_ = -1;
+  way_ = Way::kNone;
   return CommitResult::kDone;
 }
 
-// A file without a name is named through its descriptor; until it has the name, a death of any
-// kind frees it.
-CommitResult OutputFile::CommitUnnamed(bool flushed) {
-  if (!flushed) {
-    Abandon();
-    return CommitResult::kWriteFailed;
+bool OutputFile::GiveName() {
+  if (!written_.empty()) {
+    Replace replace = way_ == Way::kRenameOver ? Replace::kYes : Replace::kNo;
+    return FileNameOpen(fd_, written_.c_str(), facts_.file.c_str(), replace) != 0;
   }
-  bool named =
-      way_ == Way::kRenameNew ? FileNameUnnamed(fd_, facts_.file.c_str()) != 0 : LinkAndReplace();
-  CloseOutput();
-  if (!named) {
-    DeleteWritten();
-    return CommitResult::kNameFailed;
-  }
-  return CommitResult::kDone;
+  return way_ == Way::kRenameNew ? FileNameUnnamed(fd_, facts_.file.c_str()) != 0
+                                 : LinkAndReplace();
 }
 
 // A new name is given only while it is free; a replacement is the rename over the old file,

@@ -73,8 +73,7 @@ class OutputFile {
 
   bool CreateBeside();
   bool CreateNamed();
-  CommitResult CommitNamed(bool flushed);
-  CommitResult CommitUnnamed(bool flushed);
+  bool GiveName();
   bool LinkAndReplace();
   bool CloseOutput();
   bool StillOurs() const;
