@@ -7,6 +7,9 @@ Options, given by ctest (tests/CMakeLists.txt)::
     --runner PATH       the Wine script when the build is the Windows one
     --seek-fault PATH   natively, a library that makes seeks of a named file fail when it is
                         preloaded (tests/faults/seek_fault_preload.c)
+    --tmpfile-refusal PATH
+                        natively, a library that makes the file system refuse files without a
+                        name (O_TMPFILE) when it is preloaded (tests/faults/tmpfile_refusal_preload.c)
 
 Fixtures::
 
@@ -19,6 +22,8 @@ Fixtures::
                         own that every user may enter, removed after the test: for a test that
                         runs it as another user, who may not reach the build (a checkout in a
                         folder of mode 0700)
+    named_files_env     natively, for --tmpfile-refusal, the environment of os.environ in
+                        which the program's files are named from the start (None otherwise)
 """
 import os
 import shutil
@@ -36,6 +41,7 @@ def pytest_addoption(parser):
     parser.addoption("--exe", default=None)
     parser.addoption("--runner", default="")
     parser.addoption("--seek-fault", default="")
+    parser.addoption("--tmpfile-refusal", default="")
 
 
 @pytest.fixture(scope="session")
@@ -59,6 +65,15 @@ def program():
     if configured is None:
         pytest.fail("this test needs --exe")
     return configured
+
+
+@pytest.fixture(scope="session")
+def named_files_env(request):
+    preload = request.config.getoption("--tmpfile-refusal")
+    if not preload:
+        return None
+    return dict(os.environ, LD_PRELOAD=preload,
+                ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0")
 
 
 @pytest.fixture
