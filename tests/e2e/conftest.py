@@ -27,6 +27,19 @@ def pytest_xdist_auto_num_workers(config):
     return (processors + 3) // 4
 
 
+def copy_live_prefix(template, prefix):
+    """cp -a of the project's prefix, which the Windows tests beside these use meanwhile: a file
+    they delete during the copy (their temporary files in C:\\users\\root\\Temp) is one the copy
+    does without; any other failure stands."""
+    done = subprocess.run(["cp", "-a", template, prefix], stdin=subprocess.DEVNULL,
+                          capture_output=True, text=True, timeout=300,
+                          env=dict(os.environ, LC_ALL="C"))
+    others = [line for line in done.stderr.splitlines()
+              if not line.endswith(": No such file or directory")]
+    if done.returncode != 0 and (others or not os.path.isfile(os.path.join(prefix, "system.reg"))):
+        raise RuntimeError(f"cp -a {template} {prefix} failed: {done.stderr}")
+
+
 def worker_prefix(worker):
     """A prefix of this worker's own, a fresh copy of the project's: parallel workers then
     share no wineserver, and a copy takes a fraction of a second where a new prefix takes
@@ -38,7 +51,7 @@ def worker_prefix(worker):
                    check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, timeout=300)
     prefix = f"{template}.e2e-{worker}"
     shutil.rmtree(prefix, ignore_errors=True)
-    subprocess.run(["cp", "-a", template, prefix], check=True, timeout=300)
+    copy_live_prefix(template, prefix)
     link = os.path.join(prefix, "dosdevices", "x:")
     if os.path.lexists(link):
         os.remove(link)
