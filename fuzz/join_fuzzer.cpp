@@ -288,7 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (input.usable) {
       DescribeWav(paths[i].c_str(), &plan.format);  // the file that entered last
     }
-    plan.entries.push_back({paths[i], input.recordedSize});
+    plan.inputs.push_back({paths[i], input.recordedSize});
     plan.estimatedDataSize += input.recordedSize;
   }
   // The command line lists each input once and heads the output with the first one's format.
@@ -304,7 +304,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       DescribeWav(paths[i].c_str(), &w.d);
       w.usable = JoinableFile(w.d, ignoreLength);
       w.size = w.usable ? JoinableDataSize(w.d, ignoreLength) : 0;
-      plan.entries[static_cast<size_t>(i)].recordedSize = w.size;
+      plan.inputs[static_cast<size_t>(i)].recordedSize = w.size;
       plan.estimatedDataSize += w.size;
     }
     plan.rule = &WideJoinRule(ignoreLength);

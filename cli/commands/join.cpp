@@ -69,7 +69,7 @@ class OpenInputs {
 // Describes every input once. False, after naming each unusable file and its reason, and each
 // file whose format differs from the first one's, with both formats.
 bool CheckInputs(const std::vector<std::string>& names, const Options& options, Reporter& reporter,
-                 OpenInputs& open, std::vector<PlanInput>* inputs) {
+                 OpenInputs& open, std::vector<PlannedInput>* inputs) {
   const JoinRule& rule = WideJoinRule(options.ignoreLength);
   bool usable = true;
   bool unfinalized = false;
@@ -79,7 +79,8 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
       usable = false;
       continue;
     }
-    PlanInput input{name, {}, {}};
+    PlannedInput input;
+    input.path = name;
     input.fd = open.Keep(DescribeWavOpen(name.c_str(), &input.description));
     const WavDescription& d = input.description;
     if (!rule.Joins(d)) {
@@ -90,7 +91,7 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
       continue;
     }
     if (!inputs->empty() && !rule.Matches(d, inputs->front().description)) {
-      const PlanInput& first = inputs->front();
+      const PlannedInput& first = inputs->front();
       reporter.Error(Msg::kFormatMismatch, name.c_str(), FormatSummary(d).c_str(),
                      first.path.c_str(), FormatSummary(first.description).c_str());
       open.Close(input.fd);
@@ -121,7 +122,7 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
 }
 
 // False, after saying why, when what --keep-metadata or --cue need cannot be had.
-bool MakePlan(const std::vector<PlanInput>& inputs, const Options& options, Reporter& reporter,
+bool MakePlan(const std::vector<PlannedInput>& inputs, const Options& options, Reporter& reporter,
               JoinPlan* plan) {
   WidePlanOptions wide;
   wide.ignoreLength = options.ignoreLength;
@@ -129,25 +130,24 @@ bool MakePlan(const std::vector<PlanInput>& inputs, const Options& options, Repo
   wide.keepMetadata = options.keepMetadata;
   wide.orderByTime = options.order == InputOrder::kTime;
   if (options.cue) {
-    for (const PlanInput& input : inputs) {
-      wide.cueLabels.push_back(ValidUtf8(NameLabel(input.path)));
-    }
+    wide.cueLabel = [](const PlannedInput& input) { return ValidUtf8(NameLabel(input.path)); };
   }
   PlanOutcome outcome = PlanWideJoin(inputs, wide, plan);
   // A chunk too large to keep is left out; the join goes on without it.
   for (const LeftOutChunk& chunk : plan->metadataLeftOut) {
-    reporter.Note(Msg::kMetadataLeftOut, inputs.front().path.c_str(), MetadataChunkName(chunk.kind),
-                  static_cast<unsigned long long>(chunk.size), unsigned{kMaxKeptChunkBody});
+    reporter.Note(Msg::kMetadataLeftOut, plan->inputs[plan->metadataFrom].path.c_str(),
+                  MetadataChunkName(chunk.kind), static_cast<unsigned long long>(chunk.size),
+                  unsigned{kMaxKeptChunkBody});
   }
   switch (outcome.fault) {
     case PlanFault::kNone:
       return true;
     case PlanFault::kMetadataUnreadable:
-      reporter.Error(Msg::kNotUsable, inputs.front().path.c_str(),
+      reporter.Error(Msg::kNotUsable, plan->inputs.front().path.c_str(),
                      reporter.Format(Msg::kReasonUnreadable).c_str());
       return false;
     case PlanFault::kCueTooFar:
-      reporter.Error(Msg::kCueTooFar, plan->entries[outcome.input].path.c_str(),
+      reporter.Error(Msg::kCueTooFar, plan->inputs[outcome.input].path.c_str(),
                      static_cast<unsigned long long>(outcome.frame));
       return false;
     case PlanFault::kNoTimeReference:
@@ -165,7 +165,7 @@ int RunJoin(const Options& options, Reporter& reporter) {
     return status;
   }
   OpenInputs open;
-  std::vector<PlanInput> inputs;
+  std::vector<PlannedInput> inputs;
   if (!CheckInputs(names, options, reporter, open, &inputs)) {
     return kExitFailure;
   }
@@ -173,7 +173,7 @@ int RunJoin(const Options& options, Reporter& reporter) {
   if (!MakePlan(inputs, options, reporter, &plan)) {
     return kExitFailure;
   }
-  bool refused = options.continuous && !Continuous(plan.continuity);
+  bool refused = options.continuous && !Continuous(ContinuityOf(plan));
   ReportContinuity(plan, refused, reporter);
   if (refused) {
     reporter.Error(Msg::kNotContinuous);

@@ -26,7 +26,7 @@ const char* ContainerText(HeaderLayout layout) {
 
 // Describes every input. False, after naming each file that cannot be used and why.
 bool DescribeInputs(const std::vector<std::string>& names, Reporter& reporter,
-                    std::vector<PlanInput>* inputs) {
+                    std::vector<PlannedInput>* inputs) {
   bool usable = true;
   for (const std::string& name : names) {
     if (name.size() > kMaxPathBytes) {
@@ -34,7 +34,8 @@ bool DescribeInputs(const std::vector<std::string>& names, Reporter& reporter,
       usable = false;
       continue;
     }
-    PlanInput input{name, {}, {}};
+    PlannedInput input;
+    input.path = name;
     DescribeWav(name.c_str(), &input.description);
     if (!JoinableFile(input.description, false)) {
       reporter.Error(Msg::kNotUsable, name.c_str(), reporter.Reason(input.description).c_str());
@@ -54,8 +55,8 @@ std::string SampleText(const WavDescription& d, const Reporter& reporter) {
 }
 
 void ReportDifferent(const MergePlan& plan, const MergeDifferent& different, Reporter& reporter) {
-  const PlanInput& first = plan.inputs.front();
-  const PlanInput& other = plan.inputs[different.input];
+  const PlannedInput& first = plan.inputs.front();
+  const PlannedInput& other = plan.inputs[different.input];
   const WavDescription& a = first.description;
   const WavDescription& b = other.description;
   const char* name = other.path.c_str();
@@ -81,7 +82,7 @@ void ReportDifferent(const MergePlan& plan, const MergeDifferent& different, Rep
 
 // Warnings only: a merge of some tracks of a take, or of tracks of several, may be meant.
 void ReportWarnings(const MergePlan& plan, const MergeOutcome& outcome, Reporter& reporter) {
-  const std::vector<PlanInput>& inputs = plan.inputs;
+  const std::vector<PlannedInput>& inputs = plan.inputs;
   // A chunk too large to keep is left out; the merge goes on without it.
   for (const LeftOutChunk& chunk : plan.metadataLeftOut) {
     reporter.Note(Msg::kMetadataLeftOut, inputs.front().path.c_str(), MetadataChunkName(chunk.kind),
@@ -92,7 +93,7 @@ void ReportWarnings(const MergePlan& plan, const MergeOutcome& outcome, Reporter
   }
   const FamilyReport& report = outcome.family;
   if (report.hasFamily) {
-    const PlanInput& family = inputs[report.familyInput];
+    const PlannedInput& family = inputs[report.familyInput];
     for (uint32_t index : report.missing) {
       reporter.Note(Msg::kFamilyMemberMissing, family.facts.familyUid.c_str(), index,
                     family.facts.totalFiles);
@@ -103,7 +104,7 @@ void ReportWarnings(const MergePlan& plan, const MergeOutcome& outcome, Reporter
     }
   }
   for (size_t i : report.otherTime) {
-    const PlanInput& timed = inputs[report.timeInput];
+    const PlannedInput& timed = inputs[report.timeInput];
     reporter.Note(Msg::kTimeReferenceDiffers, inputs[i].path.c_str(),
                   static_cast<unsigned long long>(inputs[i].facts.timeReference),
                   timed.path.c_str(), static_cast<unsigned long long>(timed.facts.timeReference));
@@ -111,7 +112,7 @@ void ReportWarnings(const MergePlan& plan, const MergeOutcome& outcome, Reporter
 }
 
 // False, after saying why, when the inputs cannot make one file.
-bool MakePlan(const std::vector<PlanInput>& inputs, const Options& options, Reporter& reporter,
+bool MakePlan(const std::vector<PlannedInput>& inputs, const Options& options, Reporter& reporter,
               MergePlan* plan) {
   MergePlanOptions merge;
   merge.setOrder = options.order == InputOrder::kSet;
@@ -155,7 +156,7 @@ double Seconds(const WavDescription& format, uint64_t frames) {
 void PrintPlan(const MergePlan& plan, const std::string& output) {
   unsigned channel = 1;
   for (size_t i = 0; i < plan.inputs.size(); ++i) {
-    const PlanInput& input = plan.inputs[i];
+    const PlannedInput& input = plan.inputs[i];
     const WavDescription& d = input.description;
     const uint64_t frames = FrameCount(d, d.dataSize);
     std::string line = Printf("input %llu: %s: %s, %" PRIu64 " frames, %.3f s",
@@ -189,7 +190,7 @@ int RunMerge(const Options& options, Reporter& reporter) {
   if (int status = GatherInputs(options, reporter, &names); status != kExitOk) {
     return status;
   }
-  std::vector<PlanInput> inputs;
+  std::vector<PlannedInput> inputs;
   if (!DescribeInputs(names, reporter, &inputs)) {
     return kExitFailure;
   }

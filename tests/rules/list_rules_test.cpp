@@ -91,9 +91,9 @@ TEST_F(ListRulesTest, MovesKeepTheEstimateAndTheReferenceFormat) {
 
   JoinPlan request = rules_.MakeJoinPlan();
   EXPECT_EQ(request.estimatedDataSize, 400u);
-  ASSERT_EQ(request.entries.size(), 2u);
-  EXPECT_EQ(request.entries[1].path, b);
-  EXPECT_EQ(request.entries[1].recordedSize, 300u);
+  ASSERT_EQ(request.inputs.size(), 2u);
+  EXPECT_EQ(request.inputs[1].path, b);
+  EXPECT_EQ(request.inputs[1].recordedSize, 300u);
 
   rules_.MoveToFoundList(0);
   EXPECT_EQ(view_.log.back(), Size("300"));

@@ -31,10 +31,13 @@ WavDescription Pcm(uint64_t size, int64_t offset = 44) {
   return d;
 }
 
-std::vector<PlanInput> Inputs(const std::vector<WavDescription>& descriptions) {
-  std::vector<PlanInput> inputs;
+std::vector<PlannedInput> Inputs(const std::vector<WavDescription>& descriptions) {
+  std::vector<PlannedInput> inputs;
   for (size_t i = 0; i < descriptions.size(); ++i) {
-    inputs.push_back({"take" + std::to_string(i) + ".wav", descriptions[i], {}});
+    PlannedInput input;
+    input.path = "take" + std::to_string(i) + ".wav";
+    input.description = descriptions[i];
+    inputs.push_back(input);
   }
   return inputs;
 }
@@ -87,7 +90,7 @@ TEST(JoinPlanTest, DataGoWhereMostInputDataLie) {
 TEST(JoinPlanTest, CuePointsPastTheLastFrameAreRefused) {
   const uint64_t frames = uint64_t{kMaxCueFrame} + 1;
   WidePlanOptions options;
-  options.cueLabels = {"a", "b", "c"};
+  options.cueLabel = [](const PlannedInput& input) { return input.path.substr(0, 5); };
   JoinPlan plan;
   PlanOutcome outcome =
       PlanWideJoin(Inputs({Pcm(400), Pcm(frames * 4 - 400), Pcm(4)}), options, &plan);
@@ -97,8 +100,11 @@ TEST(JoinPlanTest, CuePointsPastTheLastFrameAreRefused) {
 
   outcome = PlanWideJoin(Inputs({Pcm(400), Pcm(4)}), options, &plan);
   EXPECT_EQ(outcome.fault, PlanFault::kNone);
-  EXPECT_EQ(plan.cueLabels, options.cueLabels);
-  EXPECT_EQ(PlannedHeader(plan, 404).afterData, CueChunksSize(options.cueLabels));
+  ASSERT_TRUE(plan.markers);
+  EXPECT_EQ(plan.inputs[0].cueLabel, "take0");
+  EXPECT_EQ(plan.inputs[1].cueLabel, "take1");
+  EXPECT_EQ(plan.inputs[1].startFrame, 100u);
+  EXPECT_EQ(PlannedHeader(plan, 404).afterData, CueChunksSize({"take0", "take1"}));
 }
 
 // The dialog's rule: PCM in RIFF only, the stated 32-bit size, and the same rate, channels and
@@ -185,7 +191,7 @@ TEST(ContinuityTest, EachInputIsLinkedToTheOneBeforeIt) {
 // --order time: sorted by time reference, equal ones in their order, and linked as sorted; an
 // input without one is refused by its place in the order given.
 TEST(JoinPlanTest, OrderByTimeSortsThenLinks) {
-  std::vector<PlanInput> inputs = Inputs({Pcm(400), Pcm(400), Pcm(400)});
+  std::vector<PlannedInput> inputs = Inputs({Pcm(400), Pcm(400), Pcm(400)});
   inputs[0].facts = At(200);
   inputs[1].facts = At(100);
   inputs[2].facts = At(300);
@@ -193,11 +199,11 @@ TEST(JoinPlanTest, OrderByTimeSortsThenLinks) {
   options.orderByTime = true;
   JoinPlan plan;
   ASSERT_EQ(PlanWideJoin(inputs, options, &plan).fault, PlanFault::kNone);
-  ASSERT_EQ(plan.entries.size(), 3u);
-  EXPECT_EQ(plan.entries[0].path, "take1.wav");
-  EXPECT_EQ(plan.entries[1].path, "take0.wav");
-  EXPECT_EQ(plan.entries[2].path, "take2.wav");
-  EXPECT_TRUE(Continuous(plan.continuity)) << "100 frames each, 100 samples apart";
+  ASSERT_EQ(plan.inputs.size(), 3u);
+  EXPECT_EQ(plan.inputs[0].path, "take1.wav");
+  EXPECT_EQ(plan.inputs[1].path, "take0.wav");
+  EXPECT_EQ(plan.inputs[2].path, "take2.wav");
+  EXPECT_TRUE(Continuous(ContinuityOf(plan))) << "100 frames each, 100 samples apart";
 
   inputs[1].facts = TakeFacts{};
   PlanOutcome outcome = PlanWideJoin(inputs, options, &plan);

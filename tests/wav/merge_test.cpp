@@ -131,7 +131,8 @@ class MergeWriterTest : public ::testing::Test {
       std::string name = dir_.File("T" + std::to_string(i) + ".wav");
       testing::WriteBytes(
           name, CanonicalWav({1, 1, 48000, 16}, Samples(2 * kFrames, static_cast<uint8_t>(i + 1))));
-      PlanInput input{name, {}, {}};
+      PlannedInput input;
+      input.path = name;
       DescribeWav(name.c_str(), &input.description);
       inputs_.push_back(input);
     }
@@ -143,7 +144,7 @@ class MergeWriterTest : public ::testing::Test {
 
   testing::TempDir dir_;
   std::string out_ = dir_.File("take.wav");
-  std::vector<PlanInput> inputs_;
+  std::vector<PlannedInput> inputs_;
   MergePlan plan_;
   testing::RecordingServices services_;
 };

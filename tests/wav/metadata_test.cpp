@@ -223,12 +223,14 @@ TEST(CueJoinTest, PointsLieWhereEachEntryActuallyBegan) {
     std::string path = dir.File("take" + std::to_string(i) + ".wav");
     testing::WriteBytes(path, WavBuilder().Fmt(mono8).Data(samples).Bytes());
     joined.insert(joined.end(), samples.begin(), samples.end());
-    request.entries.push_back({path, 4});
-    request.cueLabels.push_back("take" + std::to_string(i) + ".wav");
+    PlannedInput input{path, 4};
+    input.cueLabel = "take" + std::to_string(i) + ".wav";
+    request.inputs.push_back(input);
   }
+  request.markers = true;
   request.estimatedDataSize = 12;
   request.rule = &WideJoinRule(false);
-  DescribeWav(request.entries[0].path.c_str(), &request.format);
+  DescribeWav(request.inputs[0].path.c_str(), &request.format);
   testing::RecordingServices services;
   services.outputPath = dir.File("out.wav");
   BufferCopier copier(kDialogBlockSize);
@@ -236,7 +238,7 @@ TEST(CueJoinTest, PointsLieWhereEachEntryActuallyBegan) {
 
   Bytes out = testing::ReadBytes(dir.File("out.wav"));
   ASSERT_EQ(joined.size(), 19u);
-  Bytes markers = CueChunks({0, 8, 14}, request.cueLabels);
+  Bytes markers = CueChunks({0, 8, 14}, {"take0.wav", "take1.wav", "take2.wav"});
   ASSERT_EQ(out.size(), 44u + 19u + 1u + markers.size());
   EXPECT_EQ(LoadLe32(&out[4]), out.size() - 8);
   EXPECT_EQ(LoadLe32(&out[40]), 19u);

@@ -36,7 +36,7 @@ class WideJoinTest : public ::testing::Test {
   JoinPlan Request(const std::vector<std::string>& paths, uint64_t recorded, HeaderLayout layout) {
     JoinPlan request{};
     for (const std::string& path : paths) {
-      request.entries.push_back({path, recorded});
+      request.inputs.push_back({path, recorded});
       request.estimatedDataSize += recorded;
     }
     request.rule = &WideJoinRule(false);
@@ -123,8 +123,8 @@ TEST_F(WideJoinTest, AStreamTakesTheRecordedSizesOrNothingOfAChangedEntry) {
   std::vector<std::string> paths = {Write("a.wav", stereo, a), Write("b.wav", stereo, b)};
   for (bool changed : {false, true}) {
     JoinPlan plan = Request(paths, 400, HeaderLayout::kRiff);
-    plan.entries[1].recordedSize = changed ? 104 : 100;
-    plan.estimatedDataSize = plan.entries[0].recordedSize + plan.entries[1].recordedSize;
+    plan.inputs[1].recordedSize = changed ? 104 : 100;
+    plan.estimatedDataSize = plan.inputs[0].recordedSize + plan.inputs[1].recordedSize;
     std::string streamPath = dir_.File(changed ? "changed.stream" : "whole.stream");
     plan.streamOutput = FileCreate(streamPath.c_str(), Exclusive::kYes, Truncate::kNo);
     ASSERT_NE(plan.streamOutput, 0);

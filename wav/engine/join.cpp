@@ -68,7 +68,7 @@ class Join {
         riffLimit_(PlannedDataLimit(plan)) {}
 
   bool Run() {
-    if (plan_.entries.size() < 2) {
+    if (plan_.inputs.size() < 2) {
       return Stop(JoinMessage::kFewerThanTwoEntries);
     }
     // Refused before anything is asked or created: the header could not state such a size.
@@ -115,8 +115,8 @@ class Join {
   // Every join writes a new file and names it only once it is complete (see OutputFile).
   bool OpenOutput() {
     std::vector<std::string> inputs;
-    for (const JoinEntry& entry : plan_.entries) {
-      inputs.push_back(entry.path);
+    for (const PlannedInput& input : plan_.inputs) {
+      inputs.push_back(input.path);
     }
     output_ = CreateOutputFor(target_, inputs, services_);
     return output_ != nullptr;
@@ -131,7 +131,7 @@ class Join {
 
   bool CopyEntries() {
     uint64_t running = 0;
-    for (const JoinEntry& entry : plan_.entries) {
+    for (const PlannedInput& entry : plan_.inputs) {
       running += entry.recordedSize;
       starts_.push_back(copied_);
       if (!CopyEntry(entry)) {
@@ -145,7 +145,7 @@ class Join {
   // The entry is probed afresh, through the descriptor the data are then copied from: the file
   // may have changed since it was listed, and what is copied is what the probe saw. A file
   // whose format no longer matches would put samples of another format under this header.
-  bool CopyEntry(const JoinEntry& entry) {
+  bool CopyEntry(const PlannedInput& entry) {
     current_ = &entry;
     if (entry.fd != 0) {
       PositionedSource source(entry.fd, FileLength64(entry.fd));
@@ -215,15 +215,16 @@ class Join {
   // since it was listed can push a point past what a cue point can state; the header's size
   // for the markers holds whatever the frames.
   bool WriteMarkers() {
-    const std::vector<std::string>& labels = plan_.cueLabels;
-    if (labels.empty()) {
+    if (!plan_.markers) {
       return true;
     }
     std::vector<uint64_t> frames;
+    std::vector<std::string> labels;
     for (size_t i = 0; i < starts_.size(); ++i) {
+      labels.push_back(plan_.inputs[i].cueLabel);
       frames.push_back(FrameCount(plan_.format, starts_[i]));
       if (frames.back() > kMaxCueFrame) {
-        current_ = &plan_.entries[i];
+        current_ = &plan_.inputs[i];
         return Stop(JoinMessage::kInputChanged);
       }
     }
@@ -261,10 +262,10 @@ class Join {
   uint64_t riffLimit_;  // the most data the header can state
   std::string target_;  // the name the user chose
   std::unique_ptr<OutputFile> output_;
-  int out_ = -1;                        // the output's descriptor: the new file's, or the stream's
-  uint64_t copied_ = 0;                 // data bytes in the output so far
-  std::vector<uint64_t> starts_;        // where each entry's data begin in the output's data
-  const JoinEntry* current_ = nullptr;  // the entry being copied
+  int out_ = -1;                  // the output's descriptor: the new file's, or the stream's
+  uint64_t copied_ = 0;           // data bytes in the output so far
+  std::vector<uint64_t> starts_;  // where each entry's data begin in the output's data
+  const PlannedInput* current_ = nullptr;  // the entry being copied
 };
 
 }  // namespace

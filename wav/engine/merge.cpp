@@ -100,7 +100,7 @@ class Merge {
     return false;
   }
   // A message about an input: kInputChanged or kInputDataBroken.
-  bool StopAt(JoinMessage message, const PlanInput& input) {
+  bool StopAt(JoinMessage message, const PlannedInput& input) {
     services_.ShowMessage(message, input.path);
     return false;
   }
@@ -109,7 +109,7 @@ class Merge {
   // its inputs creates nothing.
   bool OpenInputs() {
     const size_t blockFrames = BlockFrames();
-    for (const PlanInput& planned : plan_.inputs) {
+    for (const PlannedInput& planned : plan_.inputs) {
       inputs_.emplace_back();
       OpenInput& input = inputs_.back();
       OpenFault fault = OpenFault::kNone;
@@ -141,7 +141,7 @@ class Merge {
 
   bool OpenOutput() {
     std::vector<std::string> paths;
-    for (const PlanInput& input : plan_.inputs) {
+    for (const PlannedInput& input : plan_.inputs) {
       paths.push_back(input.path);
     }
     output_ = CreateOutputFor(target_, paths, services_);

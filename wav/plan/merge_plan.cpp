@@ -38,10 +38,10 @@ bool ReadMergeMetadata(const char* path, WavDescription* description, MergePlan*
 
 void PutInSetOrder(MergePlan* plan, MergeOutcome* outcome) {
   std::vector<TakeFacts> facts;
-  for (const PlanInput& input : plan->inputs) {
+  for (const PlannedInput& input : plan->inputs) {
     facts.push_back(input.facts);
   }
-  std::vector<PlanInput> ordered;
+  std::vector<PlannedInput> ordered;
   for (size_t i : SetOrder(facts)) {
     ordered.push_back(plan->inputs[i]);
     if (ordered.back().facts.fileSetIndex == 0) {
@@ -75,7 +75,7 @@ OutputHeader PlannedMergeHeader(const MergePlan& plan, HeaderLayout layout) {
   return BuildOutputHeader(plan.format, plan.format.dataSize, layout, extras);
 }
 
-MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOptions& options,
+MergeOutcome PlanMerge(const std::vector<PlannedInput>& inputs, const MergePlanOptions& options,
                        MergePlan* plan) {
   MergeOutcome outcome;
   if (inputs.size() < 2) {
@@ -90,7 +90,7 @@ MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOpti
   }
   std::vector<const WavDescription*> descriptions;
   std::vector<TakeFacts> facts;
-  for (const PlanInput& input : plan->inputs) {
+  for (const PlannedInput& input : plan->inputs) {
     descriptions.push_back(&input.description);
     facts.push_back(input.facts);
     outcome.frameBytes += input.description.blockAlign;

@@ -18,8 +18,8 @@
 namespace vorlandix {
 
 struct MergePlan {
-  std::vector<PlanInput> inputs;  // in the output's order, with what each says of its take
-  WavDescription format{};        // MergedFormat of the inputs
+  std::vector<PlannedInput> inputs;  // in the output's order, with what each says of its take
+  WavDescription format{};           // MergedFormat of the inputs
   HeaderLayout layout = HeaderLayout::kRiff;
   std::vector<uint8_t> metadata;              // whole chunks between the fmt chunk and the data
   std::vector<LeftOutChunk> metadataLeftOut;  // the first input's, too large to keep
@@ -61,7 +61,7 @@ struct MergeOutcome {
 };
 
 // The merge of these usable inputs, with their take's facts as read from them.
-MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOptions& options,
+MergeOutcome PlanMerge(const std::vector<PlannedInput>& inputs, const MergePlanOptions& options,
                        MergePlan* plan);
 
 }  // namespace vorlandix
