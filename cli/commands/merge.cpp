@@ -14,7 +14,6 @@
 #include "cli/reports/json.h"
 #include "cli/terminal/progress_bar.h"
 #include "cli/terminal/system_names.h"
-#include "support/files/path_limit.h"
 #include "wav/engine/merge.h"
 
 namespace vorlandix::cli {
@@ -22,31 +21,6 @@ namespace {
 
 const char* ContainerText(HeaderLayout layout) {
   return layout == HeaderLayout::kRf64 ? "RF64" : "RIFF";
-}
-
-// Describes every input. False, after naming each file that cannot be used and why.
-bool DescribeInputs(const std::vector<std::string>& names, Reporter& reporter,
-                    std::vector<PlannedInput>* inputs) {
-  bool usable = true;
-  for (const std::string& name : names) {
-    if (name.size() > kMaxPathBytes) {
-      reporter.Error(Msg::kPathTooLong, name.c_str(), static_cast<unsigned>(kMaxPathBytes));
-      usable = false;
-      continue;
-    }
-    PlannedInput input;
-    input.path = name;
-    DescribeWav(name.c_str(), &input.description);
-    if (!JoinableFile(input.description, false)) {
-      reporter.Error(Msg::kNotUsable, name.c_str(), reporter.Reason(input.description).c_str());
-      usable = false;
-      continue;
-    }
-    // A file whose facts cannot be read merges as one that has none.
-    ReadTakeFactsOf(name.c_str(), &input.description, &input.facts);
-    inputs->push_back(input);
-  }
-  return usable;
 }
 
 std::string SampleText(const WavDescription& d, const Reporter& reporter) {
@@ -190,8 +164,10 @@ int RunMerge(const Options& options, Reporter& reporter) {
   if (int status = GatherInputs(options, reporter, &names); status != kExitOk) {
     return status;
   }
+  // A file whose facts cannot be read merges as one that has none.
+  OpenInputs open;
   std::vector<PlannedInput> inputs;
-  if (!DescribeInputs(names, reporter, &inputs)) {
+  if (!DescribeInputs(names, {&WideJoinRule(false), {}}, reporter, open, &inputs)) {
     return kExitFailure;
   }
   MergePlan plan;

@@ -158,12 +158,23 @@ void OutputFile::AfterBlock(uint64_t writtenUpTo) {
 }
 
 CommitResult OutputFile::Commit() {
-  // Flushed before it is named, so that the name never leads to blocks a power cut lost; a
-  // flush or a close can be the first report of a failed write.
+  return Complete() ? Name() : CommitResult::kWriteFailed;
+}
+
+// Flushed before it is named, so that the name never leads to blocks a power cut lost; a flush
+// or a close can be the first report of a failed write.
+bool OutputFile::Complete() {
   bool flushed = FileFlush(fd_) != 0;
   if (!CloseOutput() || !flushed) {
     DeleteWritten();
-    return CommitResult::kWriteFailed;
+    return false;
+  }
+  return true;
+}
+
+CommitResult OutputFile::Name() {
+  if (way_ == Way::kNone) {
+    return CommitResult::kNameFailed;
   }
   // Another program may have removed or replaced the file while it was written (POSIX lets an
   // open file go): whatever the name holds now is not ours to name or delete.

@@ -57,7 +57,15 @@ class OutputFile {
 
   // Flushes the file to the disk, closes it and puts it under the target's name; on any
   // failure the end is as after Abandon. Called once, after the last byte was written.
+  // Complete() then Name().
   CommitResult Commit();
+  // The first half of Commit: flushes the file to the disk and closes it, under its temporary
+  // name; false (a flush or a close failed) after the end of Abandon. A caller that makes
+  // several outputs completes each before it names any; Abandon still deletes a completed file.
+  bool Complete();
+  // The second half: puts the completed file under the target's name (kDone or kNameFailed; on
+  // a failure nothing is left of the file).
+  CommitResult Name();
   // Closes the new file and deletes it.
   void Abandon();
 

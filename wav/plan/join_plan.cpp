@@ -122,7 +122,7 @@ PlanOutcome PlanWideJoin(std::vector<PlannedInput> inputs, const WidePlanOptions
   plan->dataOffsetWanted = CommonDataOffset(plan->inputs);
   if (options.keepMetadata) {
     KeptMetadata kept;
-    if (!ReadMetadataChunksOf(first.path.c_str(), &plan->format, &kept)) {
+    if (!ReadMetadataOf(first, &kept)) {
       return {PlanFault::kMetadataUnreadable, 0, 0};
     }
     plan->metadata = std::move(kept.chunks);

@@ -9,9 +9,9 @@ namespace {
 // The first input's bext and iXML chunks, whole and byte for byte, in that order: the tracks of
 // one take share its time reference, and its iXML names the take. Its LIST/INFO stays behind, and
 // a chunk too large to keep is left out and said so.
-bool ReadMergeMetadata(const char* path, WavDescription* description, MergePlan* plan) {
+bool ReadMergeMetadata(const PlannedInput& first, MergePlan* plan) {
   KeptMetadata kept;
-  if (!ReadMetadataChunksOf(path, description, &kept)) {
+  if (!ReadMetadataOf(first, &kept)) {
     return false;
   }
   const std::vector<uint8_t>& all = kept.chunks;
@@ -101,8 +101,7 @@ MergeOutcome PlanMerge(const std::vector<PlannedInput>& inputs, const MergePlanO
   }
   plan->format = MergedFormat(descriptions);
   if (options.keepMetadata) {
-    WavDescription first = plan->inputs.front().description;
-    if (!ReadMergeMetadata(plan->inputs.front().path.c_str(), &first, plan)) {
+    if (!ReadMergeMetadata(plan->inputs.front(), plan)) {
       return Fault(outcome, MergeFault::kMetadataUnreadable);
     }
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "wav/chunks/metadata_chunks.h"
 #include "wav/chunks/take_facts.h"
 #include "wav/format/wav_description.h"
 #include "wav/plan/continuity.h"
@@ -37,5 +38,9 @@ struct PlannedInput {
   uint64_t startFrame = 0;
   std::string cueLabel;
 };
+
+// The input's bext, iXML and LIST/INFO chunks (see ReadMetadataChunks), read through the
+// descriptor it is open on, else from its path; false when they cannot be read.
+bool ReadMetadataOf(const PlannedInput& input, KeptMetadata* kept);
 
 }  // namespace vorlandix
