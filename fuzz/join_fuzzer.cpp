@@ -138,7 +138,7 @@ struct Input {
 
   // The join copies whole frames of the format's channels and bits.
   uint64_t CopiedSize() const {
-    uint64_t frame = uint64_t{info.channels} * ((info.bitsPerSample + 7u) / 8u);
+    uint64_t frame = uint64_t{info.fmt.channels} * ((info.fmt.bitsPerSample + 7u) / 8u);
     return frame == 0 ? info.dataSize : info.dataSize - info.dataSize % frame;
   }
   bool DataInFile() const {
@@ -275,9 +275,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The listing: each file probed once; what the join list would hold.
   JoinPlan plan;
-  plan.format.channels = 2;
-  plan.format.sampleRate = 44100;
-  plan.format.bitsPerSample = 16;
+  plan.format.fmt.channels = 2;
+  plan.format.fmt.sampleRate = 44100;
+  plan.format.fmt.bitsPerSample = 16;
   for (int i = 0; i < 2; ++i) {
     Input& input = inputs[i];
     Write(paths[i], input.bytes);

@@ -45,8 +45,7 @@ bool HasFormatChunkBefore(const uint8_t* data, size_t end, const WavInfo& info) 
 }
 
 void CheckAcceptance(const uint8_t* data, size_t size, const WavInfo& info) {
-  Require(info.formatTag == kWaveFormatPcm, "accepted a format tag other than PCM");
-  Require(info.extraSize == 0, "extraSize not 0");
+  Require(info.fmt.formatTag == kWaveFormatPcm, "accepted a format tag other than PCM");
   Require(info.dataOffset >= kSmallestDataOffset, "dataOffset before the first possible chunk");
   auto offset = static_cast<size_t>(info.dataOffset);
   Require(offset <= size, "dataOffset beyond the end");
@@ -98,7 +97,7 @@ void CheckDescription(const uint8_t* data, size_t size, int usable) {
             "a finalized file missing data");
   }
   if (usable == 1) {
-    Require(d.container == WavContainer::kRiff && d.formatTag == kWaveFormatPcm,
+    Require(d.container == WavContainer::kRiff && d.fmt.formatTag == kWaveFormatPcm,
             "the dialog accepted what its rule refuses");
   }
   CheckKeptMetadata(source, &d);

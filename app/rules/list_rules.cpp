@@ -72,7 +72,7 @@ void ListRules::ShowFormat(int index) {
   }
   WavInfo info{};
   if (ProbeWav(found_.Path(index).c_str(), &info) != 0) {
-    view_.SetFormatText(ShownFormat(info));
+    view_.SetFormatText(ShownFormat(info.fmt));
   }
 }
 

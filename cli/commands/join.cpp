@@ -45,7 +45,7 @@ InputRules JoinInputRules(const Options& options, Reporter& reporter) {
     uint64_t whole = rule->DataSize(d);
     if (d.problem == WavProblem::kNone && whole != d.dataSize) {
       reporter.Note(Msg::kPartialFrame, name, static_cast<unsigned long long>(d.dataSize - whole),
-                    unsigned{d.blockAlign});
+                    unsigned{d.fmt.blockAlign});
     }
     return true;
   };
@@ -120,7 +120,7 @@ int RunJoin(const Options& options, Reporter& reporter) {
   }
   ProgressBar bar(stderr, plan.estimatedDataSize, !options.quiet);
   reporter.SetProgressBar(&bar);
-  const char* container = plan.layout == HeaderLayout::kRf64 ? "RF64" : "RIFF";
+  const char* container = LayoutName(plan.layout);
   TerminalServices services(options, reporter, bar, [&] {
     reporter.Note(Msg::kCompleted, inputs.size(), options.output.c_str(), container);
   });

@@ -19,13 +19,10 @@
 namespace vorlandix::cli {
 namespace {
 
-const char* ContainerText(HeaderLayout layout) {
-  return layout == HeaderLayout::kRf64 ? "RF64" : "RIFF";
-}
-
 std::string SampleText(const WavDescription& d, const Reporter& reporter) {
   return reporter.Format(Msg::kSampleText, unsigned{ValidBits(d)},
-                         d.kind == SampleKind::kFloat ? "float" : "PCM", unsigned{SampleBytes(d)});
+                         d.fmt.kind == SampleKind::kFloat ? "float" : "PCM",
+                         unsigned{SampleBytes(d)});
 }
 
 void ReportDifferent(const MergePlan& plan, const MergeDifferent& different, Reporter& reporter) {
@@ -37,8 +34,8 @@ void ReportDifferent(const MergePlan& plan, const MergeDifferent& different, Rep
   const char* firstName = first.path.c_str();
   switch (different.difference) {
     case MergeDifference::kRate:
-      reporter.Error(Msg::kRateDiffers, name, unsigned{b.sampleRate}, firstName,
-                     unsigned{a.sampleRate});
+      reporter.Error(Msg::kRateDiffers, name, unsigned{b.fmt.sampleRate}, firstName,
+                     unsigned{a.fmt.sampleRate});
       break;
     case MergeDifference::kSamples:
       reporter.Error(Msg::kSamplesDiffer, name, SampleText(b, reporter).c_str(), firstName,
@@ -119,9 +116,9 @@ bool MakePlan(const std::vector<PlannedInput>& inputs, const Options& options, R
 }
 
 double Seconds(const WavDescription& format, uint64_t frames) {
-  return format.sampleRate == 0
+  return format.fmt.sampleRate == 0
              ? 0.0
-             : static_cast<double>(frames) / static_cast<double>(format.sampleRate);
+             : static_cast<double>(frames) / static_cast<double>(format.fmt.sampleRate);
 }
 
 // What the merge would write, on stdout, in the words of join's plan: each input with its
@@ -143,14 +140,14 @@ void PrintPlan(const MergePlan& plan, const std::string& output) {
       line += Printf(", file %u of %u of set %s", unsigned{input.facts.fileSetIndex},
                      unsigned{input.facts.totalFiles}, input.facts.familyUid.c_str());
     }
-    const unsigned last = channel + d.channels - 1;
+    const unsigned last = channel + d.fmt.channels - 1;
     std::printf("%s, channels %u-%u\n", line.c_str(), channel, last);
     channel = last + 1;
   }
   const WavDescription& format = plan.format;
   const uint64_t frames = FrameCount(format, format.dataSize);
   std::printf("output: %s: %s, %" PRIu64 " data bytes, %" PRIu64 " frames, %.3f s, %s\n",
-              output.c_str(), ContainerText(plan.layout), format.dataSize, frames,
+              output.c_str(), LayoutName(plan.layout), format.dataSize, frames,
               Seconds(format, frames), FormatSummary(format).c_str());
   std::printf("metadata: %s\n", plan.metadata.empty()
                                     ? "none"
@@ -185,7 +182,7 @@ int RunMerge(const Options& options, Reporter& reporter) {
   reporter.SetProgressBar(&bar);
   TerminalServices services(options, reporter, bar, [&] {
     reporter.Note(Msg::kMerged, plan.inputs.size(), options.output.c_str(),
-                  unsigned{plan.format.channels}, ContainerText(plan.layout));
+                  unsigned{plan.format.fmt.channels}, LayoutName(plan.layout));
   });
   bool merged = MergeWavs(plan, services);
   reporter.SetProgressBar(nullptr);

@@ -17,7 +17,7 @@ unsigned long long Count(size_t n) {
 }
 
 double Seconds(const JoinPlan& plan, uint64_t samples) {
-  uint32_t rate = plan.format.sampleRate;
+  uint32_t rate = plan.format.fmt.sampleRate;
   return rate == 0 ? 0.0 : static_cast<double>(samples) / rate;
 }
 
@@ -66,11 +66,11 @@ std::string StartTimecode(const JoinPlan& plan, size_t entry) {
   if (!facts.hasTimeReference) {
     return {};
   }
-  return Timecode(facts.timeReference, plan.format.sampleRate, facts.timecodeRate);
+  return Timecode(facts.timeReference, plan.format.fmt.sampleRate, facts.timecodeRate);
 }
 
 const char* ContainerOf(const JoinPlan& plan) {
-  return plan.layout == HeaderLayout::kRf64 ? "RF64" : "RIFF";
+  return LayoutName(plan.layout);
 }
 
 std::string JsonOrNull(bool known, const std::string& text) {
@@ -122,7 +122,7 @@ std::string MetadataFrom(const JoinPlan& plan) {
 
 std::string SpanText(const JoinPlan& plan, size_t entry, uint64_t samples) {
   std::string text = Printf("%.3f s", Seconds(plan, samples));
-  std::string timecode = Timecode(samples, plan.format.sampleRate, RateNear(plan, entry));
+  std::string timecode = Timecode(samples, plan.format.fmt.sampleRate, RateNear(plan, entry));
   return timecode.empty() ? text : text + ", " + timecode;
 }
 
@@ -203,9 +203,10 @@ void PrintResult(const JoinPlan& plan, const std::string& output) {
       "{\"type\":\"result\",\"path\":" + JsonString(PathToUtf8(output.c_str())) +
       Printf(",\"joined\":true,\"inputs\":%llu,\"container\":", Count(plan.inputs.size())) +
       JsonString(ContainerOf(plan)) +
-      Printf(",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f}",
-             written.dataSize, frames,
-             written.sampleRate == 0 ? 0.0 : static_cast<double>(frames) / written.sampleRate);
+      Printf(
+          ",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f}", written.dataSize,
+          frames,
+          written.fmt.sampleRate == 0 ? 0.0 : static_cast<double>(frames) / written.fmt.sampleRate);
   std::printf("%s\n", line.c_str());
 }
 

@@ -120,7 +120,7 @@ TEST_F(ListRulesTest, ClearJoinListEmptiesBothTextsAndAcceptsAnyFormatNext) {
   EXPECT_EQ(rules_.estimatedDataSize(), 0u);
 
   EXPECT_EQ(rules_.MoveToJoinList(1), MoveResult::kMoved);
-  EXPECT_EQ(rules_.referenceFormat().sampleRate, 8000u);
+  EXPECT_EQ(rules_.referenceFormat().fmt.sampleRate, 8000u);
   EXPECT_EQ(view_.log.back(), Size("10"));
 }
 
@@ -174,8 +174,8 @@ TEST_P(AcceptanceTest, CandidateIsJudgedByRateChannelsAndBits) {
     EXPECT_EQ(found_.Count(), 0);
     WavInfo fresh{};
     ASSERT_EQ(ProbeWav(candidate.c_str(), &fresh), 1);
-    EXPECT_EQ(rules_.referenceFormat().byteRate, fresh.byteRate);
-    EXPECT_EQ(rules_.referenceFormat().blockAlign, fresh.blockAlign);
+    EXPECT_EQ(rules_.referenceFormat().fmt.byteRate, fresh.fmt.byteRate);
+    EXPECT_EQ(rules_.referenceFormat().fmt.blockAlign, fresh.fmt.blockAlign);
     EXPECT_EQ(view_.log, (std::vector<std::string>{Size(std::to_string(100 + fresh.dataSize))}));
   } else {
     EXPECT_EQ(result, MoveResult::kRejected);

@@ -14,14 +14,14 @@ WavDescription Pcm(uint64_t size, int64_t offset = 44) {
   WavDescription d{};
   d.problem = WavProblem::kNone;
   d.container = WavContainer::kRiff;
-  d.formatTag = kWaveFormatPcm;
-  d.subformatTag = kWaveFormatPcm;
-  d.kind = SampleKind::kPcm;
-  d.channels = 2;
-  d.sampleRate = 48000;
-  d.byteRate = 192000;
-  d.blockAlign = 4;
-  d.bitsPerSample = 16;
+  d.fmt.formatTag = kWaveFormatPcm;
+  d.fmt.subformatTag = kWaveFormatPcm;
+  d.fmt.kind = SampleKind::kPcm;
+  d.fmt.channels = 2;
+  d.fmt.sampleRate = 48000;
+  d.fmt.byteRate = 192000;
+  d.fmt.blockAlign = 4;
+  d.fmt.bitsPerSample = 16;
   d.formatSize = 16;
   d.dataOffset = offset;
   d.dataSize = size;
@@ -115,9 +115,9 @@ TEST(JoinRuleTest, DialogAndCommandLineAdmitWhatTheirRulesSay) {
   WavDescription rf64 = Pcm(400);
   rf64.container = WavContainer::kRf64;
   WavDescription otherAlign = Pcm(400);
-  otherAlign.blockAlign = 6;
+  otherAlign.fmt.blockAlign = 6;
   WavDescription otherRate = Pcm(400);
-  otherRate.sampleRate = 44100;
+  otherRate.fmt.sampleRate = 44100;
   EXPECT_TRUE(dialog.Joins(Pcm(400)));
   EXPECT_FALSE(dialog.Joins(rf64));
   EXPECT_TRUE(wide.Joins(rf64));
@@ -137,7 +137,7 @@ TEST(JoinRuleTest, DialogAndCommandLineAdmitWhatTheirRulesSay) {
 // The dialog's plan: the recorded sizes summed and the reference's six fields in a 44-byte header.
 TEST(JoinPlanTest, DialogPlanHasTheCanonicalHeader) {
   WavDescription reference = Pcm(100);
-  reference.byteRate = 12345;
+  reference.fmt.byteRate = 12345;
   JoinPlan plan = DialogJoinPlan({{"a.wav", 100}, {"b.wav", 300}}, reference);
   EXPECT_EQ(plan.estimatedDataSize, 400u);
   EXPECT_EQ(plan.rule, &DialogJoinRule());

@@ -124,8 +124,8 @@ TEST_F(JoinTest, EmptyDataChunksGiveTheHeaderAlone) {
 // the join list and differ from the entries' in byte rate and block align.
 TEST_F(JoinTest, HeaderCarriesTheReferenceFormatBytes) {
   JoinPlan request = Request({List("a.wav", a100_), List("b.wav", b300_)});
-  request.format.byteRate = 12345;
-  request.format.blockAlign = 6;
+  request.format.fmt.byteRate = 12345;
+  request.format.fmt.blockAlign = 6;
   EXPECT_TRUE(Run(request));
   Bytes format(kFormatBytes);
   EncodeFormat(FormatView(request.format), format.data());
@@ -162,7 +162,7 @@ TEST_F(JoinTest, AnExceptionPartWayLeavesTheOldFileAndNoOtherFile) {
 TEST_F(JoinTest, DataEndingInPartOfAFrameGiveTheirWholeFramesAlone) {
   Bytes a102 = Samples(102, 5);
   JoinPlan request = Request({List("a.wav", a102), List("b.wav", b300_)});
-  request.format.blockAlign = 0;
+  request.format.fmt.blockAlign = 0;
   EXPECT_TRUE(Run(request));
   Bytes format(kFormatBytes);
   EncodeFormat(FormatView(request.format), format.data());

@@ -70,16 +70,16 @@ class MergeBody final : public OutputBody {
       if (input.fd == 0 || !StillAsPlanned(input.fd, length, planned.description)) {
         return StopAt(JoinMessage::kInputChanged, planned);
       }
-      input.block.resize(blockFrames * planned.description.blockAlign);
+      input.block.resize(blockFrames * planned.description.fmt.blockAlign);
     }
-    block_.resize(blockFrames * plan_.format.blockAlign);
+    block_.resize(blockFrames * plan_.format.fmt.blockAlign);
     return true;
   }
 
   bool WriteSamples(OutputRun& run) override {
     std::vector<InterleaveSource> sources;
     for (size_t i = 0; i < inputs_.size(); ++i) {
-      sources.push_back({inputs_[i].block.data(), plan_.inputs[i].description.blockAlign});
+      sources.push_back({inputs_[i].block.data(), plan_.inputs[i].description.fmt.blockAlign});
     }
     const size_t blockFrames = BlockFrames();
     const double scale = frames_ == 0 ? 0.0 : kProgressEnd / static_cast<double>(frames_);
@@ -88,16 +88,16 @@ class MergeBody final : public OutputBody {
           frames_ - done < blockFrames ? static_cast<size_t>(frames_ - done) : blockFrames;
       for (size_t i = 0; i < inputs_.size(); ++i) {
         if (!ReadFull(inputs_[i].fd, inputs_[i].block.data(),
-                      frames * plan_.inputs[i].description.blockAlign)) {
+                      frames * plan_.inputs[i].description.fmt.blockAlign)) {
           return StopAt(JoinMessage::kInputDataBroken, plan_.inputs[i]);
         }
       }
       Interleave(sources.data(), sources.size(), frames, block_.data());
-      if (!run.Write(block_.data(), frames * plan_.format.blockAlign)) {
+      if (!run.Write(block_.data(), frames * plan_.format.fmt.blockAlign)) {
         return run.Stop(JoinMessage::kDataWriteFailed);
       }
       done += frames;
-      written_ = done * plan_.format.blockAlign;
+      written_ = done * plan_.format.fmt.blockAlign;
       run.AfterData(written_);
       services_.SetProgress(static_cast<int>(static_cast<double>(done) * scale));
     }
@@ -114,7 +114,7 @@ class MergeBody final : public OutputBody {
   }
 
   size_t BlockFrames() const {
-    size_t frames = kMergeBlockBytes / plan_.format.blockAlign;
+    size_t frames = kMergeBlockBytes / plan_.format.fmt.blockAlign;
     return frames == 0 ? 1 : frames;
   }
 

@@ -45,16 +45,13 @@ bool ReadContainer(BlockReader& reader, WavContainer* container) {
     return false;
   }
   uint32_t magic = LoadLe32(bytes);
-  if (magic == FourCc("RIFF")) {
-    *container = WavContainer::kRiff;
-  } else if (magic == FourCc("RF64")) {
-    *container = WavContainer::kRf64;
-  } else if (magic == FourCc("BW64")) {
-    *container = WavContainer::kBw64;
-  } else {
-    return false;
+  for (WavContainer kind : {WavContainer::kRiff, WavContainer::kRf64, WavContainer::kBw64}) {
+    if (magic == ContainerTag(kind)) {
+      *container = kind;
+      return true;
+    }
   }
-  return true;
+  return false;
 }
 
 bool IsPrintable(uint8_t c) {
@@ -120,9 +117,9 @@ void NoteMetadata(BlockReader& reader, const ChunkHeader& chunk, WavDescription*
 
 // Whether the format can describe samples at all: channels, a rate, and frames of whole samples.
 bool DescribesAudio(const WavDescription& d) {
-  uint32_t sampleBytes = (uint32_t{d.bitsPerSample} + 7) / 8;
-  return d.channels > 0 && d.sampleRate > 0 && d.blockAlign > 0 &&
-         d.blockAlign == d.channels * sampleBytes;
+  uint32_t sampleBytes = (uint32_t{d.fmt.bitsPerSample} + 7) / 8;
+  return d.fmt.channels > 0 && d.fmt.sampleRate > 0 && d.fmt.blockAlign > 0 &&
+         d.fmt.blockAlign == d.fmt.channels * sampleBytes;
 }
 
 class Walk {
@@ -187,7 +184,7 @@ class Walk {
   // The first fmt chunk decides the format; later ones are skipped as any other chunk.
   WavProblem ReadFormat(const ChunkHeader& chunk) {
     uint8_t body[kMaxFormatBody];
-    if (chunk.size < kFormatBytes) {
+    if (chunk.size < kFmtCommonBody) {
       return WavProblem::kFormatTooShort;
     }
     auto kept = static_cast<int32_t>(std::min(chunk.size, kMaxFormatBody));

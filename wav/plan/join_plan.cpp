@@ -32,7 +32,7 @@ void PlaceInputs(JoinPlan* plan) {
     timings.push_back({input.facts, FrameCount(input.description, input.recordedSize)});
   }
   plan->estimatedDataSize = start;
-  std::vector<Link> links = LinkTakes(timings, plan->format.sampleRate);
+  std::vector<Link> links = LinkTakes(timings, plan->format.fmt.sampleRate);
   for (size_t i = 0; i < links.size(); ++i) {
     plan->inputs[i].continuity = links[i];
   }

@@ -93,7 +93,7 @@ MergeOutcome PlanMerge(const std::vector<PlannedInput>& inputs, const MergePlanO
   for (const PlannedInput& input : plan->inputs) {
     descriptions.push_back(&input.description);
     facts.push_back(input.facts);
-    outcome.frameBytes += input.description.blockAlign;
+    outcome.frameBytes += input.description.fmt.blockAlign;
   }
   outcome.family = CheckFamily(facts);
   if (!MergeFits(descriptions)) {
