@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "support/io/byte_source.h"
 #include "wav/chunks/metadata_chunks.h"
@@ -56,15 +57,17 @@ void CheckAcceptance(const uint8_t* data, size_t size, const WavInfo& info) {
 
 // What --keep-metadata takes from the file: whole chunks within the limit, found where the
 // description says, and every chunk beyond it left out unread.
-void CheckKeptMetadata(MemorySource& source, WavDescription* d) {
+void CheckKeptMetadata(MemorySource& source, const WavDescription* d) {
   if (d->problem != WavProblem::kNone) {
     return;
   }
-  KeptMetadata kept;
-  Require(ReadMetadataChunks(source, d, &kept), "the described chunks cannot be read");
+  std::optional<KeptMetadata> read = ReadMetadataChunks(source, *d);
+  Require(read.has_value(), "the described chunks cannot be read");
+  const KeptMetadata& kept = *read;
+  const MetadataSpans spans = TrailingMetadata(source, *d);
   uint64_t expected = 0;
   size_t leftOut = 0;
-  for (const ChunkSpan& span : d->metadata) {
+  for (const ChunkSpan& span : spans) {
     if (span.body == 0) {
       continue;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "cli/commands/commands.h"
 #include "cli/reports/json.h"
@@ -225,12 +226,16 @@ bool DescribeInputs(const std::vector<std::string>& names, const InputRules& rul
       usable = false;
       continue;
     }
+    // A recorder's facts that cannot be read leave the file without them: its samples can still
+    // be used, and a read that fails for good fails the command itself.
+    std::optional<TakeFacts> facts;
     if (input.fd != 0) {
       PositionedSource source(input.fd, input.description.fileLength);
-      ReadTakeFacts(source, &input.description, &input.facts);
+      facts = ReadTakeFacts(source, input.description);
     } else {
-      ReadTakeFactsOf(name.c_str(), &input.description, &input.facts);
+      facts = ReadTakeFactsOf(name.c_str(), input.description);
     }
+    input.facts = facts.value_or(TakeFacts{});
     inputs->push_back(input);
   }
   if (unfinalized && rules.hintUnfinalized) {

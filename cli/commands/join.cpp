@@ -120,7 +120,7 @@ int RunJoin(const Options& options, Reporter& reporter) {
   }
   ProgressBar bar(stderr, plan.estimatedDataSize, !options.quiet);
   reporter.SetProgressBar(&bar);
-  const char* container = LayoutName(plan.layout);
+  const char* container = LayoutName(plan.output.layout);
   TerminalServices services(options, reporter, bar, [&] {
     reporter.Note(Msg::kCompleted, inputs.size(), options.output.c_str(), container);
   });

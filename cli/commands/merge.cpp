@@ -147,7 +147,7 @@ void PrintPlan(const MergePlan& plan, const std::string& output) {
   const WavDescription& format = plan.format;
   const uint64_t frames = FrameCount(format, format.dataSize);
   std::printf("output: %s: %s, %" PRIu64 " data bytes, %" PRIu64 " frames, %.3f s, %s\n",
-              output.c_str(), LayoutName(plan.layout), format.dataSize, frames,
+              output.c_str(), LayoutName(plan.output.layout), format.dataSize, frames,
               Seconds(format, frames), FormatSummary(format).c_str());
   std::printf("metadata: %s\n", plan.metadata.empty()
                                     ? "none"
@@ -182,7 +182,7 @@ int RunMerge(const Options& options, Reporter& reporter) {
   reporter.SetProgressBar(&bar);
   TerminalServices services(options, reporter, bar, [&] {
     reporter.Note(Msg::kMerged, plan.inputs.size(), options.output.c_str(),
-                  unsigned{plan.format.fmt.channels}, LayoutName(plan.layout));
+                  unsigned{plan.format.fmt.channels}, LayoutName(plan.output.layout));
   });
   bool merged = MergeWavs(plan, services);
   reporter.SetProgressBar(nullptr);

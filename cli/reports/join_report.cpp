@@ -70,7 +70,7 @@ std::string StartTimecode(const JoinPlan& plan, size_t entry) {
 }
 
 const char* ContainerOf(const JoinPlan& plan) {
-  return LayoutName(plan.layout);
+  return LayoutName(plan.output.layout);
 }
 
 std::string JsonOrNull(bool known, const std::string& text) {
@@ -172,7 +172,7 @@ void PrintPlan(const JoinPlan& plan, const std::string& output, bool json) {
         ",\"container\":" + JsonString(ContainerOf(plan)) +
         Printf(",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f,\"fits\":%s",
                plan.estimatedDataSize, frames, Seconds(plan, frames),
-               plan.estimatedDataSize <= PlannedDataLimit(plan) ? "true" : "false") +
+               plan.estimatedDataSize <= plan.output.dataLimit ? "true" : "false") +
         ",\"metadataFrom\":" + JsonOrNull(!metadata.empty(), PathToUtf8(metadata.c_str())) +
         ",\"cuePoints\":[";
     for (size_t i = 0; i < cues; ++i) {
@@ -186,7 +186,7 @@ void PrintPlan(const JoinPlan& plan, const std::string& output, bool json) {
   std::printf("output: %s: %s, %" PRIu64 " data bytes, %" PRIu64 " frames, %.3f s%s\n",
               output.c_str(), ContainerOf(plan), plan.estimatedDataSize, frames,
               Seconds(plan, frames),
-              plan.estimatedDataSize <= PlannedDataLimit(plan) ? "" : " (too large for RIFF)");
+              plan.estimatedDataSize <= plan.output.dataLimit ? "" : " (too large for RIFF)");
   std::printf("metadata: %s\n", metadata.empty() ? "none" : ("from " + metadata).c_str());
   std::printf("cue points:%s\n", cues == 0 ? " none" : "");
   for (size_t i = 0; i < cues; ++i) {

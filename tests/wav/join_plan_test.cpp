@@ -63,11 +63,11 @@ TEST(JoinPlanTest, ContainerFollowsTheStatedSizesAndTheChoice) {
     JoinPlan plan;
     PlanOutcome outcome = PlanWideJoin(Inputs({Pcm(c.eachSize), Pcm(c.eachSize)}), options, &plan);
     EXPECT_EQ(outcome.fault, PlanFault::kNone) << c.name;
-    EXPECT_EQ(plan.layout, c.layout) << c.name;
+    EXPECT_EQ(plan.output.layout, c.layout) << c.name;
     EXPECT_EQ(plan.estimatedDataSize, 2 * c.eachSize) << c.name;
     EXPECT_EQ(plan.rule, &WideJoinRule(false)) << c.name;
     // A refused RF64 leaves a plan the engine ends with "too large" before it writes.
-    EXPECT_EQ(plan.estimatedDataSize > PlannedDataLimit(plan),
+    EXPECT_EQ(plan.estimatedDataSize > plan.output.dataLimit,
               c.layout == HeaderLayout::kRiff && c.eachSize == big)
         << c.name;
   }
@@ -81,7 +81,8 @@ TEST(JoinPlanTest, DataGoWhereMostInputDataLie) {
                &plan);
   EXPECT_EQ(plan.dataOffsetWanted, 2048);
   plan.metadata.assign(24, 0);  // chunks before the data let a JUNK chunk place them
-  OutputHeader header = PlannedHeader(plan, plan.estimatedDataSize);
+  LayOutJoin(&plan, HeaderLayout::kRiff);
+  const OutputHeader& header = plan.output.header;
   EXPECT_EQ(header.bytes.size() % kDataAlignment, 2048u);
 }
 
@@ -104,7 +105,7 @@ TEST(JoinPlanTest, CuePointsPastTheLastFrameAreRefused) {
   EXPECT_EQ(plan.inputs[0].cueLabel, "take0");
   EXPECT_EQ(plan.inputs[1].cueLabel, "take1");
   EXPECT_EQ(plan.inputs[1].startFrame, 100u);
-  EXPECT_EQ(PlannedHeader(plan, 404).afterData, CueChunksSize({"take0", "take1"}));
+  EXPECT_EQ(plan.output.header.afterData, CueChunksSize({"take0", "take1"}));
 }
 
 // The dialog's rule: PCM in RIFF only, the stated 32-bit size, and the same rate, channels and
@@ -141,10 +142,10 @@ TEST(JoinPlanTest, DialogPlanHasTheCanonicalHeader) {
   JoinPlan plan = DialogJoinPlan({{"a.wav", 100}, {"b.wav", 300}}, reference);
   EXPECT_EQ(plan.estimatedDataSize, 400u);
   EXPECT_EQ(plan.rule, &DialogJoinRule());
-  OutputHeader header = PlannedHeader(plan, 400);
+  const OutputHeader& header = plan.output.header;
   ASSERT_EQ(header.bytes.size(), 44u);
   EXPECT_EQ(header.bytes[28] | header.bytes[29] << 8, 12345 & 0xFFFF);
-  EXPECT_EQ(PlannedDataLimit(plan), 0xFFFFFFFFu - 36);
+  EXPECT_EQ(plan.output.dataLimit, 0xFFFFFFFFu - 36);
 }
 
 TakeFacts At(uint64_t timeReference, const std::string& family = "", uint32_t index = 0) {

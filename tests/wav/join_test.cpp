@@ -126,6 +126,7 @@ TEST_F(JoinTest, HeaderCarriesTheReferenceFormatBytes) {
   JoinPlan request = Request({List("a.wav", a100_), List("b.wav", b300_)});
   request.format.fmt.byteRate = 12345;
   request.format.fmt.blockAlign = 6;
+  LayOutJoin(&request, HeaderLayout::kRiff);
   EXPECT_TRUE(Run(request));
   Bytes format(kFormatBytes);
   EncodeFormat(FormatView(request.format), format.data());
@@ -163,6 +164,7 @@ TEST_F(JoinTest, DataEndingInPartOfAFrameGiveTheirWholeFramesAlone) {
   Bytes a102 = Samples(102, 5);
   JoinPlan request = Request({List("a.wav", a102), List("b.wav", b300_)});
   request.format.fmt.blockAlign = 0;
+  LayOutJoin(&request, HeaderLayout::kRiff);
   EXPECT_TRUE(Run(request));
   Bytes format(kFormatBytes);
   EncodeFormat(FormatView(request.format), format.data());

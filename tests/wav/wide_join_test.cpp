@@ -41,7 +41,7 @@ class WideJoinTest : public ::testing::Test {
     }
     request.rule = &WideJoinRule(false);
     DescribeWav(paths.front().c_str(), &request.format);
-    request.layout = layout;
+    LayOutJoin(&request, layout);
     return request;
   }
 
@@ -125,6 +125,7 @@ TEST_F(WideJoinTest, AStreamTakesTheRecordedSizesOrNothingOfAChangedEntry) {
     JoinPlan plan = Request(paths, 400, HeaderLayout::kRiff);
     plan.inputs[1].recordedSize = changed ? 104 : 100;
     plan.estimatedDataSize = plan.inputs[0].recordedSize + plan.inputs[1].recordedSize;
+    LayOutJoin(&plan, HeaderLayout::kRiff);
     std::string streamPath = dir_.File(changed ? "changed.stream" : "whole.stream");
     plan.streamOutput = FileCreate(streamPath.c_str(), Exclusive::kYes, Truncate::kNo);
     ASSERT_NE(plan.streamOutput, 0);
@@ -133,7 +134,7 @@ TEST_F(WideJoinTest, AStreamTakesTheRecordedSizesOrNothingOfAChangedEntry) {
     FileClose(plan.streamOutput);
     EXPECT_EQ(services_.messages, std::vector<JoinMessage>{changed ? JoinMessage::kInputChanged
                                                                    : JoinMessage::kCompleted});
-    Bytes header = PlannedHeader(plan, plan.estimatedDataSize).bytes;
+    Bytes header = plan.output.header.bytes;
     Bytes expected = header;
     expected.insert(expected.end(), a.begin(), a.end());
     if (!changed) {

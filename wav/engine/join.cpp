@@ -44,12 +44,8 @@ struct InputData {
 // behind them.
 class JoinBody final : public OutputBody {
  public:
-  JoinBody(const JoinPlan& plan, JoinServices& services, BlockCopier& copier, uint64_t dataLimit)
-      : plan_(plan),
-        services_(services),
-        copier_(copier),
-        progress_(plan.estimatedDataSize),
-        dataLimit_(dataLimit) {}
+  JoinBody(const JoinPlan& plan, JoinServices& services, BlockCopier& copier)
+      : plan_(plan), services_(services), copier_(copier), progress_(plan.estimatedDataSize) {}
 
   bool WriteSamples(OutputRun& run) override {
     run_ = &run;
@@ -122,7 +118,7 @@ class JoinBody final : public OutputBody {
     if (!DescribeFresh(source, &fresh) || (run_->toStream() && fresh.size != input.recordedSize)) {
       return StopAt(JoinMessage::kInputChanged, input);
     }
-    if (copied_ + fresh.size > dataLimit_) {
+    if (copied_ + fresh.size > plan_.output.dataLimit) {
       return Stop(JoinMessage::kTooLarge);
     }
     // A descriptor that cannot stand at the data cannot deliver them: a failed read.
@@ -166,7 +162,6 @@ class JoinBody final : public OutputBody {
   JoinServices& services_;
   BlockCopier& copier_;
   ProgressScale progress_;
-  uint64_t dataLimit_;  // the most data the header can state
   OutputRun* run_ = nullptr;
   uint64_t copied_ = 0;           // data bytes in the output so far
   std::vector<uint64_t> starts_;  // where each input's data begin in the output's data
@@ -179,14 +174,12 @@ bool RunJoin(const JoinPlan& plan, JoinServices& services, BlockCopier& copier) 
     services.ShowMessage(JoinMessage::kFewerThanTwoEntries, {});
     return false;
   }
-  const uint64_t dataLimit = PlannedDataLimit(plan);
-  if (plan.estimatedDataSize > dataLimit) {
+  if (plan.estimatedDataSize > plan.output.dataLimit) {
     services.ShowMessage(JoinMessage::kTooLarge, {});
     return false;
   }
-  OutputHeader header = PlannedHeader(plan, plan.estimatedDataSize);
-  OutputRun run(header, plan.estimatedDataSize, plan.streamOutput, services);
-  JoinBody body(plan, services, copier, dataLimit);
+  OutputRun run(plan.output.header, plan.estimatedDataSize, plan.streamOutput, services);
+  JoinBody body(plan, services, copier);
   std::vector<std::string> paths;
   for (const PlannedInput& input : plan.inputs) {
     paths.push_back(input.path);

@@ -139,12 +139,11 @@ class MergeBody final : public OutputBody {
 }  // namespace
 
 bool MergeWavs(const MergePlan& plan, JoinServices& services) {
-  OutputHeader header = PlannedMergeHeader(plan, plan.layout);
-  if (plan.layout == HeaderLayout::kRiff && plan.format.dataSize > MaxRiffData(header)) {
+  if (plan.format.dataSize > plan.output.dataLimit) {
     services.ShowMessage(JoinMessage::kTooLarge, {});
     return false;
   }
-  OutputRun run(header, plan.format.dataSize, plan.streamOutput, services);
+  OutputRun run(plan.output.header, plan.format.dataSize, plan.streamOutput, services);
   MergeBody body(plan, services);
   std::vector<std::string> paths;
   for (const PlannedInput& input : plan.inputs) {

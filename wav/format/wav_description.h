@@ -2,6 +2,7 @@
 // Everything the chunk walk learns about a WAV file: its container, its fmt chunk as it stands,
 // where its data lie and how much of them the file holds, or why it cannot be used. The
 // dialog's probe and the command line read the same description; each applies its own rule.
+#include <array>
 #include <cstdint>
 
 #include "support/io/byte_source.h"
@@ -55,6 +56,9 @@ struct ChunkSpan {
   uint32_t size;
 };
 
+// One span for each metadata kind.
+using MetadataSpans = std::array<ChunkSpan, kMetadataChunks>;
+
 struct WavDescription {
   WavProblem problem;
   WavContainer container;
@@ -71,8 +75,8 @@ struct WavDescription {
   uint64_t dataPresent;
   int64_t fileLength;
   // The first bext, iXML and LIST/INFO chunk the walk passed on its way to the data chunk; their
-  // bodies are not read. FindTrailingMetadata adds those behind the data.
-  ChunkSpan metadata[kMetadataChunks];
+  // bodies are not read. TrailingMetadata adds those behind the data.
+  MetadataSpans metadata;
 };
 
 // Walks the file's chunks and fills *description; every field is set, also when the problem
@@ -84,10 +88,10 @@ void DescribeWav(const char* path, WavDescription* description);
 int DescribeWavOpen(const char* path, WavDescription* description);
 void DescribeWavSource(ByteSource& source, WavDescription* description);
 
-// Walks the chunks behind the data chunk of a usable file and records there the metadata chunks
-// the walk to the data did not meet. Writers put LIST/INFO and iXML there too; the walk to the
-// data does not look, so that describing a file costs no read beyond its header.
-void FindTrailingMetadata(ByteSource& source, WavDescription* description);
+// The description's metadata chunks, and behind the data chunk of a usable file those the walk to
+// the data did not meet. Writers put LIST/INFO and iXML there too; the walk to the data does not
+// look, so that describing a file costs no read beyond its header.
+MetadataSpans TrailingMetadata(ByteSource& source, const WavDescription& description);
 
 // Whether two files' samples can stand in one file byte for byte: every field that describes
 // the samples agrees (tag, channels, rate, block align, bits; for extensible files also valid

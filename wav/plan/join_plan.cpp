@@ -1,7 +1,7 @@
 #include "wav/plan/join_plan.h"
 
 #include <algorithm>
-#include <limits>
+#include <optional>
 #include <utility>
 
 #include "wav/chunks/cue_chunks.h"
@@ -61,7 +61,22 @@ std::vector<std::string> CueLabels(const JoinPlan& plan) {
   return labels;
 }
 
+// The header the plan's output gets in a layout.
+HeaderFor PlannedHeader(const JoinPlan& plan) {
+  return [&plan](HeaderLayout layout) {
+    HeaderExtras extras;
+    extras.beforeData = plan.metadata;
+    extras.dataOffsetWanted = plan.dataOffsetWanted;
+    extras.afterData = plan.markers ? CueChunksSize(CueLabels(plan)) : 0;
+    return plan.rule->Header(plan.format, plan.estimatedDataSize, layout, extras);
+  };
+}
+
 }  // namespace
+
+void LayOutJoin(JoinPlan* plan, HeaderLayout layout) {
+  plan->output = LayoutOf(layout, PlannedHeader(*plan));
+}
 
 std::vector<Link> ContinuityOf(const JoinPlan& plan) {
   std::vector<Link> links;
@@ -69,21 +84,6 @@ std::vector<Link> ContinuityOf(const JoinPlan& plan) {
     links.push_back(input.continuity);
   }
   return links;
-}
-
-OutputHeader PlannedHeader(const JoinPlan& plan, uint64_t dataSize) {
-  HeaderExtras extras;
-  extras.beforeData = plan.metadata;
-  extras.dataOffsetWanted = plan.dataOffsetWanted;
-  extras.afterData = plan.markers ? CueChunksSize(CueLabels(plan)) : 0;
-  return plan.rule->Header(plan.format, dataSize, plan.layout, extras);
-}
-
-uint64_t PlannedDataLimit(const JoinPlan& plan) {
-  if (plan.layout == HeaderLayout::kRf64) {
-    return std::numeric_limits<uint64_t>::max();
-  }
-  return MaxRiffData(PlannedHeader(plan, plan.estimatedDataSize));
 }
 
 JoinPlan DialogJoinPlan(std::vector<PlannedInput> inputs, const WavDescription& reference) {
@@ -94,6 +94,7 @@ JoinPlan DialogJoinPlan(std::vector<PlannedInput> inputs, const WavDescription& 
     plan.estimatedDataSize += input.recordedSize;
   }
   plan.format = reference;
+  LayOutJoin(&plan, HeaderLayout::kRiff);
   return plan;
 }
 
@@ -121,12 +122,12 @@ PlanOutcome PlanWideJoin(std::vector<PlannedInput> inputs, const WidePlanOptions
   PlaceInputs(plan);
   plan->dataOffsetWanted = CommonDataOffset(plan->inputs);
   if (options.keepMetadata) {
-    KeptMetadata kept;
-    if (!ReadMetadataOf(first, &kept)) {
+    std::optional<KeptMetadata> kept = ReadMetadataOf(first);
+    if (!kept) {
       return {PlanFault::kMetadataUnreadable, 0, 0};
     }
-    plan->metadata = std::move(kept.chunks);
-    plan->metadataLeftOut = std::move(kept.leftOut);
+    plan->metadata = std::move(kept->chunks);
+    plan->metadataLeftOut = std::move(kept->leftOut);
     plan->metadataFrom = 0;
   }
   if (options.cueLabel) {
@@ -136,10 +137,7 @@ PlanOutcome PlanWideJoin(std::vector<PlannedInput> inputs, const WidePlanOptions
     }
   }
   // Decided from the sizes the inputs state and the chunks added.
-  bool needed = plan->estimatedDataSize > PlannedDataLimit(*plan);
-  bool rf64 = options.container == ContainerChoice::kRf64 ||
-              (options.container == ContainerChoice::kWhenNeeded && needed);
-  plan->layout = rf64 ? HeaderLayout::kRf64 : HeaderLayout::kRiff;
+  plan->output = ChooseLayout(options.container, plan->estimatedDataSize, PlannedHeader(*plan));
   return {};
 }
 

@@ -13,6 +13,7 @@
 #include "wav/format/wav_description.h"
 #include "wav/plan/continuity.h"
 #include "wav/plan/join_rule.h"
+#include "wav/plan/output_layout.h"
 #include "wav/plan/planned_input.h"
 
 namespace vorlandix {
@@ -24,7 +25,8 @@ struct JoinPlan {
   uint64_t estimatedDataSize = 0;  // the sum of the recorded sizes
   // The reference file's description: its format heads the output, and every input must match.
   WavDescription format{};
-  HeaderLayout layout = HeaderLayout::kRiff;
+  // The container, the header for the estimated data size and the most data it can state.
+  OutputLayout output;
   // Whole chunks that go between the fmt (and fact) chunk and the data chunk, taken from input
   // metadataFrom (-1: none), and where the data should then begin modulo kDataAlignment (-1:
   // anywhere).
@@ -45,16 +47,13 @@ struct JoinPlan {
 // Each input's link to the one before it, in the plan's order.
 std::vector<Link> ContinuityOf(const JoinPlan& plan);
 
-// The header the plan's output gets for dataSize bytes of data.
-OutputHeader PlannedHeader(const JoinPlan& plan, uint64_t dataSize);
-// The most data that header can state.
-uint64_t PlannedDataLimit(const JoinPlan& plan);
+// Lays out the output of a plan put together by hand: its header in `layout`, from the plan's
+// format, metadata, placement, markers and estimated data size.
+void LayOutJoin(JoinPlan* plan, HeaderLayout layout);
 
 // The dialog's join of its join list (each input's path and recorded size): the reference is
 // the description of the file that entered the list last.
 JoinPlan DialogJoinPlan(std::vector<PlannedInput> inputs, const WavDescription& reference);
-
-enum class ContainerChoice : uint8_t { kWhenNeeded, kRf64, kRiff };
 
 struct WidePlanOptions {
   bool ignoreLength = false;

@@ -112,7 +112,7 @@ WavDescription MergedFormat(const std::vector<const WavDescription*>& inputs) {
   uint8_t body[kFmtExtensibleBody];
   EncodeFmt(fmt, size, body);
   WavDescription merged = first;
-  std::memset(merged.metadata, 0, sizeof merged.metadata);
+  merged.metadata = {};
   DecodeFormatBody(body, size, &merged);
   merged.container = WavContainer::kRiff;
   merged.dataSize = FrameCount(first, first.dataSize) * blockAlign;

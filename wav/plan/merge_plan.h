@@ -13,6 +13,7 @@
 #include "wav/format/wav_description.h"
 #include "wav/plan/join_plan.h"
 #include "wav/plan/merge_format.h"
+#include "wav/plan/output_layout.h"
 #include "wav/plan/take_family.h"
 
 namespace vorlandix {
@@ -20,16 +21,14 @@ namespace vorlandix {
 struct MergePlan {
   std::vector<PlannedInput> inputs;  // in the output's order, with what each says of its take
   WavDescription format{};           // MergedFormat of the inputs
-  HeaderLayout layout = HeaderLayout::kRiff;
+  // The container, the header for the merged data size and the most data it can state.
+  OutputLayout output;
   std::vector<uint8_t> metadata;              // whole chunks between the fmt chunk and the data
   std::vector<LeftOutChunk> metadataLeftOut;  // the first input's, too large to keep
   // A stream (standard output) to write to instead of a file, or -1. A stream takes every byte
   // as it is written: it has no name to give and nothing to flush or delete.
   int streamOutput = -1;
 };
-
-// The header the plan's output gets, in that layout.
-OutputHeader PlannedMergeHeader(const MergePlan& plan, HeaderLayout layout);
 
 struct MergePlanOptions {
   bool setOrder = false;      // FILE_SET_INDEX order instead of the order given

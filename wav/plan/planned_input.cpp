@@ -4,13 +4,12 @@
 
 namespace vorlandix {
 
-bool ReadMetadataOf(const PlannedInput& input, KeptMetadata* kept) {
-  WavDescription description = input.description;
+std::optional<KeptMetadata> ReadMetadataOf(const PlannedInput& input, MetadataKinds kinds) {
   if (input.fd == 0) {
-    return ReadMetadataChunksOf(input.path.c_str(), &description, kept);
+    return ReadMetadataChunksOf(input.path.c_str(), input.description, kinds);
   }
-  PositionedSource source(input.fd, description.fileLength);
-  return ReadMetadataChunks(source, &description, kept);
+  PositionedSource source(input.fd, input.description.fileLength);
+  return ReadMetadataChunks(source, input.description, kinds);
 }
 
 }  // namespace vorlandix

@@ -4,6 +4,7 @@
 // output once the inputs are in their order, and the engine, the dry run and the command line's
 // messages read the one record.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -39,8 +40,9 @@ struct PlannedInput {
   std::string cueLabel;
 };
 
-// The input's bext, iXML and LIST/INFO chunks (see ReadMetadataChunks), read through the
-// descriptor it is open on, else from its path; false when they cannot be read.
-bool ReadMetadataOf(const PlannedInput& input, KeptMetadata* kept);
+// The input's metadata chunks of those kinds (see ReadMetadataChunks), read through the
+// descriptor it is open on, else from its path; none when they cannot be read.
+std::optional<KeptMetadata> ReadMetadataOf(const PlannedInput& input,
+                                           MetadataKinds kinds = kEveryMetadataChunk);
 
 }  // namespace vorlandix
