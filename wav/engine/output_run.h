@@ -4,9 +4,9 @@
 // them, the sizes rewritten to what was written, the flush, and the name; every failure and an
 // interruption abandon the new file (see OutputFile). The engines supply only the samples.
 //
-// The steps are apart so that a caller can make several outputs complete, each flushed and
-// closed under its temporary name, and name them only once all are (Complete, then Name);
-// RunOutput takes one output through every step.
+// The steps are apart so that a caller can make several outputs complete, each written and
+// flushed, and name them only once all are (Complete, then Name); RunOutput takes one output
+// through every step.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,10 +52,12 @@ class OutputRun {
 
   // Ends the samples at dataBytes: the pad byte that odd data need before `trailing` (whole
   // chunks, counted in the header's afterData), those chunks, and, for a file, the size fields
-  // rewritten where dataBytes is not the planned size, then the flush and the close. The file
-  // then waits under its temporary name. False after the message; the file is then abandoned.
+  // rewritten where dataBytes is not the planned size, then the flush. The file then waits, open
+  // and without its name (see OutputFile::Complete). False after the message; Fail then deletes
+  // what is left.
   bool Complete(uint64_t dataBytes, const std::vector<uint8_t>& trailing = {});
-  // Gives a completed file its name. False after the message; nothing is left of the file.
+  // Gives a completed file its name and closes it. False after the message; nothing is left of
+  // the file.
   bool Name();
   // Name, then the completion message (a stream's is about no file), and the progress reset.
   bool Finish();
