@@ -167,9 +167,11 @@ class JoinBody final : public OutputBody {
   std::vector<uint64_t> starts_;  // where each input's data begin in the output's data
 };
 
+}  // namespace
+
 // Refused before anything is asked or created: fewer than two inputs, or more data than the
 // header could state.
-bool RunJoin(const JoinPlan& plan, JoinServices& services, BlockCopier& copier) {
+bool JoinWavs(const JoinPlan& plan, JoinServices& services, BlockCopier& copier) {
   if (plan.inputs.size() < 2) {
     services.ShowMessage(JoinMessage::kFewerThanTwoEntries, {});
     return false;
@@ -180,17 +182,7 @@ bool RunJoin(const JoinPlan& plan, JoinServices& services, BlockCopier& copier) 
   }
   OutputRun run(plan.output.header, plan.estimatedDataSize, plan.streamOutput, services);
   JoinBody body(plan, services, copier);
-  std::vector<std::string> paths;
-  for (const PlannedInput& input : plan.inputs) {
-    paths.push_back(input.path);
-  }
-  return RunOutput(run, paths, body);
-}
-
-}  // namespace
-
-bool JoinWavs(const JoinPlan& plan, JoinServices& services, BlockCopier& copier) {
-  return RunJoin(plan, services, copier);
+  return RunOutput(run, PathsOf(plan.inputs), body);
 }
 
 }  // namespace vorlandix

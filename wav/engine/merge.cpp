@@ -145,11 +145,7 @@ bool MergeWavs(const MergePlan& plan, JoinServices& services) {
   }
   OutputRun run(plan.output.header, plan.format.dataSize, plan.streamOutput, services);
   MergeBody body(plan, services);
-  std::vector<std::string> paths;
-  for (const PlannedInput& input : plan.inputs) {
-    paths.push_back(input.path);
-  }
-  return RunOutput(run, paths, body);
+  return RunOutput(run, PathsOf(plan.inputs), body);
 }
 
 }  // namespace vorlandix

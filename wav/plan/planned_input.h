@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "wav/chunks/metadata_chunks.h"
 #include "wav/chunks/take_facts.h"
@@ -39,6 +40,9 @@ struct PlannedInput {
   uint64_t startFrame = 0;
   std::string cueLabel;
 };
+
+// Each input's path, in order.
+std::vector<std::string> PathsOf(const std::vector<PlannedInput>& inputs);
 
 // The input's metadata chunks of those kinds (see ReadMetadataChunks), read through the
 // descriptor it is open on, else from its path; none when they cannot be read.
