@@ -2,7 +2,6 @@
 // the first one, and planned in wav/; --dry-run prints that plan, otherwise the join engine
 // carries it out into OUT (or standard output), as fast as the machine allows. Every message
 // goes to stderr; the plan and --json's records go to stdout.
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,12 +14,7 @@
 #include "cli/reports/utf8.h"
 #include "cli/terminal/progress_bar.h"
 #include "cli/terminal/system_names.h"
-#include "support/files/file_io.h"
-#include "support/files/file_probe.h"
-#include "support/files/path_limit.h"
-#include "support/io/byte_source.h"
 #include "support/io/fast_copier.h"
-#include "wav/chunks/take_facts.h"
 #include "wav/engine/join.h"
 
 namespace vorlandix::cli {
