@@ -32,7 +32,7 @@ struct JoinPlan {
   // anywhere).
   std::vector<uint8_t> metadata;
   int metadataFrom = -1;
-  // That entry's chunks left out for their size (see kMaxKeptChunkBody).
+  // That input's chunks left out for their size (see kMaxKeptChunkBody).
   std::vector<LeftOutChunk> metadataLeftOut;
   int32_t dataOffsetWanted = -1;
   // Whether a cue point at each input's first frame, named by its cueLabel, goes behind the

@@ -11,9 +11,9 @@
 #include "wav/chunks/header_writer.h"
 #include "wav/chunks/metadata_chunks.h"
 #include "wav/format/wav_description.h"
-#include "wav/plan/join_plan.h"
 #include "wav/plan/merge_format.h"
 #include "wav/plan/output_layout.h"
+#include "wav/plan/planned_input.h"
 #include "wav/plan/take_family.h"
 
 namespace vorlandix {
