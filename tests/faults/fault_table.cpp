@@ -151,8 +151,8 @@ void ExpectFaultEnding(const Fault& fault) {
     }
   };
   uint64_t closeAt = fault.failOutputClose ? folder.request.estimatedDataSize : 0;
-  std::unique_ptr<BlockCopier> copier = std::make_unique<FaultCopier>(
-      fault.failingReadBlock, folder.request.inputs[0].path, closeAt);
+  std::unique_ptr<BlockCopier> copier =
+      std::make_unique<FaultCopier>(fault.failingReadBlock, folder.request.inputs[0].path, closeAt);
 
   bool completed = false;
   {
