@@ -166,7 +166,7 @@ def test_order_time_with_cues_and_kept_metadata_follows_the_sorted_order(tmp_pat
     for said in (plan, result):
         notes = [line for line in said.err.splitlines() if "iXML" in line]
         assert len(notes) == 1 and notes[0].startswith(PREFIX + "early.wav: "), said
-        assert str(len(big_ixml)) in notes[0], said
+        assert f"{len(big_ixml):,}" in notes[0], said
     assert joined_samples(tmp_path / "out.wav") == early + late
     chunks = sub_chunks((tmp_path / "out.wav").read_bytes()[12:])
     assert [body for tag, body in chunks if tag == b"bext"] == [early_bext]
