@@ -100,7 +100,7 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
     // Whole frames only: the rest would shift every later input's samples.
     uint64_t whole = rule.DataSize(d);
     if (d.problem == WavProblem::kNone && whole != d.dataSize) {
-      reporter.Note(Msg::kPartialFrame, name.c_str(),
+      reporter.Warn(Msg::kPartialFrame, name.c_str(),
                     static_cast<unsigned long long>(d.dataSize - whole), unsigned{d.blockAlign});
     }
     // A recorder's facts that cannot be read leave the file without them: its samples can
@@ -136,7 +136,7 @@ bool MakePlan(const std::vector<PlanInput>& inputs, const Options& options, Repo
   PlanOutcome outcome = PlanWideJoin(inputs, wide, plan);
   // A chunk too large to keep is left out; the join goes on without it.
   for (const LeftOutChunk& chunk : plan->metadataLeftOut) {
-    reporter.Note(Msg::kMetadataLeftOut, inputs.front().path.c_str(), MetadataChunkName(chunk.kind),
+    reporter.Warn(Msg::kMetadataLeftOut, inputs.front().path.c_str(), MetadataChunkName(chunk.kind),
                   static_cast<unsigned long long>(chunk.size), unsigned{kMaxKeptChunkBody});
   }
   switch (outcome.fault) {

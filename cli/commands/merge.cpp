@@ -12,6 +12,7 @@
 #include "cli/commands/terminal_services.h"
 #include "cli/reports/file_report.h"
 #include "cli/reports/json.h"
+#include "cli/reports/merge_report.h"
 #include "cli/terminal/progress_bar.h"
 #include "cli/terminal/system_names.h"
 #include "support/files/path_limit.h"
@@ -79,37 +80,6 @@ void ReportDifferent(const MergePlan& plan, const MergeDifferent& different, Rep
   }
 }
 
-// Warnings only: a merge of some tracks of a take, or of tracks of several, may be meant.
-void ReportWarnings(const MergePlan& plan, const MergeOutcome& outcome, Reporter& reporter) {
-  const std::vector<PlanInput>& inputs = plan.inputs;
-  // A chunk too large to keep is left out; the merge goes on without it.
-  for (const LeftOutChunk& chunk : plan.metadataLeftOut) {
-    reporter.Note(Msg::kMetadataLeftOut, inputs.front().path.c_str(), MetadataChunkName(chunk.kind),
-                  static_cast<unsigned long long>(chunk.size), unsigned{kMaxKeptChunkBody});
-  }
-  for (size_t i : outcome.withoutSetIndex) {
-    reporter.Note(Msg::kNoSetIndex, inputs[i].path.c_str());
-  }
-  const FamilyReport& report = outcome.family;
-  if (report.hasFamily) {
-    const PlanInput& family = inputs[report.familyInput];
-    for (uint32_t index : report.missing) {
-      reporter.Note(Msg::kFamilyMemberMissing, family.facts.familyUid.c_str(), index,
-                    family.facts.totalFiles);
-    }
-    for (size_t i : report.otherFamily) {
-      reporter.Note(Msg::kOtherFamily, inputs[i].path.c_str(), inputs[i].facts.familyUid.c_str(),
-                    family.facts.familyUid.c_str(), family.path.c_str());
-    }
-  }
-  for (size_t i : report.otherTime) {
-    const PlanInput& timed = inputs[report.timeInput];
-    reporter.Note(Msg::kTimeReferenceDiffers, inputs[i].path.c_str(),
-                  static_cast<unsigned long long>(inputs[i].facts.timeReference),
-                  timed.path.c_str(), static_cast<unsigned long long>(timed.facts.timeReference));
-  }
-}
-
 // False, after saying why, when the inputs cannot make one file.
 bool MakePlan(const std::vector<PlanInput>& inputs, const Options& options, Reporter& reporter,
               MergePlan* plan) {
@@ -119,7 +89,7 @@ bool MakePlan(const std::vector<PlanInput>& inputs, const Options& options, Repo
   merge.container = options.container;
   MergeOutcome outcome = PlanMerge(inputs, merge, plan);
   if (outcome.fault != MergeFault::kFewerThanTwo && outcome.fault != MergeFault::kDifferent) {
-    ReportWarnings(*plan, outcome, reporter);
+    ReportMergeWarnings(*plan, outcome, reporter);
   }
   switch (outcome.fault) {
     case MergeFault::kNone:
@@ -164,8 +134,8 @@ void PrintPlan(const MergePlan& plan, const std::string& output) {
     if (input.facts.hasTimeReference) {
       line += Printf(", starts at %" PRIu64, input.facts.timeReference);
     }
-    if (input.facts.fileSetIndex != 0) {
-      line += Printf(", file %u of %u of set %s", unsigned{input.facts.fileSetIndex},
+    if (!input.facts.fileSetIndex.empty()) {
+      line += Printf(", file %s of %u of set %s", input.facts.fileSetIndex.c_str(),
                      unsigned{input.facts.totalFiles}, input.facts.familyUid.c_str());
     }
     const unsigned last = channel + d.channels - 1;

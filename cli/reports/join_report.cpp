@@ -139,7 +139,7 @@ std::string SpanText(const JoinPlan& plan, size_t entry, uint64_t samples) {
 
 void ReportContinuity(const JoinPlan& plan, bool refuse, Reporter& reporter) {
   auto say = [&](Msg message, auto... args) {
-    refuse ? reporter.Error(message, args...) : reporter.Note(message, args...);
+    refuse ? reporter.Error(message, args...) : reporter.Warn(message, args...);
   };
   for (size_t i = 1; i < plan.continuity.size(); ++i) {
     const Link& link = plan.continuity[i];

@@ -70,12 +70,18 @@ enum class Msg {
   kSampleText,            // %u: valid bits, %s: PCM or float, %u: bytes per sample
   kFramesDiffer,          // %s: name, %llu: its frames, %s: first name, %llu: its frames
   kFrameTooLarge,         // %llu: the merged frame's bytes
-  kFamilyMemberMissing,   // %s: the family, %u: the missing index, %u: the family's files
+  kFileSetIncomplete,     // %s: the family, %u: the set's files, %llu: those given, %s: theirs
   kOtherFamily,           // %s: name, %s: its family, %s: the family, %s: the name giving it
+  kSameSetIndex,          // %s and %s: the names, %s: the index, %s: the family
+  kSameTrack,             // %s and %s: the names, %s: the track (kTrackNamed or kTrackChannel)
+  kTrackNamed,            // %s: the track's name
+  kTrackChannel,          // %s: the recorder channel's index
   kTimeReferenceDiffers,  // %s: name, %llu: its time reference, %s: first name, %llu: its own
   kNoSetIndex,            // %s: name
   kMerged,                // %zu: inputs, %s: output, %u: channels, %s: container
-  kCount                  // not a message: the number of messages
+  // what every warning begins with
+  kWarning,  // %s: the warning
+  kCount     // not a message: the number of messages
 };
 
 enum class Language { kEnglish, kJapanese };

@@ -184,15 +184,18 @@ def test_the_family_checks_warn_and_name_what_they_found(tmp_path):
                                                     4, 3, TIME_REFERENCE + 48000))
     result = run(tmp_path, "merge", "-o", "take.wav", names[0], names[1], names[3], "other.wav")
     assert result.code == 0, result
-    assert say("file set TAKE7: file 3 of 4 is not among the inputs",
-               "ファイルセット TAKE7: 3 番目のファイル（全 4）が入力にありません") in result.err
+    warnings = result.err.splitlines()[:-1]
+    assert all(line.startswith(say("vorlandix-cli: warning: ", "vorlandix-cli: 警告: "))
+               for line in warnings) and len(warnings) == 2, result
+    assert say("file set TAKE7 of 4 files: the inputs hold 3 of them (1, 2, 4)",
+               "ファイルセット TAKE7（全 4 ファイル）: 入力にあるのは 3 個です（1, 2, 4）") in result.err
     assert say(f"other.wav: belongs to file set TAKE8, not to TAKE7 of {names[0]}",
                f"other.wav: ファイルセット TAKE8 のファイルです（TAKE7 は {names[0]} のファイルセットです）"
                ) in result.err
     assert say("time reference", "タイムリファレンス") not in result.err
     result = run(tmp_path, "merge", "-o", "late-take.wav", names[0], names[1], "late.wav",
                  names[3])
-    assert result.code == 0 and say("not among", "入力にありません") not in result.err, result
+    assert result.code == 0 and say("file set", "ファイルセット") not in result.err, result
     assert say(f"late.wav: time reference {TIME_REFERENCE + 48000} differs from {names[0]}: "
                f"{TIME_REFERENCE}", f"late.wav: タイムリファレンス {TIME_REFERENCE + 48000} が "
                f"{names[0]} の {TIME_REFERENCE} と異なります") in result.err
@@ -201,12 +204,13 @@ def test_the_family_checks_warn_and_name_what_they_found(tmp_path):
     assert quiet.code == 0 and quiet.err == "", quiet
     if not PROGRAM.wine:
         japanese = run(tmp_path, "merge", "-o", "ja.wav", *names[:3], language="ja_JP.UTF-8")
-        assert "ファイルセット TAKE7: 4 番目のファイル（全 4）が入力にありません" in japanese.err
+        assert ("vorlandix-cli: 警告: ファイルセット TAKE7（全 4 ファイル）: 入力にあるのは 3 個です"
+                "（1, 2, 3）") in japanese.err
     plain = kit.pcm(kit.samples(FRAMES, 1, 3), 1, RATE, 3)
     kit.write(tmp_path / "bare.wav", plain)
     result = run(tmp_path, "merge", "--order", "set", "-o", "bare-take.wav", "bare.wav", *names)
-    assert say("bare.wav: has no FILE_SET_INDEX and follows the files that have one",
-               "bare.wav: FILE_SET_INDEX がないため、それを持つファイルの後に置きます") in result.err
+    assert say("warning: bare.wav: has no FILE_SET_INDEX and follows the files that have one",
+               "警告: bare.wav: FILE_SET_INDEX がないため、それを持つファイルの後に置きます") in result.err
     assert channels_read(tmp_path / "bare-take.wav", "int32")[4] == channels_read(
         tmp_path / "bare.wav", "int32")[0]
 

@@ -44,7 +44,7 @@ void PutInSetOrder(MergePlan* plan, MergeOutcome* outcome) {
   std::vector<PlanInput> ordered;
   for (size_t i : SetOrder(facts)) {
     ordered.push_back(plan->inputs[i]);
-    if (ordered.back().facts.fileSetIndex == 0) {
+    if (ordered.back().facts.fileSetIndex.empty()) {
       outcome->withoutSetIndex.push_back(ordered.size() - 1);
     }
   }
@@ -89,13 +89,13 @@ MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOpti
     return Fault(outcome, MergeFault::kDifferent);
   }
   std::vector<const WavDescription*> descriptions;
-  std::vector<TakeFacts> facts;
+  std::vector<FamilyMember> members;
   for (const PlanInput& input : plan->inputs) {
     descriptions.push_back(&input.description);
-    facts.push_back(input.facts);
+    members.push_back({input.facts, input.description.channels});
     outcome.frameBytes += input.description.blockAlign;
   }
-  outcome.family = CheckFamily(facts);
+  outcome.family = CheckFamily(members);
   if (!MergeFits(descriptions)) {
     return Fault(outcome, MergeFault::kFrameTooLarge);
   }

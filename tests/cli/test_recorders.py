@@ -1,0 +1,125 @@
+"""vorlandix-cli on the layouts real recorders and editors write, built here from their field
+values: a multitrack recorder's take of a stereo mix and one file per track, a polyphonic file
+beside its own mono tracks in one family, an editor's export that carries the recorder's iXML, a
+track list written for another file, and a bext time reference of 0 (no time known). Merges say
+what they find as warnings, never more; natively and under Wine."""
+import pytest
+
+import testkit as kit
+
+PROGRAM = kit.configured_program()
+WINE, run = PROGRAM.wine, PROGRAM.run_in
+RATE = 48000
+TEN_AM = 10 * 3600 * RATE
+FRAMES = 480
+WARNING = "vorlandix-cli: 警告: " if WINE else "vorlandix-cli: warning: "
+
+
+def say(english, japanese):
+    """A message as the program says it: natively in the C locale, under Wine in Japanese."""
+    return japanese if WINE else english
+
+
+def recorder_file(folder, name, family, total, index, tracks, seed=1, time_reference=TEN_AM,
+                  channels=None):
+    """A recorder's file of 24-bit samples: bext, and iXML with its FILE_SET and TRACK_LIST (one
+    TRACK per (recorder channel, name), interleaved in that order). Returns its data."""
+    channels = channels or len(tracks)
+    data = kit.pattern(FRAMES * channels * 3, seed)
+    entries = [(channel, k, track, "") for k, (channel, track) in enumerate(tracks, 1)]
+    kit.write(folder / name, kit.wav(kit.fmt(kit.PCM, channels, RATE, 24), data, before=(
+        kit.chunk(b"bext", kit.bext(name, time_reference, "A=PCM,F=48000,W=24\r\n")),
+        kit.chunk(b"iXML", kit.ixml(family, total, index, "25/1", tracks=entries,
+                                    names={"PROJECT": "Feature", "SCENE": "12A", "TAKE": "3",
+                                           "TAPE": "261220"})))))
+    return data
+
+
+TRACK_NAMES = {1: "Mix L", 2: "Mix R", 3: "Boom", 4: "Lav 1", 5: "Lav 2", 6: "Lav 3", 7: "Plant",
+               8: "Room L", 9: "Room R", 10: "Spare"}
+
+
+def nine_file_take(folder):
+    """The mix (index A, channels 1-2) and the tracks 3 to 10 (index = channel), TOTAL_FILES 9."""
+    names = ["T03_MIX.wav"]
+    recorder_file(folder, names[0], "UID-NINE", 9, "A", [(1, "Mix L"), (2, "Mix R")])
+    for channel in range(3, 11):
+        names.append(f"T03_{channel:02d}.wav")
+        recorder_file(folder, names[-1], "UID-NINE", 9, channel,
+                      [(channel, TRACK_NAMES[channel])], seed=channel)
+    return names
+
+
+def poly_and_tracks(folder):
+    """A polyphonic file (A of 1) and its two mono tracks (1 and 2 of 2), one family."""
+    poly = recorder_file(folder, "poly.wav", "UID-POLY", 1, "A", [(1, "Boom"), (2, "Lav")])
+    mono = [bytes(b"".join(poly[f * 6 + k * 3:f * 6 + k * 3 + 3] for f in range(FRAMES)))
+            for k in range(2)]
+    for k, (index, name) in enumerate([(1, "Boom"), (2, "Lav")]):
+        data = mono[k]
+        kit.write(folder / f"mono{index}.wav", kit.wav(kit.fmt(kit.PCM, 1, RATE, 24), data, before=(
+            kit.chunk(b"bext", kit.bext("mono", TEN_AM)),
+            kit.chunk(b"iXML", kit.ixml("UID-POLY", 2, index, "25/1",
+                                        tracks=[(index, 1, name, "")])))))
+    return poly
+
+
+def warnings(result):
+    assert result.code == 0, result
+    lines = result.err.splitlines()
+    assert say("merged", "まとめました") in lines[-1], result
+    assert all(line.startswith(WARNING) for line in lines[:-1]), result
+    return [line[len(WARNING):] for line in lines[:-1]]
+
+
+def test_a_whole_take_of_a_mix_and_its_tracks_merges_without_a_word(tmp_path):
+    names = nine_file_take(tmp_path)
+    assert warnings(run(tmp_path, "merge", "-o", "all.wav", *names)) == []
+    assert warnings(run(tmp_path, "merge", "-o", "set.wav", "--order", "set",
+                        *reversed(names))) == []
+    assert (tmp_path / "set.wav").read_bytes() == (tmp_path / "all.wav").read_bytes()
+    # One track left out: the set holds 8 of its 9 files, and says which it has.
+    assert warnings(run(tmp_path, "merge", "-o", "some.wav", *names[:5], *names[6:])) == [
+        say("file set UID-NINE of 9 files: the inputs hold 8 of them (A, 3, 4, 5, 6, 8, 9, 10)",
+            "ファイルセット UID-NINE（全 9 ファイル）: 入力にあるのは 8 個です（A, 3, 4, 5, 6, 8, 9, 10）")]
+
+
+def test_one_family_holds_the_polyphonic_file_and_its_tracks_as_sets_of_their_own(tmp_path):
+    poly_and_tracks(tmp_path)
+    assert warnings(run(tmp_path, "merge", "-o", "monos.wav", "mono1.wav", "mono2.wav")) == []
+    assert warnings(run(tmp_path, "merge", "-o", "both.wav", "poly.wav", "mono2.wav")) == [
+        say("file set UID-POLY of 2 files: the inputs hold 1 of them (2)",
+            "ファイルセット UID-POLY（全 2 ファイル）: 入力にあるのは 1 個です（2）"),
+        say("poly.wav and mono2.wav both hold the track Lav of one take",
+            "poly.wav と mono2.wav はどちらも同じテイクの トラック Lav を含んでいます")]
+
+
+def test_an_export_with_the_recorders_ixml_completes_the_set_and_is_named_as_a_copy(tmp_path):
+    poly_and_tracks(tmp_path)
+    # An editor's export of the poly: its iXML unchanged, a bext that knows no time (0).
+    recorder_file(tmp_path, "export.wav", "UID-POLY", 1, "A", [(1, "Boom"), (2, "Lav")], seed=7,
+                  time_reference=0)
+    assert warnings(run(tmp_path, "merge", "-o", "x.wav", "poly.wav", "export.wav")) == [
+        say("poly.wav and export.wav are both file A of file set UID-POLY: one file twice?",
+            "poly.wav と export.wav はどちらもファイル A（ファイルセット UID-POLY）です: "
+            "同じファイルが２つありませんか？")]
+
+
+def test_a_track_list_for_another_file_counts_no_members(tmp_path):
+    # Mono files whose track list names all four of the take's tracks: it describes neither.
+    four = [(k, TRACK_NAMES[k]) for k in (3, 4, 5, 6)]
+    for index in (1, 2):
+        recorder_file(tmp_path, f"t{index}.wav", "UID-FOUR", 4, index, four, seed=index,
+                      channels=1)
+    assert warnings(run(tmp_path, "merge", "-o", "x.wav", "t1.wav", "t2.wav")) == []
+
+
+def test_a_time_reference_of_0_is_no_time(tmp_path):
+    stereo = kit.fmt(kit.PCM, 2, RATE, 16)
+    for name, seed in (("a.wav", 1), ("b.wav", 2)):
+        kit.write(tmp_path / name, kit.wav(stereo, kit.samples(FRAMES, seed=seed),
+                                           before=[kit.chunk(b"bext", kit.bext("export", 0))]))
+    joined = run(tmp_path, "join", "-o", "out.wav", "a.wav", "b.wav")
+    assert joined.code == 0 and len(joined.err.splitlines()) == 1, joined
+    plan = run(tmp_path, "join", "-n", "-o", "out.wav", "a.wav", "b.wav")
+    assert "starts at" not in plan.out and plan.out.splitlines()[1].endswith("unknown"), plan
