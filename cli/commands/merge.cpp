@@ -147,9 +147,11 @@ void PrintPlan(const MergePlan& plan, const std::string& output) {
   std::printf("output: %s: %s, %" PRIu64 " data bytes, %" PRIu64 " frames, %.3f s, %s\n",
               output.c_str(), ContainerText(plan.layout), format.dataSize, frames,
               Seconds(format, frames), FormatSummary(format).c_str());
-  std::printf("metadata: %s\n", plan.metadata.empty()
-                                    ? "none"
-                                    : ("bext, iXML from " + plan.inputs.front().path).c_str());
+  std::string metadata = plan.keptBext ? "bext from " + plan.inputs.front().path : "";
+  if (plan.mergedIxml) {
+    metadata += std::string(metadata.empty() ? "" : ", ") + "iXML of the merged tracks";
+  }
+  std::printf("metadata: %s\n", metadata.empty() ? "none" : metadata.c_str());
 }
 
 }  // namespace

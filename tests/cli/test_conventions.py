@@ -240,10 +240,11 @@ def test_data_ending_in_part_of_a_frame_give_their_whole_frames(tmp_path):
     result = run(tmp_path, "join", "-o", "out.wav", "a.wav", "b.wav", "c.wav")
     assert result.code == 0, result
     lines = result.err.splitlines()
-    assert lines[0].startswith(PREFIX + "a.wav: ") and " 2 " in lines[0], result
-    assert lines[1].startswith(PREFIX + "c.wav: ") and " 1 " in lines[1], result
+    warning = PREFIX + ("警告: " if WINE else "warning: ")
+    assert lines[0].startswith(warning + "a.wav: ") and " 2 " in lines[0], result
+    assert lines[1].startswith(warning + "c.wav: ") and " 1 " in lines[1], result
     if not WINE:
-        assert lines[0] == PREFIX + "a.wav: the last 2 data bytes are not a whole frame of 4 " \
+        assert lines[0] == warning + "a.wav: the last 2 data bytes are not a whole frame of 4 " \
             "bytes and are left out"
     out = (tmp_path / "out.wav").read_bytes()
     assert struct.unpack_from("<I", out, 4)[0] == 36 + 840

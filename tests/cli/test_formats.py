@@ -70,11 +70,11 @@ def test_join_keeps_every_format_byte_for_byte(tmp_path, name, fmt_body, subtype
     tag, channels, rate = struct.unpack_from("<HHI", fmt_body)
     frames = (len(first) + len(second)) // align
     if tag == PCM:
-        # The canonical header, with a JUNK chunk that puts the data where the larger input's
-        # lie within a page.
+        # The canonical header, the first input's bext and iXML, and a JUNK chunk that puts the
+        # data where the larger input's lie within a page.
         assert data[:36] == (b"RIFF" + struct.pack("<I", len(data) - 8) + b"WAVE" +
                              chunk(b"fmt ", fmt_body[:16]))
-        assert [t for t, _, _ in chunks_of(data)] == [b"fmt ", b"JUNK", b"data"]
+        assert [t for t, _, _ in chunks_of(data)] == [b"fmt ", b"bext", b"iXML", b"JUNK", b"data"]
         assert data_position(out)[0] % 4096 == data_position(tmp_path / "a.wav")[0] % 4096
     else:
         chunks = chunks_of(data)

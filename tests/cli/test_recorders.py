@@ -3,7 +3,9 @@ values: a multitrack recorder's take of a stereo mix and one file per track, a p
 beside its own mono tracks in one family, an editor's export that carries the recorder's iXML, a
 track list written for another file, and a bext time reference of 0 (no time known). Merges say
 what they find as warnings, never more; natively and under Wine."""
-import pytest
+from xml.etree import ElementTree
+
+import soundfile
 
 import testkit as kit
 
@@ -70,6 +72,39 @@ def warnings(result):
     assert say("merged", "まとめました") in lines[-1], result
     assert all(line.startswith(WARNING) for line in lines[:-1]), result
     return [line[len(WARNING):] for line in lines[:-1]]
+
+
+def ixml_of(path):
+    data = path.read_bytes()
+    body, size = next((b, n) for tag, n, b in kit.chunks_of(data) if tag == b"iXML")
+    return ElementTree.fromstring(data[body:body + size])
+
+
+def track_list(document):
+    tracks = document.find("TRACK_LIST")
+    return tracks.find("TRACK_COUNT").text, [
+        tuple(track.find(tag).text or "" for tag in ("CHANNEL_INDEX", "INTERLEAVE_INDEX", "NAME",
+                                                     "FUNCTION"))
+        for track in tracks.findall("TRACK")]
+
+
+def test_a_merge_of_a_recorders_mono_tracks_is_its_polyphonic_file(tmp_path):
+    poly_and_tracks(tmp_path)
+    assert warnings(run(tmp_path, "merge", "-o", "merged.wav", "mono1.wav", "mono2.wav")) == []
+    merged, poly = tmp_path / "merged.wav", tmp_path / "poly.wav"
+    assert kit.data_bytes(merged) == kit.data_bytes(poly)
+    with soundfile.SoundFile(str(merged)) as m, soundfile.SoundFile(str(poly)) as p:
+        assert (m.channels, m.samplerate, m.frames) == (p.channels, p.samplerate, p.frames)
+        assert m.buffer_read(dtype="int32") == p.buffer_read(dtype="int32")
+    assert track_list(ixml_of(merged)) == track_list(ixml_of(poly)) == (
+        "2", [("1", "1", "Boom", ""), ("2", "2", "Lav", "")])
+    file_set = [(e.tag, e.text) for e in ixml_of(merged).find("FILE_SET")]
+    assert sorted(file_set) == sorted((e.tag, e.text) for e in ixml_of(poly).find("FILE_SET"))
+    # The nine-file take: the mix's two tracks, then each track's own, in frame order.
+    names = nine_file_take(tmp_path)
+    assert warnings(run(tmp_path, "merge", "-o", "take.wav", *names)) == []
+    count, tracks = track_list(ixml_of(tmp_path / "take.wav"))
+    assert (count, tracks) == ("10", [(str(k), str(k), TRACK_NAMES[k], "") for k in range(1, 11)])
 
 
 def test_a_whole_take_of_a_mix_and_its_tracks_merges_without_a_word(tmp_path):

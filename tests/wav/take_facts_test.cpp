@@ -6,6 +6,7 @@
 
 #include "tests/common/bytes.h"
 #include "tests/common/wav_builder.h"
+#include "wav/chunks/ixml_writer.h"
 #include "wav/chunks/take_facts.h"
 
 namespace vorlandix {
@@ -135,6 +136,45 @@ TEST(TakeFacts, ReadsTheTakesNamesAndItsTrackList) {
   counted.trackCount = 2;
   EXPECT_FALSE(TrackListMatches(counted, 3));
   EXPECT_FALSE(TrackListMatches(TakeFacts{}, 0)) << "no list describes nothing";
+}
+
+// A merged file's iXML: the first input's document with the merged file's FILE_SET and
+// TRACK_LIST in place of its own, read back as any recorder's file is.
+TEST(MergedIxml, DescribesTheMergedTracksInTheFirstInputsDocument) {
+  TakeFacts poly = FactsOf(
+      WavBuilder().Chunk("iXML", Text(kPolyIxml)).Fmt({1, 2, 48000, 16}).Data(Samples(8)).Bytes());
+  TakeFacts foreign = poly;  // a list for another file: its channel is named by its place
+  TakeFacts bare;
+  std::vector<MergedTrack> tracks = MergedTracks({&poly, &foreign, &bare}, {2, 1, 1});
+  ASSERT_EQ(tracks.size(), 4u);
+  EXPECT_EQ(tracks[1].channelIndex + tracks[1].name + tracks[1].function, "2Lav 1");
+  EXPECT_EQ(tracks[2].channelIndex + tracks[2].name, "3");
+  EXPECT_EQ(tracks[3].channelIndex + tracks[3].name, "4");
+
+  std::string xml = MergedIxml(kPolyIxml, tracks, "F9");
+  EXPECT_EQ(xml.find("<FILE_SET>"), xml.rfind("<FILE_SET>")) << xml;
+  EXPECT_EQ(xml.find("<TRACK_LIST>"), xml.rfind("<TRACK_LIST>")) << xml;
+  TakeFacts merged = FactsOf(
+      WavBuilder().Chunk("iXML", Text(xml)).Fmt({1, 4, 48000, 16}).Data(Samples(16)).Bytes());
+  EXPECT_EQ(merged.scene, "12A");
+  EXPECT_EQ(merged.familyUid, "F9");
+  EXPECT_EQ(merged.totalFiles, 1u);
+  EXPECT_EQ(merged.fileSetIndex, "A");
+  EXPECT_TRUE(TrackListMatches(merged, 4));
+  EXPECT_EQ(merged.tracks[0].name, "Boom");
+  EXPECT_EQ(merged.tracks[0].function, "MID");
+  EXPECT_EQ(merged.tracks[3].interleaveIndex, 4u);
+
+  // No document to start from, and no family: a new document whose file set names none.
+  TakeFacts fresh = FactsOf(WavBuilder()
+                                .Chunk("iXML", Text(MergedIxml("", tracks, "")))
+                                .Fmt({1, 4, 48000, 16})
+                                .Data(Samples(16))
+                                .Bytes());
+  EXPECT_TRUE(fresh.hasIxml);
+  EXPECT_EQ(fresh.familyUid, "");
+  EXPECT_EQ(fresh.fileSetIndex, "A");
+  EXPECT_TRUE(TrackListMatches(fresh, 4));
 }
 
 TEST(TakeFacts, XmlElementTextTakesTheFirstWholeElement) {

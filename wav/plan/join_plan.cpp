@@ -35,6 +35,16 @@ PlanOutcome PlaceCues(const std::vector<std::string>& labels, JoinPlan* plan) {
   return {};
 }
 
+// Through the descriptor the input was described through, where it is kept: each input is
+// opened once.
+bool ReadFirstMetadata(const PlanInput& first, WavDescription* format, KeptMetadata* kept) {
+  if (first.fd == 0) {
+    return ReadMetadataChunksOf(first.path.c_str(), format, kept);
+  }
+  PositionedSource source(first.fd, format->fileLength);
+  return ReadMetadataChunks(source, format, kept);
+}
+
 }  // namespace
 
 OutputHeader PlannedHeader(const JoinPlan& plan, uint64_t dataSize) {
@@ -94,7 +104,7 @@ PlanOutcome PlanWideJoin(std::vector<PlanInput> inputs, const WidePlanOptions& o
   plan->dataOffsetWanted = CommonDataOffset(inputs, *plan);
   if (options.keepMetadata) {
     KeptMetadata kept;
-    if (!ReadMetadataChunksOf(inputs.front().path.c_str(), &plan->format, &kept)) {
+    if (!ReadFirstMetadata(inputs.front(), &plan->format, &kept)) {
       return {PlanFault::kMetadataUnreadable, 0, 0};
     }
     plan->metadata = std::move(kept.chunks);

@@ -1,20 +1,27 @@
 #include "wav/plan/merge_plan.h"
 
+#include <string>
+
+#include "wav/chunks/ixml_writer.h"
 #include "wav/chunks/metadata_chunks.h"
 #include "wav/format/byte_order.h"
+#include "wav/format/chunk_writer.h"
 
 namespace vorlandix {
 namespace {
 
-// The first input's bext and iXML chunks, whole and byte for byte, in that order: the tracks of
-// one take share its time reference, and its iXML names the take. Its LIST/INFO stays behind, and
-// a chunk too large to keep is left out and said so.
-bool ReadMergeMetadata(const char* path, WavDescription* description, MergePlan* plan) {
+// The first input's bext chunk, whole and byte for byte: the tracks of one take share its time
+// reference. Where the inputs have iXML, a document that describes the merged file, made from the
+// first input's (see ixml_writer.h). Its LIST/INFO stays behind, and a chunk too large to keep
+// is left out and said so.
+bool ReadMergeMetadata(const FamilyReport& family, MergePlan* plan) {
+  WavDescription first = plan->inputs.front().description;
   KeptMetadata kept;
-  if (!ReadMetadataChunksOf(path, description, &kept)) {
+  if (!ReadMetadataChunksOf(plan->inputs.front().path.c_str(), &first, &kept)) {
     return false;
   }
   const std::vector<uint8_t>& all = kept.chunks;
+  std::string base;
   // The chunks lie whole one after the other: id, size, body and the pad of an odd body.
   for (size_t at = 0; at + 8 <= all.size();) {
     const uint32_t id = LoadLe32(all.data() + at);
@@ -23,8 +30,11 @@ bool ReadMergeMetadata(const char* path, WavDescription* description, MergePlan*
     if (at + whole > all.size()) {
       return false;
     }
-    if (id == FourCc("bext") || id == FourCc("iXML")) {
+    if (id == FourCc("bext")) {
       plan->metadata.insert(plan->metadata.end(), all.begin() + at, all.begin() + at + whole);
+      plan->keptBext = true;
+    } else if (id == FourCc("iXML")) {
+      base.assign(all.begin() + at + 8, all.begin() + at + 8 + size);
     }
     at += whole;
   }
@@ -32,6 +42,22 @@ bool ReadMergeMetadata(const char* path, WavDescription* description, MergePlan*
     if (chunk.kind != kListInfoChunk) {
       plan->metadataLeftOut.push_back(chunk);
     }
+  }
+  std::vector<const TakeFacts*> facts;
+  std::vector<uint32_t> channels;
+  bool anyIxml = false;
+  for (const PlanInput& input : plan->inputs) {
+    facts.push_back(&input.facts);
+    channels.push_back(input.description.channels);
+    anyIxml = anyIxml || input.facts.hasIxml;
+  }
+  if (anyIxml) {
+    const std::string uid =
+        family.hasFamily ? plan->inputs[family.familyInput].facts.familyUid : std::string();
+    const std::string xml = MergedIxml(base, MergedTracks(facts, channels), uid);
+    ChunkWriter(&plan->metadata)
+        .Chunk(FourCc("iXML"), reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+    plan->mergedIxml = true;
   }
   return true;
 }
@@ -101,8 +127,7 @@ MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOpti
   }
   plan->format = MergedFormat(descriptions);
   if (options.keepMetadata) {
-    WavDescription first = plan->inputs.front().description;
-    if (!ReadMergeMetadata(plan->inputs.front().path.c_str(), &first, plan)) {
+    if (!ReadMergeMetadata(outcome.family, plan)) {
       return Fault(outcome, MergeFault::kMetadataUnreadable);
     }
   }
