@@ -114,9 +114,8 @@ void AddMerge(CLI::App& app, Options* o, Parsed* p) {
   CLI::App* merge = app.add_subcommand(
       "merge", "put the tracks of one take, frame by frame, into one file of all their channels");
   AddOutputOptions(merge, "merge", o);
-  AddMetadataOptions(merge,
-                     "the first input's bext and an iXML chunk that describes the merged tracks",
-                     p);
+  AddMetadataOptions(
+      merge, "the first input's bext and an iXML chunk that describes the merged tracks", p);
   merge->add_option("--order", p->order,
                     "given (the default) or set: sort the inputs by their iXML FILE_SET_INDEX");
   AddContainerOptions(merge, "merge", p);

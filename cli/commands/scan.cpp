@@ -23,13 +23,18 @@ int RunScan(const Options& options, Reporter& reporter) {
   for (const std::string& name : names) {
     std::string path = options.folder + "/" + name;
     WavDescription d;
-    DescribeWav(path.c_str(), &d);
+    TakeFacts facts;
+    if (options.json) {
+      DescribeWithTakeFacts(path.c_str(), &d, &facts);
+    } else {
+      DescribeWav(path.c_str(), &d);
+    }
     if (options.paths) {
       if (d.problem == WavProblem::kNone) {
         std::printf("%s\n", PathToUtf8(path.c_str()).c_str());
       }
     } else {
-      std::string line = options.json ? JsonLine(path, d) : TextLine(path, d, reporter);
+      std::string line = options.json ? JsonLine(path, d, facts) : TextLine(path, d, reporter);
       std::printf("%s\n", line.c_str());
     }
   }

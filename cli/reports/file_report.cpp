@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/reports/json.h"
+#include "cli/reports/take_report.h"
 #include "cli/terminal/terminal_text.h"
 #include "wav/format/format_text.h"
 
@@ -92,7 +93,7 @@ std::string TextLine(const std::string& path, const WavDescription& d, const Rep
   return line;
 }
 
-std::string JsonLine(const std::string& path, const WavDescription& d) {
+std::string JsonLine(const std::string& path, const WavDescription& d, const TakeFacts& facts) {
   bool usable = d.problem == WavProblem::kNone;
   Reporter english(Language::kEnglish, false);
   std::string line = "{\"path\":" + JsonString(PathToUtf8(path.c_str()));
@@ -106,9 +107,9 @@ std::string JsonLine(const std::string& path, const WavDescription& d) {
       unsigned{d.formatTag}, unsigned{d.channels}, d.sampleRate, d.byteRate, unsigned{d.blockAlign},
       unsigned{d.bitsPerSample}, unsigned{d.validBits}, d.channelMask);
   line += Printf(",\"dataOffset\":%" PRId64 ",\"dataSize\":%" PRIu64 ",\"dataPresent\":%" PRIu64
-                 ",\"frames\":%" PRIu64 ",\"duration\":%.6f}",
+                 ",\"frames\":%" PRIu64 ",\"duration\":%.6f",
                  d.dataOffset, d.dataSize, d.dataPresent, Frames(d), DurationSeconds(d));
-  return line;
+  return line + TakeJsonFields(facts, d) + "}";
 }
 
 }  // namespace vorlandix::cli

@@ -3,6 +3,7 @@ values: a multitrack recorder's take of a stereo mix and one file per track, a p
 beside its own mono tracks in one family, an editor's export that carries the recorder's iXML, a
 track list written for another file, and a bext time reference of 0 (no time known). Merges say
 what they find as warnings, never more; natively and under Wine."""
+import json
 from xml.etree import ElementTree
 
 import soundfile
@@ -158,3 +159,43 @@ def test_a_time_reference_of_0_is_no_time(tmp_path):
     assert joined.code == 0 and len(joined.err.splitlines()) == 1, joined
     plan = run(tmp_path, "join", "-n", "-o", "out.wav", "a.wav", "b.wav")
     assert "starts at" not in plan.out and plan.out.splitlines()[1].endswith("unknown"), plan
+
+
+def test_info_shows_the_take(tmp_path):
+    poly_and_tracks(tmp_path)
+    four = [(k, TRACK_NAMES[k]) for k in (3, 4, 5, 6)]
+    recorder_file(tmp_path, "t1.wav", "UID-FOUR", 4, 1, four, channels=1)
+    kit.write(tmp_path / "plain.wav", kit.pcm(kit.samples(10)))
+    result = run(tmp_path, "info", "poly.wav", "mono2.wav", "t1.wav", "plain.wav")
+    assert result.code == 0, result
+    lines = result.out.splitlines()
+    assert lines[1:6] == [
+        "  time reference: 1728000000 samples (10:00:00.000 at 48000 Hz)",
+        "  timecode: 10:00:00:00 at 25/1 fps",
+        "  take: project Feature, scene 12A, take 3, tape 261220",
+        "  file set: UID-POLY, file A of 1",
+        "  tracks: Boom (channel 1), Lav (channel 2)"]
+    assert lines[6].startswith("mono2.wav: ") and lines[9:11] == [
+        "  file set: UID-POLY, file 2 of 2", "  tracks: Lav (channel 2)"]
+    assert lines[-3:] == [
+        "  tracks: Boom (channel 3), Lav 1 (channel 4), Lav 2 (channel 5), Lav 3 (channel 6)",
+        "  the track list (4 tracks, 4 entries) disagrees with the file's 1 channels: it "
+        "describes another file", "plain.wav: 44100Hz 16Bit Stereo, 40 data bytes at 44, 10 "
+        "frames, 0.000 s"]
+    kit.write(tmp_path / "text.wav", b"no wave")
+    records = [json.loads(line) for line in run(
+        tmp_path, "info", "--json", "poly.wav", "t1.wav", "plain.wav", "text.wav").out.splitlines()]
+    assert len({tuple(r) for r in records}) == 1, "one set of keys for every record"
+    poly, t1, plain, text = records
+    assert {k: poly[k] for k in ("timeReference", "timecode", "scene", "take", "tape",
+                                 "family")} == {
+        "timeReference": TEN_AM, "timecode": "10:00:00:00", "scene": "12A", "take": "3",
+        "tape": "261220", "family": {"uid": "UID-POLY", "index": "A", "totalFiles": 1}}
+    assert [(t["channelIndex"], t["interleaveIndex"], t["name"]) for t in poly["tracks"]] == [
+        ("1", 1, "Boom"), ("2", 2, "Lav")]
+    assert (poly["tracksMatchChannels"], t1["tracksMatchChannels"]) == (True, False)
+    for record in (plain, text):
+        assert all(record[k] is None for k in ("timeReference", "timecode", "scene", "take",
+                                               "tape", "family", "tracks")), record
+    scanned = [json.loads(line) for line in run(tmp_path, "scan", "--json", ".").out.splitlines()]
+    assert next(r for r in scanned if r["path"].endswith("poly.wav"))["family"] == poly["family"]

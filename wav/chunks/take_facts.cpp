@@ -207,6 +207,21 @@ bool ReadTakeFactsOf(const char* path, WavDescription* d, TakeFacts* facts) {
   return read;
 }
 
+void DescribeWithTakeFacts(const char* path, WavDescription* d, TakeFacts* facts) {
+  *facts = {};
+  int fd = DescribeWavOpen(path, d);
+  if (fd == 0) {
+    return;
+  }
+  if (d->problem == WavProblem::kNone || d->problem == WavProblem::kUnfinalized) {
+    PositionedSource source(fd, d->fileLength);
+    if (!ReadTakeFacts(source, d, facts)) {
+      *facts = {};
+    }
+  }
+  FileClose(fd);
+}
+
 std::string Timecode(uint64_t samples, uint32_t sampleRate, const TimecodeRate& rate) {
   if (rate.numerator == 0 || sampleRate == 0) {
     return {};

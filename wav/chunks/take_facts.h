@@ -72,6 +72,9 @@ constexpr uint32_t kMaxTakeFactsXml = 1u << 20;
 // description locates cannot be read.
 bool ReadTakeFacts(ByteSource& source, WavDescription* description, TakeFacts* facts);
 bool ReadTakeFactsOf(const char* path, WavDescription* description, TakeFacts* facts);
+// Describes the file and, where it is usable (or unfinalized), reads its facts through the same
+// open file; a file whose facts cannot be read has none.
+void DescribeWithTakeFacts(const char* path, WavDescription* description, TakeFacts* facts);
 
 // The text between <tag> and </tag> of the first such element inside `xml`, trimmed of white
 // space; empty when there is none.

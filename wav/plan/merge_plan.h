@@ -21,9 +21,9 @@ struct MergePlan {
   std::vector<PlanInput> inputs;  // in the output's order, with what each says of its take
   WavDescription format{};        // MergedFormat of the inputs
   HeaderLayout layout = HeaderLayout::kRiff;
-  std::vector<uint8_t> metadata;  // whole chunks between the fmt chunk and the data
-  bool keptBext = false;          // the first input's bext chunk is among them
-  bool mergedIxml = false;        // and an iXML chunk of the merged tracks
+  std::vector<uint8_t> metadata;              // whole chunks between the fmt chunk and the data
+  bool keptBext = false;                      // the first input's bext chunk is among them
+  bool mergedIxml = false;                    // and an iXML chunk of the merged tracks
   std::vector<LeftOutChunk> metadataLeftOut;  // the first input's, too large to keep
   // A stream (standard output) to write to instead of a file, or -1. A stream takes every byte
   // as it is written: it has no name to give and nothing to flush or delete.
@@ -34,7 +34,7 @@ struct MergePlan {
 OutputHeader PlannedMergeHeader(const MergePlan& plan, HeaderLayout layout);
 
 struct MergePlanOptions {
-  bool setOrder = false;      // FILE_SET_INDEX order instead of the order given
+  bool setOrder = false;  // FILE_SET_INDEX order instead of the order given
   // The first track's bext chunk, and an iXML chunk that describes the merged tracks.
   bool keepMetadata = false;
   ContainerChoice container = ContainerChoice::kWhenNeeded;
