@@ -64,6 +64,13 @@ std::string FormatSummary(const WavDescription& d) {
   if (d.kind == SampleKind::kFloat) {
     text += " float";
   }
+  // Plain PCM in containers wider than its samples.
+  const unsigned sampleBytes = (unsigned{d.bitsPerSample} + 7) / 8;
+  if (d.channels != 0 && d.formatTag == kWaveFormatPcm && d.blockAlign % d.channels == 0 &&
+      d.blockAlign / d.channels > sampleBytes) {
+    text += Printf(" (%u bits in %u bytes)", unsigned{d.bitsPerSample},
+                   static_cast<unsigned>(d.blockAlign / d.channels));
+  }
   // Extensible files that agree on the common fields can still differ here.
   if (d.formatTag == kWaveFormatExtensible) {
     text += Printf(" extensible (%u valid bits, channel mask 0x%X)", unsigned{d.validBits},

@@ -68,7 +68,7 @@ class Join {
         riffLimit_(PlannedDataLimit(plan)) {}
 
   bool Run() {
-    if (plan_.entries.size() < 2) {
+    if (plan_.entries.size() < plan_.rule->FewestEntries()) {
       return Stop(JoinMessage::kFewerThanTwoEntries);
     }
     // Refused before anything is asked or created: the header could not state such a size.

@@ -119,10 +119,18 @@ void NoteMetadata(BlockReader& reader, const ChunkHeader& chunk, WavDescription*
 }
 
 // Whether the format can describe samples at all: channels, a rate, and frames of whole samples.
+// A frame of whole samples. Plain PCM may hold its samples in containers wider than themselves
+// (24 bits in 4 bytes, 16 bits in a 4-byte block of one channel), as writers do and readers
+// take; every other format's block is its channels' samples exactly.
 bool DescribesAudio(const WavDescription& d) {
   uint32_t sampleBytes = (uint32_t{d.bitsPerSample} + 7) / 8;
-  return d.channels > 0 && d.sampleRate > 0 && d.blockAlign > 0 &&
-         d.blockAlign == d.channels * sampleBytes;
+  if (d.channels == 0 || d.sampleRate == 0 || d.blockAlign == 0) {
+    return false;
+  }
+  if (d.formatTag == kWaveFormatPcm) {
+    return d.blockAlign % d.channels == 0 && d.blockAlign / d.channels >= sampleBytes;
+  }
+  return d.blockAlign == d.channels * sampleBytes;
 }
 
 class Walk {

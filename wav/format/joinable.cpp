@@ -21,12 +21,36 @@ uint64_t JoinableDataSize(const WavDescription& d, bool ignoreLength) {
   return WholeFrameBytes(static_cast<uint64_t>(d.fileLength - d.dataOffset), d.blockAlign);
 }
 
+namespace {
+
+// The speakers plain PCM of so many channels implies: front centre for one, front left and right
+// for two; none for more.
+uint32_t ImpliedMask(uint16_t channels) {
+  return channels == 1 ? 0x4 : channels == 2 ? 0x3 : 0;
+}
+
+// Whether an extensible PCM format holds the samples of a plain PCM one: the same bits, all of
+// them valid, and a channel mask that plain PCM implies (or none).
+bool SameAsPlainPcm(const WavDescription& extensible, const WavDescription& plain) {
+  return plain.formatTag == kWaveFormatPcm && extensible.kind == SampleKind::kPcm &&
+         extensible.validBits == extensible.bitsPerSample &&
+         (extensible.channelMask == 0 || extensible.channelMask == ImpliedMask(plain.channels));
+}
+
+}  // namespace
+
 bool SameSamples(const WavDescription& a, const WavDescription& b) {
-  bool common = a.formatTag == b.formatTag && a.channels == b.channels &&
-                a.sampleRate == b.sampleRate && a.blockAlign == b.blockAlign &&
-                a.bitsPerSample == b.bitsPerSample;
-  if (!common || a.formatTag != kWaveFormatExtensible) {
-    return common;
+  bool common = a.channels == b.channels && a.sampleRate == b.sampleRate &&
+                a.blockAlign == b.blockAlign && a.bitsPerSample == b.bitsPerSample;
+  if (!common) {
+    return false;
+  }
+  if (a.formatTag != b.formatTag) {
+    return (a.formatTag == kWaveFormatExtensible && SameAsPlainPcm(a, b)) ||
+           (b.formatTag == kWaveFormatExtensible && SameAsPlainPcm(b, a));
+  }
+  if (a.formatTag != kWaveFormatExtensible) {
+    return true;
   }
   return a.validBits == b.validBits && a.channelMask == b.channelMask &&
          std::memcmp(a.subformat, b.subformat, sizeof a.subformat) == 0;

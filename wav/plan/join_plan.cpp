@@ -97,7 +97,7 @@ PlanOutcome PlanWideJoin(std::vector<PlanInput> inputs, const WidePlanOptions& o
     timings.push_back({input.facts, FrameCount(input.description, size)});
   }
   if (inputs.empty()) {
-    return {};  // the engine refuses a join of fewer than two entries
+    return {};  // the engine refuses a join of no entries
   }
   plan->continuity = LinkTakes(timings, inputs.front().description.sampleRate);
   plan->format = inputs.front().description;

@@ -1,5 +1,6 @@
 #include "wav/plan/merge_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "wav/format/byte_order.h"
@@ -97,8 +98,11 @@ WavDescription MergedFormat(const std::vector<const WavDescription*>& inputs) {
   const auto blockAlign = static_cast<uint16_t>(FrameBytes(inputs));
   const bool pcm = first.kind == SampleKind::kPcm;
   const uint16_t valid = ValidBits(first);
-  const bool extensible =
-      channels > 2 || (pcm && first.bitsPerSample > 16) || valid != first.bitsPerSample;
+  // Samples in containers wider than themselves are stated as extensible files state them: the
+  // container's bits, and the samples' as the valid bits.
+  const auto bits =
+      static_cast<uint16_t>(std::max<unsigned>(first.bitsPerSample, SampleBytes(first) * 8u));
+  const bool extensible = channels > 2 || (pcm && bits > 16) || valid != bits;
   const uint16_t tag = pcm ? kWaveFormatPcm : kWaveFormatIeeeFloat;
 
   uint8_t body[kMaxFormatBody] = {};
@@ -107,7 +111,7 @@ WavDescription MergedFormat(const std::vector<const WavDescription*>& inputs) {
   StoreLe32(body + 4, first.sampleRate);
   StoreLe32(body + 8, first.sampleRate * blockAlign);
   StoreLe16(body + 12, blockAlign);
-  StoreLe16(body + 14, first.bitsPerSample);
+  StoreLe16(body + 14, bits);
   uint32_t size = pcm ? kFormatBytes : kPlainFloatBody;
   if (extensible) {
     StoreLe16(body + 16, kExtensibleExtension);
