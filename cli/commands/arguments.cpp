@@ -114,6 +114,8 @@ void AddMerge(CLI::App& app, Options* o, Parsed* p) {
   CLI::App* merge = app.add_subcommand(
       "merge", "put the tracks of one take, frame by frame, into one file of all their channels");
   AddOutputOptions(merge, "merge", o);
+  merge->add_flag("--json", o->json,
+                  "print the plan (with -n) or the result as JSON, one object a line");
   AddMetadataOptions(
       merge, "the first input's bext and an iXML chunk that describes the merged tracks", p);
   merge->add_option("--order", p->order,

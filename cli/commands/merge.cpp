@@ -1,8 +1,7 @@
-// vorlandix-cli merge -o OUT [-f] [-n] [--keep-metadata] [--order given|set] [--rf64 | --no-rf64]
-// FILE...: the tracks of one take, frame by frame, in one file of all their channels. Every
-// input is described once; the plan, made in wav/, says what differs and where the tracks are
-// not one whole family of the recorder's; the merge writer does the rest.
-#include <cinttypes>
+// vorlandix-cli merge -o OUT [-f] [-n] [--json] [--no-metadata] [--order given|set]
+// [--rf64 | --no-rf64] FILE...: the tracks of one take, frame by frame, in one file of all their
+// channels. Every input is described once; the plan, made in wav/, says what differs and where the
+// tracks are not one whole family of the recorder's; the merge writer does the rest.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,8 +9,6 @@
 #include "cli/commands/commands.h"
 #include "cli/commands/inputs.h"
 #include "cli/commands/terminal_services.h"
-#include "cli/reports/file_report.h"
-#include "cli/reports/json.h"
 #include "cli/reports/merge_report.h"
 #include "cli/terminal/progress_bar.h"
 #include "cli/terminal/system_names.h"
@@ -113,47 +110,6 @@ bool MakePlan(const std::vector<PlanInput>& inputs, const Options& options, Repo
   return false;
 }
 
-double Seconds(const WavDescription& format, uint64_t frames) {
-  return format.sampleRate == 0
-             ? 0.0
-             : static_cast<double>(frames) / static_cast<double>(format.sampleRate);
-}
-
-// What the merge would write, on stdout, in the words of join's plan: each input with its
-// format, frames, start on the recorder's clock, place in its file set and the channels it
-// gives; the output; where the kept metadata come from.
-void PrintPlan(const MergePlan& plan, const std::string& output) {
-  unsigned channel = 1;
-  for (size_t i = 0; i < plan.inputs.size(); ++i) {
-    const PlanInput& input = plan.inputs[i];
-    const WavDescription& d = input.description;
-    const uint64_t frames = FrameCount(d, d.dataSize);
-    std::string line = Printf("input %llu: %s: %s, %" PRIu64 " frames, %.3f s",
-                              static_cast<unsigned long long>(i + 1), input.path.c_str(),
-                              FormatSummary(d).c_str(), frames, Seconds(d, frames));
-    if (input.facts.hasTimeReference) {
-      line += Printf(", starts at %" PRIu64, input.facts.timeReference);
-    }
-    if (!input.facts.fileSetIndex.empty()) {
-      line += Printf(", file %s of %u of set %s", input.facts.fileSetIndex.c_str(),
-                     unsigned{input.facts.totalFiles}, input.facts.familyUid.c_str());
-    }
-    const unsigned last = channel + d.channels - 1;
-    std::printf("%s, channels %u-%u\n", line.c_str(), channel, last);
-    channel = last + 1;
-  }
-  const WavDescription& format = plan.format;
-  const uint64_t frames = FrameCount(format, format.dataSize);
-  std::printf("output: %s: %s, %" PRIu64 " data bytes, %" PRIu64 " frames, %.3f s, %s\n",
-              output.c_str(), ContainerText(plan.layout), format.dataSize, frames,
-              Seconds(format, frames), FormatSummary(format).c_str());
-  std::string metadata = plan.keptBext ? "bext from " + plan.inputs.front().path : "";
-  if (plan.mergedIxml) {
-    metadata += std::string(metadata.empty() ? "" : ", ") + "iXML of the merged tracks";
-  }
-  std::printf("metadata: %s\n", metadata.empty() ? "none" : metadata.c_str());
-}
-
 }  // namespace
 
 int RunMerge(const Options& options, Reporter& reporter) {
@@ -170,7 +126,7 @@ int RunMerge(const Options& options, Reporter& reporter) {
     return kExitFailure;
   }
   if (options.dryRun) {
-    PrintPlan(plan, options.output);
+    PrintMergePlan(plan, options.output, options.json);
     return kExitOk;
   }
   if (options.output == "-") {
@@ -184,6 +140,9 @@ int RunMerge(const Options& options, Reporter& reporter) {
   });
   bool merged = MergeWavs(plan, services);
   reporter.SetProgressBar(nullptr);
+  if (merged && options.json && plan.streamOutput < 0) {
+    PrintMergeResult(plan, options.output);
+  }
   return merged ? kExitOk : kExitFailure;
 }
 

@@ -13,9 +13,18 @@
 namespace vorlandix::cli {
 
 int RunScan(const Options& options, Reporter& reporter) {
-  if (!IsReadableFolder(options.folder)) {
-    reporter.Error(Msg::kFolderUnreadable, options.folder.c_str());
-    return kExitFailure;
+  switch (FolderStateOf(options.folder)) {
+    case FolderState::kReadable:
+      break;
+    case FolderState::kMissing:
+      reporter.Error(Msg::kFolderMissing, options.folder.c_str());
+      return kExitFailure;
+    case FolderState::kNotAFolder:
+      reporter.Error(Msg::kNotAFolder, options.folder.c_str());
+      return kExitFailure;
+    case FolderState::kUnreadable:
+      reporter.Error(Msg::kFolderUnreadable, options.folder.c_str());
+      return kExitFailure;
   }
   std::vector<std::string> names;
   ForEachWavName(options.folder, [&](const char* name) { names.emplace_back(name); });

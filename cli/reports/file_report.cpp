@@ -16,18 +16,6 @@ bool KnowsContainer(const WavDescription& d) {
          d.problem != WavProblem::kUnreadable && d.problem != WavProblem::kNotWave;
 }
 
-const char* ContainerName(WavContainer container) {
-  switch (container) {
-    case WavContainer::kRf64:
-      return "RF64";
-    case WavContainer::kBw64:
-      return "BW64";
-    case WavContainer::kRiff:
-      break;
-  }
-  return "RIFF";
-}
-
 const char* KindName(SampleKind kind) {
   switch (kind) {
     case SampleKind::kPcm:
@@ -50,6 +38,18 @@ std::string JsonOrNull(const char* text) {
 }
 
 }  // namespace
+
+const char* ContainerName(WavContainer container) {
+  switch (container) {
+    case WavContainer::kRf64:
+      return "RF64";
+    case WavContainer::kBw64:
+      return "BW64";
+    case WavContainer::kRiff:
+      break;
+  }
+  return "RIFF";
+}
 
 std::string FormatSummary(const WavDescription& d) {
   WavInfo info{};
@@ -85,6 +85,11 @@ std::string FormatSummary(const WavDescription& d) {
 double DurationSeconds(const WavDescription& d) {
   return d.sampleRate == 0 ? 0.0
                            : static_cast<double>(Frames(d)) / static_cast<double>(d.sampleRate);
+}
+
+std::string JsonSampleFields(const WavDescription& d) {
+  return Printf("\"channels\":%u,\"sampleRate\":%" PRIu32 ",\"bitsPerSample\":%u",
+                unsigned{d.channels}, d.sampleRate, unsigned{d.bitsPerSample});
 }
 
 std::string TextLine(const std::string& path, const WavDescription& d, const Reporter& reporter) {

@@ -13,8 +13,14 @@ namespace vorlandix::cli {
 // 0x3F)"; "float" follows the channels of float samples, and the container leads when it is not
 // RIFF ("RF64 48000Hz 32Bit Stereo float").
 std::string FormatSummary(const WavDescription& d);
+// "RIFF", "RF64" or "BW64".
+const char* ContainerName(WavContainer container);
 // Seconds of sound in the data the file holds.
 double DurationSeconds(const WavDescription& d);
+
+// "\"channels\":2,\"sampleRate\":48000,\"bitsPerSample\":24": the fields every record of a
+// file's samples gives, in every command.
+std::string JsonSampleFields(const WavDescription& d);
 
 // "PATH: FORMAT, N data bytes at OFFSET, F frames, S s", or "PATH: REASON".
 std::string TextLine(const std::string& path, const WavDescription& d, const Reporter& reporter);

@@ -21,9 +21,14 @@ double Seconds(const JoinPlan& plan, uint64_t samples) {
   return rate == 0 ? 0.0 : static_cast<double>(samples) / rate;
 }
 
-// The entry's own format (its container included), or the plan's where it was not described.
+// The entry's own description, or the plan's format where it was not described.
+const WavDescription& EntryDescription(const JoinPlan& plan, size_t entry) {
+  return entry < plan.described.size() ? plan.described[entry] : plan.format;
+}
+
+// The entry's own format (its container included).
 std::string EntryFormat(const JoinPlan& plan, size_t entry) {
-  return FormatSummary(entry < plan.described.size() ? plan.described[entry] : plan.format);
+  return FormatSummary(EntryDescription(plan, entry));
 }
 
 const TakeFacts& Facts(const JoinPlan& plan, size_t entry) {
@@ -96,6 +101,8 @@ std::string JsonInput(const JoinPlan& plan, size_t i) {
   return Printf("{\"type\":\"input\",\"index\":%llu,\"path\":", Count(i + 1)) +
          JsonString(PathToUtf8(plan.entries[i].path.c_str())) +
          ",\"format\":" + JsonString(EntryFormat(plan, i)) +
+         ",\"container\":" + JsonString(ContainerName(EntryDescription(plan, i).container)) + "," +
+         JsonSampleFields(EntryDescription(plan, i)) +
          Printf(",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f",
                 plan.entries[i].recordedSize, frames, Seconds(plan, frames)) +
          ",\"timeReference\":" +
@@ -180,7 +187,7 @@ void PrintPlan(const JoinPlan& plan, const std::string& output, bool json) {
   if (json) {
     std::string line =
         "{\"type\":\"output\",\"path\":" + JsonString(PathToUtf8(output.c_str())) +
-        ",\"container\":" + JsonString(ContainerOf(plan)) +
+        ",\"container\":" + JsonString(ContainerOf(plan)) + "," + JsonSampleFields(plan.format) +
         Printf(",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f,\"fits\":%s",
                plan.estimatedDataSize, frames, Seconds(plan, frames),
                plan.estimatedDataSize <= PlannedDataLimit(plan) ? "true" : "false") +
@@ -211,7 +218,7 @@ void PrintResult(const JoinPlan& plan, const std::string& output) {
   std::string line =
       "{\"type\":\"result\",\"path\":" + JsonString(PathToUtf8(output.c_str())) +
       Printf(",\"joined\":true,\"inputs\":%llu,\"container\":", Count(plan.entries.size())) +
-      JsonString(ContainerOf(plan)) +
+      JsonString(ContainerOf(plan)) + "," + JsonSampleFields(written) +
       Printf(",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f}",
              written.dataSize, frames,
              written.sampleRate == 0 ? 0.0 : static_cast<double>(frames) / written.sampleRate);

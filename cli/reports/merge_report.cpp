@@ -1,9 +1,95 @@
 #include "cli/reports/merge_report.h"
 
+#include <cinttypes>
+#include <cstdio>
 #include <string>
+
+#include "cli/reports/file_report.h"
+#include "cli/reports/json.h"
+#include "cli/reports/take_report.h"
+#include "cli/terminal/terminal_text.h"
 
 namespace vorlandix::cli {
 namespace {
+
+const char* ContainerText(HeaderLayout layout) {
+  return layout == HeaderLayout::kRf64 ? "RF64" : "RIFF";
+}
+
+double Seconds(const WavDescription& format, uint64_t frames) {
+  return format.sampleRate == 0
+             ? 0.0
+             : static_cast<double>(frames) / static_cast<double>(format.sampleRate);
+}
+
+std::string StartTimecode(const PlanInput& input) {
+  return input.facts.hasTimeReference
+             ? Timecode(input.facts.timeReference, input.description.sampleRate,
+                        input.facts.timecodeRate)
+             : std::string();
+}
+
+std::string JsonOrNull(const std::string& text) {
+  return text.empty() ? "null" : JsonString(text);
+}
+
+std::string MetadataText(const MergePlan& plan) {
+  std::string metadata = plan.keptBext ? "bext from " + plan.inputs.front().path : "";
+  if (plan.mergedIxml) {
+    metadata += std::string(metadata.empty() ? "" : ", ") + "iXML of the merged tracks";
+  }
+  return metadata.empty() ? "none" : metadata;
+}
+
+std::string TextInput(const PlanInput& input, size_t i, unsigned channel) {
+  const WavDescription& d = input.description;
+  const uint64_t frames = FrameCount(d, d.dataSize);
+  std::string line = Printf("input %llu: %s: %s, %" PRIu64 " frames, %.3f s",
+                            static_cast<unsigned long long>(i + 1), input.path.c_str(),
+                            FormatSummary(d).c_str(), frames, Seconds(d, frames));
+  if (input.facts.hasTimeReference) {
+    std::string timecode = StartTimecode(input);
+    line += Printf(", starts at %" PRIu64, input.facts.timeReference) +
+            (timecode.empty() ? "" : " (" + timecode + ")");
+  }
+  if (!input.facts.fileSetIndex.empty()) {
+    line += Printf(", file %s of %u of set %s", input.facts.fileSetIndex.c_str(),
+                   unsigned{input.facts.totalFiles}, input.facts.familyUid.c_str());
+  }
+  return line + Printf(", channels %u-%u", channel, channel + d.channels - 1);
+}
+
+std::string JsonInput(const PlanInput& input, size_t i, unsigned channel) {
+  const WavDescription& d = input.description;
+  const uint64_t frames = FrameCount(d, d.dataSize);
+  return Printf("{\"type\":\"input\",\"index\":%llu,\"path\":",
+                static_cast<unsigned long long>(i + 1)) +
+         JsonString(PathToUtf8(input.path.c_str())) +
+         ",\"format\":" + JsonString(FormatSummary(d)) +
+         ",\"container\":" + JsonString(ContainerName(d.container)) + "," + JsonSampleFields(d) +
+         Printf(",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f", d.dataSize,
+                frames, Seconds(d, frames)) +
+         ",\"timeReference\":" +
+         (input.facts.hasTimeReference ? Printf("%" PRIu64, input.facts.timeReference) : "null") +
+         ",\"timecode\":" + JsonOrNull(StartTimecode(input)) +
+         ",\"family\":" + JsonFamily(input.facts) +
+         Printf(",\"firstChannel\":%u,\"lastChannel\":%u}", channel, channel + d.channels - 1);
+}
+
+std::string JsonOutput(const MergePlan& plan, const std::string& output) {
+  const WavDescription& format = plan.format;
+  const uint64_t frames = FrameCount(format, format.dataSize);
+  return "{\"type\":\"output\",\"path\":" + JsonString(PathToUtf8(output.c_str())) +
+         ",\"format\":" + JsonString(FormatSummary(format)) +
+         ",\"container\":" + JsonString(ContainerText(plan.layout)) + "," +
+         JsonSampleFields(format) +
+         Printf(",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f",
+                format.dataSize, frames, Seconds(format, frames)) +
+         ",\"metadataFrom\":" +
+         (plan.keptBext ? JsonString(PathToUtf8(plan.inputs.front().path.c_str()))
+                        : std::string("null")) +
+         ",\"mergedIxml\":" + (plan.mergedIxml ? "true" : "false") + "}";
+}
 
 std::string IndexList(const std::vector<std::string>& indexes) {
   std::string list;
@@ -61,6 +147,40 @@ void ReportMergeWarnings(const MergePlan& plan, const MergeOutcome& outcome, Rep
                   static_cast<unsigned long long>(inputs[i].facts.timeReference),
                   timed.path.c_str(), static_cast<unsigned long long>(timed.facts.timeReference));
   }
+}
+
+void PrintMergePlan(const MergePlan& plan, const std::string& output, bool json) {
+  unsigned channel = 1;
+  for (size_t i = 0; i < plan.inputs.size(); ++i) {
+    const PlanInput& input = plan.inputs[i];
+    std::string line = json ? JsonInput(input, i, channel) : TextInput(input, i, channel);
+    std::printf("%s\n", line.c_str());
+    channel += input.description.channels;
+  }
+  if (json) {
+    std::printf("%s\n", JsonOutput(plan, output).c_str());
+    return;
+  }
+  const WavDescription& format = plan.format;
+  const uint64_t frames = FrameCount(format, format.dataSize);
+  std::printf("output: %s: %s, %" PRIu64 " data bytes, %" PRIu64 " frames, %.3f s, %s\n",
+              output.c_str(), ContainerText(plan.layout), format.dataSize, frames,
+              Seconds(format, frames), FormatSummary(format).c_str());
+  std::printf("metadata: %s\n", MetadataText(plan).c_str());
+}
+
+void PrintMergeResult(const MergePlan& plan, const std::string& output) {
+  WavDescription written;
+  DescribeWav(output.c_str(), &written);
+  uint64_t frames = FrameCount(written, written.dataSize);
+  std::string line = "{\"type\":\"result\",\"path\":" + JsonString(PathToUtf8(output.c_str())) +
+                     Printf(",\"merged\":true,\"inputs\":%llu,\"container\":",
+                            static_cast<unsigned long long>(plan.inputs.size())) +
+                     JsonString(ContainerName(written.container)) + "," +
+                     JsonSampleFields(written) +
+                     Printf(",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f}",
+                            written.dataSize, frames, Seconds(written, frames));
+  std::printf("%s\n", line.c_str());
 }
 
 }  // namespace vorlandix::cli

@@ -40,6 +40,8 @@ enum class Msg {
   kListUnreadable,    // %s: the list's name
   kListNulByte,       // %s: the list's name, %zu: the line
   kFolderUnreadable,  // %s: the folder
+  kFolderMissing,     // %s: the folder
+  kNotAFolder,        // %s: the name
   kUnfinalizedHint,   // nothing: how to join such files anyway
   kCueTooFar,         // %s: name, %llu: the frame it would start at
   kPartialFrame,      // %s: name, %llu: the bytes left out, %u: the block align

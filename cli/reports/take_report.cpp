@@ -49,15 +49,6 @@ std::string JsonText(const std::string& text) {
   return text.empty() ? "null" : JsonString(text);
 }
 
-std::string JsonFamily(const TakeFacts& facts) {
-  if (facts.familyUid.empty() && facts.fileSetIndex.empty() && facts.totalFiles == 0) {
-    return "null";
-  }
-  return "{\"uid\":" + JsonText(facts.familyUid) + ",\"index\":" + JsonText(facts.fileSetIndex) +
-         ",\"totalFiles\":" +
-         (facts.totalFiles == 0 ? std::string("null") : std::to_string(facts.totalFiles)) + "}";
-}
-
 std::string JsonTracks(const TakeFacts& facts) {
   if (!facts.hasTrackList) {
     return "null";
@@ -74,6 +65,15 @@ std::string JsonTracks(const TakeFacts& facts) {
 }
 
 }  // namespace
+
+std::string JsonFamily(const TakeFacts& facts) {
+  if (facts.familyUid.empty() && facts.fileSetIndex.empty() && facts.totalFiles == 0) {
+    return "null";
+  }
+  return "{\"uid\":" + JsonText(facts.familyUid) + ",\"index\":" + JsonText(facts.fileSetIndex) +
+         ",\"totalFiles\":" +
+         (facts.totalFiles == 0 ? std::string("null") : std::to_string(facts.totalFiles)) + "}";
+}
 
 std::string TimeOfDay(uint64_t samples, uint32_t sampleRate) {
   if (sampleRate == 0) {

@@ -19,6 +19,10 @@ std::vector<std::string> TakeLines(const TakeFacts& facts, const WavDescription&
 // ",\"timeReference\":...,\"timecode\":...,...": the fields JsonLine adds, each with its comma.
 std::string TakeJsonFields(const TakeFacts& facts, const WavDescription& d);
 
+// The file set as JSON: {"uid":...,"index":...,"totalFiles":...}, or null where the file names
+// none.
+std::string JsonFamily(const TakeFacts& facts);
+
 // A time reference as a time of day, "10:00:00.000", at the file's rate; empty at a rate of 0.
 std::string TimeOfDay(uint64_t samples, uint32_t sampleRate);
 

@@ -32,9 +32,29 @@ void ForEachWavName(const std::string& folder, const std::function<void(const ch
 }
 
 // The folder's own entry, as the wildcard search of ForEachWavName will find it.
-bool IsReadableFolder(const std::string& folder) {
-  DWORD attributes = GetFileAttributesA((folder.empty() ? std::string("\\") : folder).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+FolderState FolderStateOf(const std::string& folder) {
+  const std::string name = folder.empty() ? std::string("\\") : folder;
+  DWORD attributes = GetFileAttributesA(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                   error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH
+               ? FolderState::kMissing
+               : FolderState::kUnreadable;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return FolderState::kNotAFolder;
+  }
+  // A folder the user may not list refuses the enumeration itself; an empty one finds its "."
+  // entry.
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((name + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    return GetLastError() == ERROR_ACCESS_DENIED ? FolderState::kUnreadable
+                                                 : FolderState::kReadable;
+  }
+  FindClose(search);
+  return FolderState::kReadable;
 }
 
 }  // namespace vorlandix

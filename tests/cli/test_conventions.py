@@ -181,7 +181,16 @@ def test_scan_lists_in_natural_order_and_its_paths_feed_a_join(tmp_path):
     for name in ("nowhere", "/nowhere-at-all"):  # a leading slash is a path, never an option
         missing = run(tmp_path, "scan", name)
         assert (missing.code, missing.out) == (1, ""), missing
-        assert missing.err.startswith(PREFIX + name + ": ")
+        assert missing.err == PREFIX + name + (": フォルダーがありません\n" if WINE else
+                                               ": no such folder\n"), missing
+    # A file is no folder; a folder that may not be read says so.
+    not_folder = run(tmp_path, "scan", "takes/a.wav")
+    assert (not_folder.code, not_folder.err) == (1, PREFIX + "takes/a.wav: " + (
+        "フォルダーではありません\n" if WINE else "not a folder\n")), not_folder
+    if not WINE and os.geteuid() != 0:
+        (tmp_path / "closed").mkdir(mode=0)
+        closed = run(tmp_path, "scan", "closed")
+        assert closed.code == 1 and "permission denied" in closed.err, closed
 
 
 def test_a_list_of_thousands_with_bom_crlf_and_empty_lines(tmp_path):

@@ -199,3 +199,36 @@ def test_info_shows_the_take(tmp_path):
                                                "tape", "family", "tracks")), record
     scanned = [json.loads(line) for line in run(tmp_path, "scan", "--json", ".").out.splitlines()]
     assert next(r for r in scanned if r["path"].endswith("poly.wav"))["family"] == poly["family"]
+
+
+def test_one_fact_has_one_key_in_every_command(tmp_path):
+    poly_and_tracks(tmp_path)
+    keys = ("channels", "sampleRate", "bitsPerSample", "container", "dataSize", "frames",
+            "timeReference", "timecode")
+
+    def facts(line):
+        record = json.loads(line)
+        return {k: record[k] for k in keys}
+
+    info = facts(run(tmp_path, "info", "--json", "mono1.wav").out)
+    assert info == {"channels": 1, "sampleRate": RATE, "bitsPerSample": 24, "container": "RIFF",
+                    "dataSize": FRAMES * 3, "frames": FRAMES, "timeReference": TEN_AM,
+                    "timecode": "10:00:00:00"}
+    scan = next(facts(line) for line in run(tmp_path, "scan", "--json", ".").out.splitlines()
+                if json.loads(line)["path"].endswith("mono1.wav"))
+    join = run(tmp_path, "join", "-n", "--json", "-o", "j.wav", "mono1.wav", "mono2.wav")
+    merge = run(tmp_path, "merge", "-n", "--json", "-o", "m.wav", "mono1.wav", "mono2.wav")
+    assert scan == facts(join.out.splitlines()[0]) == facts(merge.out.splitlines()[0]) == info
+    records = [json.loads(line) for line in merge.out.splitlines()]
+    assert [(r["type"], r.get("firstChannel")) for r in records] == [
+        ("input", 1), ("input", 2), ("output", None)]
+    output = records[-1]
+    assert {k: output[k] for k in ("channels", "frames", "dataSize", "metadataFrom")} == {
+        "channels": 2, "frames": FRAMES, "dataSize": FRAMES * 6, "metadataFrom": "mono1.wav"}
+    done = run(tmp_path, "merge", "--json", "-o", "m.wav", "mono1.wav", "mono2.wav")
+    result = json.loads(done.out)
+    assert result["type"] == "result" and result["merged"] is True, done
+    assert {k: result[k] for k in keys[:6]} == {k: output[k] for k in keys[:6]}
+    # The text plan shows the start as join's does, with its timecode.
+    text = run(tmp_path, "merge", "-n", "-o", "m.wav", "mono1.wav", "mono2.wav").out
+    assert f"starts at {TEN_AM} (10:00:00:00)" in text.splitlines()[0]
