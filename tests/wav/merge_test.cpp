@@ -88,6 +88,22 @@ TEST(MergeFormatTest, PlainTagsWhereTheyServe) {
   EXPECT_EQ(merged.subformatTag, 3);
 }
 
+// Samples in containers wider than their bits need are stated as extensible files state them;
+// bits that need their whole container (12 in 2 bytes) keep the plain form.
+TEST(MergeFormatTest, WiderContainersAreStatedAsExtensible) {
+  WavDescription pcm24In4 = Described(1, 1, 48000, 24, 10, 4);
+  WavDescription merged = MergedFormat({&pcm24In4, &pcm24In4});
+  EXPECT_EQ(merged.formatTag, kWaveFormatExtensible);
+  EXPECT_EQ(merged.bitsPerSample, 32);
+  EXPECT_EQ(merged.validBits, 24);
+  EXPECT_EQ(merged.blockAlign, 8);
+  WavDescription pcm12 = Described(1, 1, 48000, 12, 10);
+  merged = MergedFormat({&pcm12, &pcm12});
+  EXPECT_EQ(merged.formatTag, 1);
+  EXPECT_EQ(merged.bitsPerSample, 12);
+  EXPECT_EQ(merged.blockAlign, 4);
+}
+
 FamilyMember Member(const char* family, uint32_t total, const char* index, uint64_t time = 100,
                     uint32_t channels = 1) {
   FamilyMember member;

@@ -1,6 +1,5 @@
 #include "wav/plan/merge_format.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "wav/format/byte_order.h"
@@ -98,10 +97,11 @@ WavDescription MergedFormat(const std::vector<const WavDescription*>& inputs) {
   const auto blockAlign = static_cast<uint16_t>(FrameBytes(inputs));
   const bool pcm = first.kind == SampleKind::kPcm;
   const uint16_t valid = ValidBits(first);
-  // Samples in containers wider than themselves are stated as extensible files state them: the
-  // container's bits, and the samples' as the valid bits.
-  const auto bits =
-      static_cast<uint16_t>(std::max<unsigned>(first.bitsPerSample, SampleBytes(first) * 8u));
+  // Samples in containers wider than the bytes their bits need (24 bits in 4) are stated as
+  // extensible files state them: the container's bits, and the samples' as the valid bits.
+  const unsigned containerBits = SampleBytes(first) * 8u;
+  const bool wider = containerBits > (first.bitsPerSample + 7u) / 8u * 8u;
+  const auto bits = static_cast<uint16_t>(wider ? containerBits : first.bitsPerSample);
   const bool extensible = channels > 2 || (pcm && bits > 16) || valid != bits;
   const uint16_t tag = pcm ? kWaveFormatPcm : kWaveFormatIeeeFloat;
 
