@@ -97,7 +97,7 @@ TEST(MergeFormatTest, WiderContainersAreStatedAsExtensible) {
   EXPECT_EQ(merged.bitsPerSample, 32);
   EXPECT_EQ(merged.validBits, 24);
   EXPECT_EQ(merged.blockAlign, 8);
-  WavDescription pcm12 = Described(1, 1, 48000, 12, 10);
+  WavDescription pcm12 = Described(1, 1, 48000, 12, 10, 2);
   merged = MergedFormat({&pcm12, &pcm12});
   EXPECT_EQ(merged.formatTag, 1);
   EXPECT_EQ(merged.bitsPerSample, 12);
