@@ -13,7 +13,8 @@
 namespace vorlandix::cli {
 
 int RunScan(const Options& options, Reporter& reporter) {
-  switch (FolderStateOf(options.folder)) {
+  std::string cause;
+  switch (FolderStateOf(options.folder, &cause)) {
     case FolderState::kReadable:
       break;
     case FolderState::kMissing:
@@ -23,7 +24,7 @@ int RunScan(const Options& options, Reporter& reporter) {
       reporter.Error(Msg::kNotAFolder, options.folder.c_str());
       return kExitFailure;
     case FolderState::kUnreadable:
-      reporter.Error(Msg::kFolderUnreadable, options.folder.c_str());
+      reporter.Error(Msg::kFolderUnreadable, options.folder.c_str(), cause.c_str());
       return kExitFailure;
   }
   std::vector<std::string> names;

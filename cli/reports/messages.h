@@ -39,7 +39,7 @@ enum class Msg {
   kFormatMismatch,    // %s: name, %s: its format, %s: first name, %s: its format
   kListUnreadable,    // %s: the list's name
   kListNulByte,       // %s: the list's name, %zu: the line
-  kFolderUnreadable,  // %s: the folder
+  kFolderUnreadable,  // %s: the folder, %s: the system's account of why
   kFolderMissing,     // %s: the folder
   kNotAFolder,        // %s: the name
   kUnfinalizedHint,   // nothing: how to join such files anyway

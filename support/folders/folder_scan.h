@@ -17,7 +17,8 @@ enum class FolderState {
   kUnreadable,  // a folder the process may not list
 };
 
-// What the name leads to.
-FolderState FolderStateOf(const std::string& folder);
+// What the name leads to; for kUnreadable, *cause (when given) receives the system's own account
+// of why (strerror's, or FormatMessage's on Windows).
+FolderState FolderStateOf(const std::string& folder, std::string* cause = nullptr);
 
 }  // namespace vorlandix

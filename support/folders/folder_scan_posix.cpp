@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-
 #include <cstring>
 
 #include "support/folders/folder_scan.h"
@@ -34,17 +33,23 @@ void ForEachWavName(const std::string& folder, const std::function<void(const ch
   closedir(dir);
 }
 
-FolderState FolderStateOf(const std::string& folder) {
+FolderState FolderStateOf(const std::string& folder, std::string* cause) {
+  auto unreadable = [&] {
+    if (cause != nullptr) {
+      *cause = std::strerror(errno);
+    }
+    return FolderState::kUnreadable;
+  };
   struct stat status;
   if (stat((folder.empty() ? std::string("/") : folder).c_str(), &status) != 0) {
-    return errno == ENOENT || errno == ENOTDIR ? FolderState::kMissing : FolderState::kUnreadable;
+    return errno == ENOENT || errno == ENOTDIR ? FolderState::kMissing : unreadable();
   }
   if (!S_ISDIR(status.st_mode)) {
     return FolderState::kNotAFolder;
   }
   DIR* dir = opendir((folder + "/").c_str());
   if (dir == nullptr) {
-    return FolderState::kUnreadable;
+    return unreadable();
   }
   closedir(dir);
   return FolderState::kReadable;

@@ -2,6 +2,7 @@
 the argument, messages prefixed and in the user's language, -q, a reason for every unusable
 file, unfinalized recordings and --ignore-length, --list and scan --paths, name order, and
 names that code page 932 cannot hold (Windows build)."""
+import errno
 import json
 import os
 import subprocess
@@ -187,10 +188,12 @@ def test_scan_lists_in_natural_order_and_its_paths_feed_a_join(tmp_path):
     not_folder = run(tmp_path, "scan", "takes/a.wav")
     assert (not_folder.code, not_folder.err) == (1, PREFIX + "takes/a.wav: " + (
         "フォルダーではありません\n" if WINE else "not a folder\n")), not_folder
-    if not WINE and os.geteuid() != 0:
-        (tmp_path / "closed").mkdir(mode=0)
-        closed = run(tmp_path, "scan", "closed")
-        assert closed.code == 1 and "permission denied" in closed.err, closed
+    if not WINE:
+        # The system's own account of why: a link to itself leads nowhere it can read.
+        os.symlink("loop", tmp_path / "loop")
+        loop = run(tmp_path, "scan", "loop")
+        assert (loop.code, loop.err) == (1, PREFIX + "loop: the folder cannot be read: " +
+                                         os.strerror(errno.ELOOP) + "\n"), loop
 
 
 def test_a_list_of_thousands_with_bom_crlf_and_empty_lines(tmp_path):
