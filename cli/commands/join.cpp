@@ -191,7 +191,11 @@ int RunJoin(const Options& options, Reporter& reporter) {
   reporter.SetProgressBar(&bar);
   const char* container = plan.layout == HeaderLayout::kRf64 ? "RF64" : "RIFF";
   TerminalServices services(options, reporter, bar, [&] {
-    reporter.Note(Msg::kCompleted, inputs.size(), options.output.c_str(), container);
+    if (inputs.size() == 1) {
+      reporter.Note(Msg::kCopied, inputs.front().path.c_str(), options.output.c_str(), container);
+    } else {
+      reporter.Note(Msg::kCompleted, inputs.size(), options.output.c_str(), container);
+    }
   });
   std::unique_ptr<BlockCopier> copier = MakeFastCopier();
   bool joined = JoinWavs(plan, services, *copier);

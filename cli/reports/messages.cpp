@@ -113,6 +113,7 @@ constexpr Texts kTexts[] = {
      "%s: データを書き込めませんでした（空き容量不足？）"},
     {Msg::kCompleted, "joined %zu files into %s (%s)",
      "%zu 個のファイルを %s に結合しました（%s）"},
+    {Msg::kCopied, "copied %s into %s (%s)", "%s を %s にコピーしました（%s）"},
     {Msg::kMergeFewerThanTwo, "merge needs at least two input files",
      "まとめるには入力ファイルが２つ以上必要です"},
     {Msg::kRateDiffers, "%s: sample rate %u Hz differs from %s: %u Hz",

@@ -65,6 +65,7 @@ enum class Msg {
   kInputDataBroken,    // %s: the input
   kDataWriteFailed,    // %s: output
   kCompleted,          // %zu: inputs, %s: output, %s: container
+  kCopied,             // %s: the one input, %s: output, %s: container
   // merge
   kMergeFewerThanTwo,
   kRateDiffers,           // %s: name, %u: its rate, %s: first name, %u: its rate

@@ -232,7 +232,9 @@ def test_a_join_of_one_input_is_a_copy_with_a_fresh_header(tmp_path):
     refused = run(tmp_path, "join", "-o", "copy.wav", "take.wav")
     assert refused.code == 1 and "--ignore-length" in refused.err, refused
     result = run(tmp_path, "join", "--ignore-length", "-o", "copy.wav", "take.wav")
-    assert result.code == 0, result
+    assert result.code == 0 and result.err == "vorlandix-cli: " + (
+        "take.wav を copy.wav にコピーしました（RIFF）\n" if WINE else
+        "copied take.wav into copy.wav (RIFF)\n"), result
     out = (tmp_path / "copy.wav").read_bytes()
     assert out[:4] == b"RIFF" and data_bytes(tmp_path / "copy.wav") == data
     assert [t for t, _, _ in chunks_of(out)][:2] == [b"fmt ", b"bext"]
