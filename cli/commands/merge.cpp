@@ -12,56 +12,28 @@
 #include "cli/reports/merge_report.h"
 #include "cli/terminal/progress_bar.h"
 #include "cli/terminal/system_names.h"
-#include "support/files/path_limit.h"
 #include "wav/engine/merge.h"
 
 namespace vorlandix::cli {
 namespace {
 
-const char* ContainerText(HeaderLayout layout) {
-  return layout == HeaderLayout::kRf64 ? "RF64" : "RIFF";
-}
-
-// Describes every input. False, after naming each file that cannot be used and why.
-bool DescribeInputs(const std::vector<std::string>& names, Reporter& reporter,
-                    std::vector<PlanInput>* inputs) {
-  bool usable = true;
-  for (const std::string& name : names) {
-    if (name.size() > kMaxPathBytes) {
-      reporter.Error(Msg::kPathTooLong, name.c_str(), static_cast<unsigned>(kMaxPathBytes));
-      usable = false;
-      continue;
-    }
-    PlanInput input{name, {}, {}};
-    DescribeWav(name.c_str(), &input.description);
-    if (!JoinableFile(input.description, false)) {
-      reporter.Error(Msg::kNotUsable, name.c_str(), reporter.Reason(input.description).c_str());
-      usable = false;
-      continue;
-    }
-    // A file whose facts cannot be read merges as one that has none.
-    ReadTakeFactsOf(name.c_str(), &input.description, &input.facts);
-    inputs->push_back(input);
-  }
-  return usable;
-}
-
 std::string SampleText(const WavDescription& d, const Reporter& reporter) {
   return reporter.Format(Msg::kSampleText, unsigned{ValidBits(d)},
-                         d.kind == SampleKind::kFloat ? "float" : "PCM", unsigned{SampleBytes(d)});
+                         d.fmt.kind == SampleKind::kFloat ? "float" : "PCM",
+                         unsigned{SampleBytes(d)});
 }
 
 void ReportDifferent(const MergePlan& plan, const MergeDifferent& different, Reporter& reporter) {
-  const PlanInput& first = plan.inputs.front();
-  const PlanInput& other = plan.inputs[different.input];
+  const PlannedInput& first = plan.inputs.front();
+  const PlannedInput& other = plan.inputs[different.input];
   const WavDescription& a = first.description;
   const WavDescription& b = other.description;
   const char* name = other.path.c_str();
   const char* firstName = first.path.c_str();
   switch (different.difference) {
     case MergeDifference::kRate:
-      reporter.Error(Msg::kRateDiffers, name, unsigned{b.sampleRate}, firstName,
-                     unsigned{a.sampleRate});
+      reporter.Error(Msg::kRateDiffers, name, unsigned{b.fmt.sampleRate}, firstName,
+                     unsigned{a.fmt.sampleRate});
       break;
     case MergeDifference::kSamples:
       reporter.Error(Msg::kSamplesDiffer, name, SampleText(b, reporter).c_str(), firstName,
@@ -78,7 +50,7 @@ void ReportDifferent(const MergePlan& plan, const MergeDifferent& different, Rep
 }
 
 // False, after saying why, when the inputs cannot make one file.
-bool MakePlan(const std::vector<PlanInput>& inputs, const Options& options, Reporter& reporter,
+bool MakePlan(const std::vector<PlannedInput>& inputs, const Options& options, Reporter& reporter,
               MergePlan* plan) {
   MergePlanOptions merge;
   merge.setOrder = options.order == InputOrder::kSet;
@@ -117,8 +89,10 @@ int RunMerge(const Options& options, Reporter& reporter) {
   if (int status = GatherInputs(options, reporter, &names); status != kExitOk) {
     return status;
   }
-  std::vector<PlanInput> inputs;
-  if (!DescribeInputs(names, reporter, &inputs)) {
+  // A file whose facts cannot be read merges as one that has none.
+  OpenInputs open;
+  std::vector<PlannedInput> inputs;
+  if (!DescribeInputs(names, {&WideJoinRule(false), {}}, reporter, open, &inputs)) {
     return kExitFailure;
   }
   MergePlan plan;
@@ -136,7 +110,7 @@ int RunMerge(const Options& options, Reporter& reporter) {
   reporter.SetProgressBar(&bar);
   TerminalServices services(options, reporter, bar, [&] {
     reporter.Note(Msg::kMerged, plan.inputs.size(), options.output.c_str(),
-                  unsigned{plan.format.channels}, ContainerText(plan.layout));
+                  unsigned{plan.format.fmt.channels}, LayoutName(plan.output.layout));
   });
   bool merged = MergeWavs(plan, services);
   reporter.SetProgressBar(nullptr);

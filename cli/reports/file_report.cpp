@@ -39,42 +39,28 @@ std::string JsonOrNull(const char* text) {
 
 }  // namespace
 
-const char* ContainerName(WavContainer container) {
-  switch (container) {
-    case WavContainer::kRf64:
-      return "RF64";
-    case WavContainer::kBw64:
-      return "BW64";
-    case WavContainer::kRiff:
-      break;
-  }
-  return "RIFF";
-}
-
 std::string FormatSummary(const WavDescription& d) {
-  WavInfo info{};
-  info.sampleRate = d.sampleRate;
-  info.bitsPerSample = d.bitsPerSample;
-  info.channels = d.channels;
+  const FmtChunk& fmt = d.fmt;
   std::string text;
-  if (!FormatText(info, &text)) {
-    text = Printf("%dHz %dBit %u channels", static_cast<int32_t>(d.sampleRate),
-                  int{d.bitsPerSample}, unsigned{d.channels});
+  if (!FormatText(fmt, &text)) {
+    text = Printf("%dHz %dBit %u channels", static_cast<int32_t>(fmt.sampleRate),
+                  int{fmt.bitsPerSample}, unsigned{fmt.channels});
   }
-  if (d.kind == SampleKind::kFloat) {
+  if (d.fmt.kind == SampleKind::kFloat) {
     text += " float";
   }
   // Plain PCM in containers wider than its samples.
-  const unsigned sampleBytes = (unsigned{d.bitsPerSample} + 7) / 8;
-  if (d.channels != 0 && d.formatTag == kWaveFormatPcm && d.blockAlign % d.channels == 0 &&
-      d.blockAlign / d.channels > sampleBytes) {
-    text += Printf(" (%u bits in %u bytes)", unsigned{d.bitsPerSample},
-                   static_cast<unsigned>(d.blockAlign / d.channels));
+  const FmtChunk& f = d.fmt;
+  const unsigned sampleBytes = (unsigned{f.bitsPerSample} + 7) / 8;
+  if (f.channels != 0 && f.formatTag == kWaveFormatPcm && f.blockAlign % f.channels == 0 &&
+      f.blockAlign / f.channels > sampleBytes) {
+    text += Printf(" (%u bits in %u bytes)", unsigned{f.bitsPerSample},
+                   static_cast<unsigned>(f.blockAlign / f.channels));
   }
   // Extensible files that agree on the common fields can still differ here.
-  if (d.formatTag == kWaveFormatExtensible) {
-    text += Printf(" extensible (%u valid bits, channel mask 0x%X)", unsigned{d.validBits},
-                   unsigned{d.channelMask});
+  if (d.fmt.formatTag == kWaveFormatExtensible) {
+    text += Printf(" extensible (%u valid bits, channel mask 0x%X)", unsigned{d.fmt.validBits},
+                   unsigned{d.fmt.channelMask});
   }
   if (d.container != WavContainer::kRiff) {
     text = std::string(ContainerName(d.container)) + " " + text;
@@ -83,13 +69,14 @@ std::string FormatSummary(const WavDescription& d) {
 }
 
 double DurationSeconds(const WavDescription& d) {
-  return d.sampleRate == 0 ? 0.0
-                           : static_cast<double>(Frames(d)) / static_cast<double>(d.sampleRate);
+  return d.fmt.sampleRate == 0
+             ? 0.0
+             : static_cast<double>(Frames(d)) / static_cast<double>(d.fmt.sampleRate);
 }
 
 std::string JsonSampleFields(const WavDescription& d) {
   return Printf("\"channels\":%u,\"sampleRate\":%" PRIu32 ",\"bitsPerSample\":%u",
-                unsigned{d.channels}, d.sampleRate, unsigned{d.bitsPerSample});
+                unsigned{d.fmt.channels}, d.fmt.sampleRate, unsigned{d.fmt.bitsPerSample});
 }
 
 std::string TextLine(const std::string& path, const WavDescription& d, const Reporter& reporter) {
@@ -112,12 +99,13 @@ std::string JsonLine(const std::string& path, const WavDescription& d, const Tak
   line += Printf(",\"usable\":%s", usable ? "true" : "false");
   line += ",\"reason\":" + (usable ? std::string("null") : JsonString(english.Reason(d)));
   line += ",\"container\":" + JsonOrNull(KnowsContainer(d) ? ContainerName(d.container) : nullptr);
-  line += ",\"sampleFormat\":" + JsonOrNull(KindName(d.kind));
-  line += Printf(
-      ",\"formatTag\":%u,\"channels\":%u,\"sampleRate\":%" PRIu32 ",\"byteRate\":%" PRIu32
-      ",\"blockAlign\":%u,\"bitsPerSample\":%u,\"validBits\":%u,\"channelMask\":%" PRIu32,
-      unsigned{d.formatTag}, unsigned{d.channels}, d.sampleRate, d.byteRate, unsigned{d.blockAlign},
-      unsigned{d.bitsPerSample}, unsigned{d.validBits}, d.channelMask);
+  line += ",\"sampleFormat\":" + JsonOrNull(KindName(d.fmt.kind));
+  line +=
+      Printf(",\"formatTag\":%u,\"channels\":%u,\"sampleRate\":%" PRIu32 ",\"byteRate\":%" PRIu32
+             ",\"blockAlign\":%u,\"bitsPerSample\":%u,\"validBits\":%u,\"channelMask\":%" PRIu32,
+             unsigned{d.fmt.formatTag}, unsigned{d.fmt.channels}, d.fmt.sampleRate, d.fmt.byteRate,
+             unsigned{d.fmt.blockAlign}, unsigned{d.fmt.bitsPerSample}, unsigned{d.fmt.validBits},
+             d.fmt.channelMask);
   line += Printf(",\"dataOffset\":%" PRId64 ",\"dataSize\":%" PRIu64 ",\"dataPresent\":%" PRIu64
                  ",\"frames\":%" PRIu64 ",\"duration\":%.6f",
                  d.dataOffset, d.dataSize, d.dataPresent, Frames(d), DurationSeconds(d));

@@ -13,8 +13,6 @@ namespace vorlandix::cli {
 // 0x3F)"; "float" follows the channels of float samples, and the container leads when it is not
 // RIFF ("RF64 48000Hz 32Bit Stereo float").
 std::string FormatSummary(const WavDescription& d);
-// "RIFF", "RF64" or "BW64".
-const char* ContainerName(WavContainer container);
 // Seconds of sound in the data the file holds.
 double DurationSeconds(const WavDescription& d);
 

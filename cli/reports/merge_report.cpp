@@ -12,19 +12,15 @@
 namespace vorlandix::cli {
 namespace {
 
-const char* ContainerText(HeaderLayout layout) {
-  return layout == HeaderLayout::kRf64 ? "RF64" : "RIFF";
-}
-
 double Seconds(const WavDescription& format, uint64_t frames) {
-  return format.sampleRate == 0
+  return format.fmt.sampleRate == 0
              ? 0.0
-             : static_cast<double>(frames) / static_cast<double>(format.sampleRate);
+             : static_cast<double>(frames) / static_cast<double>(format.fmt.sampleRate);
 }
 
-std::string StartTimecode(const PlanInput& input) {
+std::string StartTimecode(const PlannedInput& input) {
   return input.facts.hasTimeReference
-             ? Timecode(input.facts.timeReference, input.description.sampleRate,
+             ? Timecode(input.facts.timeReference, input.description.fmt.sampleRate,
                         input.facts.timecodeRate)
              : std::string();
 }
@@ -41,7 +37,7 @@ std::string MetadataText(const MergePlan& plan) {
   return metadata.empty() ? "none" : metadata;
 }
 
-std::string TextInput(const PlanInput& input, size_t i, unsigned channel) {
+std::string TextInput(const PlannedInput& input, size_t i, unsigned channel) {
   const WavDescription& d = input.description;
   const uint64_t frames = FrameCount(d, d.dataSize);
   std::string line = Printf("input %llu: %s: %s, %" PRIu64 " frames, %.3f s",
@@ -56,10 +52,10 @@ std::string TextInput(const PlanInput& input, size_t i, unsigned channel) {
     line += Printf(", file %s of %u of set %s", input.facts.fileSetIndex.c_str(),
                    unsigned{input.facts.totalFiles}, input.facts.familyUid.c_str());
   }
-  return line + Printf(", channels %u-%u", channel, channel + d.channels - 1);
+  return line + Printf(", channels %u-%u", channel, channel + d.fmt.channels - 1);
 }
 
-std::string JsonInput(const PlanInput& input, size_t i, unsigned channel) {
+std::string JsonInput(const PlannedInput& input, size_t i, unsigned channel) {
   const WavDescription& d = input.description;
   const uint64_t frames = FrameCount(d, d.dataSize);
   return Printf("{\"type\":\"input\",\"index\":%llu,\"path\":",
@@ -73,7 +69,7 @@ std::string JsonInput(const PlanInput& input, size_t i, unsigned channel) {
          (input.facts.hasTimeReference ? Printf("%" PRIu64, input.facts.timeReference) : "null") +
          ",\"timecode\":" + JsonOrNull(StartTimecode(input)) +
          ",\"family\":" + JsonFamily(input.facts) +
-         Printf(",\"firstChannel\":%u,\"lastChannel\":%u}", channel, channel + d.channels - 1);
+         Printf(",\"firstChannel\":%u,\"lastChannel\":%u}", channel, channel + d.fmt.channels - 1);
 }
 
 std::string JsonOutput(const MergePlan& plan, const std::string& output) {
@@ -81,7 +77,7 @@ std::string JsonOutput(const MergePlan& plan, const std::string& output) {
   const uint64_t frames = FrameCount(format, format.dataSize);
   return "{\"type\":\"output\",\"path\":" + JsonString(PathToUtf8(output.c_str())) +
          ",\"format\":" + JsonString(FormatSummary(format)) +
-         ",\"container\":" + JsonString(ContainerText(plan.layout)) + "," +
+         ",\"container\":" + JsonString(LayoutName(plan.output.layout)) + "," +
          JsonSampleFields(format) +
          Printf(",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f",
                 format.dataSize, frames, Seconds(format, frames)) +
@@ -100,8 +96,8 @@ std::string IndexList(const std::vector<std::string>& indexes) {
 }
 
 void ReportFamily(const MergePlan& plan, const FamilyReport& report, Reporter& reporter) {
-  const std::vector<PlanInput>& inputs = plan.inputs;
-  const PlanInput& family = inputs[report.familyInput];
+  const std::vector<PlannedInput>& inputs = plan.inputs;
+  const PlannedInput& family = inputs[report.familyInput];
   const char* uid = family.facts.familyUid.c_str();
   for (const IncompleteSet& set : report.incomplete) {
     reporter.Warn(Msg::kFileSetIncomplete, uid, unsigned{inputs[set.firstInput].facts.totalFiles},
@@ -128,7 +124,7 @@ void ReportFamily(const MergePlan& plan, const FamilyReport& report, Reporter& r
 }  // namespace
 
 void ReportMergeWarnings(const MergePlan& plan, const MergeOutcome& outcome, Reporter& reporter) {
-  const std::vector<PlanInput>& inputs = plan.inputs;
+  const std::vector<PlannedInput>& inputs = plan.inputs;
   // A chunk too large to keep is left out; the merge goes on without it.
   for (const LeftOutChunk& chunk : plan.metadataLeftOut) {
     reporter.Warn(Msg::kMetadataLeftOut, inputs.front().path.c_str(), MetadataChunkName(chunk.kind),
@@ -142,7 +138,7 @@ void ReportMergeWarnings(const MergePlan& plan, const MergeOutcome& outcome, Rep
     ReportFamily(plan, report, reporter);
   }
   for (size_t i : report.otherTime) {
-    const PlanInput& timed = inputs[report.timeInput];
+    const PlannedInput& timed = inputs[report.timeInput];
     reporter.Warn(Msg::kTimeReferenceDiffers, inputs[i].path.c_str(),
                   static_cast<unsigned long long>(inputs[i].facts.timeReference),
                   timed.path.c_str(), static_cast<unsigned long long>(timed.facts.timeReference));
@@ -152,10 +148,10 @@ void ReportMergeWarnings(const MergePlan& plan, const MergeOutcome& outcome, Rep
 void PrintMergePlan(const MergePlan& plan, const std::string& output, bool json) {
   unsigned channel = 1;
   for (size_t i = 0; i < plan.inputs.size(); ++i) {
-    const PlanInput& input = plan.inputs[i];
+    const PlannedInput& input = plan.inputs[i];
     std::string line = json ? JsonInput(input, i, channel) : TextInput(input, i, channel);
     std::printf("%s\n", line.c_str());
-    channel += input.description.channels;
+    channel += input.description.fmt.channels;
   }
   if (json) {
     std::printf("%s\n", JsonOutput(plan, output).c_str());
@@ -164,7 +160,7 @@ void PrintMergePlan(const MergePlan& plan, const std::string& output, bool json)
   const WavDescription& format = plan.format;
   const uint64_t frames = FrameCount(format, format.dataSize);
   std::printf("output: %s: %s, %" PRIu64 " data bytes, %" PRIu64 " frames, %.3f s, %s\n",
-              output.c_str(), ContainerText(plan.layout), format.dataSize, frames,
+              output.c_str(), LayoutName(plan.output.layout), format.dataSize, frames,
               Seconds(format, frames), FormatSummary(format).c_str());
   std::printf("metadata: %s\n", MetadataText(plan).c_str());
 }

@@ -12,8 +12,9 @@ std::string RateText(const TimecodeRate& rate) {
 }
 
 std::string StartTimecode(const TakeFacts& facts, const WavDescription& d) {
-  return facts.hasTimeReference ? Timecode(facts.timeReference, d.sampleRate, facts.timecodeRate)
-                                : std::string();
+  return facts.hasTimeReference
+             ? Timecode(facts.timeReference, d.fmt.sampleRate, facts.timecodeRate)
+             : std::string();
 }
 
 // "project Feature, scene 12A, take 3, tape 261220", of those the file names.
@@ -89,9 +90,9 @@ std::string TimeOfDay(uint64_t samples, uint32_t sampleRate) {
 std::vector<std::string> TakeLines(const TakeFacts& facts, const WavDescription& d) {
   std::vector<std::string> lines;
   if (facts.hasTimeReference) {
-    lines.push_back(Printf("  time reference: %" PRIu64 " samples (%s at %" PRIu32 " Hz)",
-                           facts.timeReference,
-                           TimeOfDay(facts.timeReference, d.sampleRate).c_str(), d.sampleRate));
+    lines.push_back(
+        Printf("  time reference: %" PRIu64 " samples (%s at %" PRIu32 " Hz)", facts.timeReference,
+               TimeOfDay(facts.timeReference, d.fmt.sampleRate).c_str(), d.fmt.sampleRate));
   }
   if (facts.timecodeRate.numerator != 0) {
     std::string start = StartTimecode(facts, d);
@@ -109,12 +110,12 @@ std::vector<std::string> TakeLines(const TakeFacts& facts, const WavDescription&
   }
   if (facts.hasTrackList) {
     lines.push_back("  tracks: " + TrackNames(facts));
-    if (!TrackListMatches(facts, d.channels)) {
+    if (!TrackListMatches(facts, d.fmt.channels)) {
       lines.push_back(
           Printf("  the track list (%u tracks, %llu entries) disagrees with the "
                  "file's %u channels: it describes another file",
                  unsigned{facts.trackCount}, static_cast<unsigned long long>(facts.tracks.size()),
-                 unsigned{d.channels}));
+                 unsigned{d.fmt.channels}));
     }
   }
   return lines;
@@ -126,7 +127,7 @@ std::string TakeJsonFields(const TakeFacts& facts, const WavDescription& d) {
   return ",\"timeReference\":" +
          (facts.hasTimeReference ? std::to_string(facts.timeReference) : std::string("null")) +
          ",\"timeOfDay\":" +
-         JsonText(facts.hasTimeReference ? TimeOfDay(facts.timeReference, d.sampleRate) : "") +
+         JsonText(facts.hasTimeReference ? TimeOfDay(facts.timeReference, d.fmt.sampleRate) : "") +
          ",\"timecode\":" + JsonText(start) +
          ",\"timecodeRate\":" + JsonText(rated ? RateText(facts.timecodeRate) : "") +
          ",\"dropFrame\":" + (rated ? (facts.timecodeRate.dropFrame ? "true" : "false") : "null") +
@@ -134,7 +135,8 @@ std::string TakeJsonFields(const TakeFacts& facts, const WavDescription& d) {
          ",\"take\":" + JsonText(facts.take) + ",\"tape\":" + JsonText(facts.tape) +
          ",\"family\":" + JsonFamily(facts) + ",\"tracks\":" + JsonTracks(facts) +
          ",\"tracksMatchChannels\":" +
-         (facts.hasTrackList ? (TrackListMatches(facts, d.channels) ? "true" : "false") : "null");
+         (facts.hasTrackList ? (TrackListMatches(facts, d.fmt.channels) ? "true" : "false")
+                             : "null");
 }
 
 }  // namespace vorlandix::cli

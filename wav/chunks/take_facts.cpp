@@ -189,22 +189,25 @@ const IxmlTrack* TrackOfChannel(const TakeFacts& facts, uint32_t interleave) {
   return nullptr;
 }
 
-bool ReadTakeFacts(ByteSource& source, WavDescription* d, TakeFacts* facts) {
-  *facts = {};
-  FindTrailingMetadata(source, d);
-  return ReadTimeReference(source, d->metadata[kBextChunk], facts) &&
-         ReadIxml(source, d->metadata[kIxmlChunk], facts);
+std::optional<TakeFacts> ReadTakeFacts(ByteSource& source, const WavDescription& d) {
+  const MetadataSpans spans = TrailingMetadata(source, d);
+  TakeFacts facts;
+  if (!ReadTimeReference(source, spans[kBextChunk], &facts) ||
+      !ReadIxml(source, spans[kIxmlChunk], &facts)) {
+    return std::nullopt;
+  }
+  return facts;
 }
 
-bool ReadTakeFactsOf(const char* path, WavDescription* d, TakeFacts* facts) {
+std::optional<TakeFacts> ReadTakeFactsOf(const char* path, const WavDescription& d) {
   int fd = FileOpen(path, ReadOnly::kYes);
   if (fd == 0) {
-    return false;
+    return std::nullopt;
   }
-  FileSource source(fd, 0, d->fileLength);
-  bool read = ReadTakeFacts(source, d, facts);
+  FileSource source(fd, 0, d.fileLength);
+  std::optional<TakeFacts> facts = ReadTakeFacts(source, d);
   FileClose(fd);
-  return read;
+  return facts;
 }
 
 void DescribeWithTakeFacts(const char* path, WavDescription* d, TakeFacts* facts) {
@@ -215,9 +218,7 @@ void DescribeWithTakeFacts(const char* path, WavDescription* d, TakeFacts* facts
   }
   if (d->problem == WavProblem::kNone || d->problem == WavProblem::kUnfinalized) {
     PositionedSource source(fd, d->fileLength);
-    if (!ReadTakeFacts(source, d, facts)) {
-      *facts = {};
-    }
+    *facts = ReadTakeFacts(source, *d).value_or(TakeFacts{});
   }
   FileClose(fd);
 }

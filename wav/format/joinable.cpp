@@ -16,9 +16,9 @@ bool JoinableFile(const WavDescription& d, bool ignoreLength) {
 // header, cut to whole frames.
 uint64_t JoinableDataSize(const WavDescription& d, bool ignoreLength) {
   if (d.problem != WavProblem::kUnfinalized || !ignoreLength) {
-    return WholeFrameBytes(d.dataSize, d.blockAlign);
+    return WholeFrameBytes(d.dataSize, d.fmt.blockAlign);
   }
-  return WholeFrameBytes(static_cast<uint64_t>(d.fileLength - d.dataOffset), d.blockAlign);
+  return WholeFrameBytes(static_cast<uint64_t>(d.fileLength - d.dataOffset), d.fmt.blockAlign);
 }
 
 namespace {
@@ -31,7 +31,7 @@ uint32_t ImpliedMask(uint16_t channels) {
 
 // Whether an extensible PCM format holds the samples of a plain PCM one: the same bits, all of
 // them valid, and a channel mask that plain PCM implies (or none).
-bool SameAsPlainPcm(const WavDescription& extensible, const WavDescription& plain) {
+bool SameAsPlainPcm(const FmtChunk& extensible, const FmtChunk& plain) {
   return plain.formatTag == kWaveFormatPcm && extensible.kind == SampleKind::kPcm &&
          extensible.validBits == extensible.bitsPerSample &&
          (extensible.channelMask == 0 || extensible.channelMask == ImpliedMask(plain.channels));
@@ -40,24 +40,26 @@ bool SameAsPlainPcm(const WavDescription& extensible, const WavDescription& plai
 }  // namespace
 
 bool SameSamples(const WavDescription& a, const WavDescription& b) {
-  bool common = a.channels == b.channels && a.sampleRate == b.sampleRate &&
-                a.blockAlign == b.blockAlign && a.bitsPerSample == b.bitsPerSample;
+  const FmtChunk& x = a.fmt;
+  const FmtChunk& y = b.fmt;
+  bool common = x.channels == y.channels && x.sampleRate == y.sampleRate &&
+                x.blockAlign == y.blockAlign && x.bitsPerSample == y.bitsPerSample;
   if (!common) {
     return false;
   }
-  if (a.formatTag != b.formatTag) {
-    return (a.formatTag == kWaveFormatExtensible && SameAsPlainPcm(a, b)) ||
-           (b.formatTag == kWaveFormatExtensible && SameAsPlainPcm(b, a));
+  if (x.formatTag != y.formatTag) {
+    return (x.formatTag == kWaveFormatExtensible && SameAsPlainPcm(x, y)) ||
+           (y.formatTag == kWaveFormatExtensible && SameAsPlainPcm(y, x));
   }
-  if (a.formatTag != kWaveFormatExtensible) {
+  if (x.formatTag != kWaveFormatExtensible) {
     return true;
   }
-  return a.validBits == b.validBits && a.channelMask == b.channelMask &&
-         std::memcmp(a.subformat, b.subformat, sizeof a.subformat) == 0;
+  return a.fmt.validBits == b.fmt.validBits && a.fmt.channelMask == b.fmt.channelMask &&
+         std::memcmp(a.fmt.subformat, b.fmt.subformat, sizeof a.fmt.subformat) == 0;
 }
 
 uint64_t FrameCount(const WavDescription& description, uint64_t bytes) {
-  return description.blockAlign == 0 ? 0 : bytes / description.blockAlign;
+  return description.fmt.blockAlign == 0 ? 0 : bytes / description.fmt.blockAlign;
 }
 
 }  // namespace vorlandix

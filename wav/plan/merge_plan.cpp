@@ -1,6 +1,8 @@
 #include "wav/plan/merge_plan.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "wav/chunks/ixml_writer.h"
 #include "wav/chunks/metadata_chunks.h"
@@ -15,12 +17,11 @@ namespace {
 // first input's (see ixml_writer.h). Its LIST/INFO stays behind, and a chunk too large to keep
 // is left out and said so.
 bool ReadMergeMetadata(const FamilyReport& family, MergePlan* plan) {
-  WavDescription first = plan->inputs.front().description;
-  KeptMetadata kept;
-  if (!ReadMetadataChunksOf(plan->inputs.front().path.c_str(), &first, &kept)) {
+  std::optional<KeptMetadata> kept = ReadMetadataOf(plan->inputs.front(), kBextAndIxml);
+  if (!kept) {
     return false;
   }
-  const std::vector<uint8_t>& all = kept.chunks;
+  const std::vector<uint8_t>& all = kept->chunks;
   std::string base;
   // The chunks lie whole one after the other: id, size, body and the pad of an odd body.
   for (size_t at = 0; at + 8 <= all.size();) {
@@ -38,17 +39,13 @@ bool ReadMergeMetadata(const FamilyReport& family, MergePlan* plan) {
     }
     at += whole;
   }
-  for (const LeftOutChunk& chunk : kept.leftOut) {
-    if (chunk.kind != kListInfoChunk) {
-      plan->metadataLeftOut.push_back(chunk);
-    }
-  }
+  plan->metadataLeftOut = std::move(kept->leftOut);
   std::vector<const TakeFacts*> facts;
   std::vector<uint32_t> channels;
   bool anyIxml = false;
-  for (const PlanInput& input : plan->inputs) {
+  for (const PlannedInput& input : plan->inputs) {
     facts.push_back(&input.facts);
-    channels.push_back(input.description.channels);
+    channels.push_back(input.description.fmt.channels);
     anyIxml = anyIxml || input.facts.hasIxml;
   }
   if (anyIxml) {
@@ -64,10 +61,10 @@ bool ReadMergeMetadata(const FamilyReport& family, MergePlan* plan) {
 
 void PutInSetOrder(MergePlan* plan, MergeOutcome* outcome) {
   std::vector<TakeFacts> facts;
-  for (const PlanInput& input : plan->inputs) {
+  for (const PlannedInput& input : plan->inputs) {
     facts.push_back(input.facts);
   }
-  std::vector<PlanInput> ordered;
+  std::vector<PlannedInput> ordered;
   for (size_t i : SetOrder(facts)) {
     ordered.push_back(plan->inputs[i]);
     if (ordered.back().facts.fileSetIndex.empty()) {
@@ -95,13 +92,7 @@ MergeOutcome Fault(MergeOutcome outcome, MergeFault fault) {
 
 }  // namespace
 
-OutputHeader PlannedMergeHeader(const MergePlan& plan, HeaderLayout layout) {
-  HeaderExtras extras;
-  extras.beforeData = plan.metadata;
-  return BuildOutputHeader(plan.format, plan.format.dataSize, layout, extras);
-}
-
-MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOptions& options,
+MergeOutcome PlanMerge(const std::vector<PlannedInput>& inputs, const MergePlanOptions& options,
                        MergePlan* plan) {
   MergeOutcome outcome;
   if (inputs.size() < 2) {
@@ -116,10 +107,10 @@ MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOpti
   }
   std::vector<const WavDescription*> descriptions;
   std::vector<FamilyMember> members;
-  for (const PlanInput& input : plan->inputs) {
+  for (const PlannedInput& input : plan->inputs) {
     descriptions.push_back(&input.description);
-    members.push_back({input.facts, input.description.channels});
-    outcome.frameBytes += input.description.blockAlign;
+    members.push_back({input.facts, input.description.fmt.channels});
+    outcome.frameBytes += input.description.fmt.blockAlign;
   }
   outcome.family = CheckFamily(members);
   if (!MergeFits(descriptions)) {
@@ -131,10 +122,12 @@ MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOpti
       return Fault(outcome, MergeFault::kMetadataUnreadable);
     }
   }
-  bool needed = plan->format.dataSize > MaxRiffData(PlannedMergeHeader(*plan, HeaderLayout::kRiff));
-  bool rf64 = options.container == ContainerChoice::kRf64 ||
-              (options.container == ContainerChoice::kWhenNeeded && needed);
-  plan->layout = rf64 ? HeaderLayout::kRf64 : HeaderLayout::kRiff;
+  plan->output =
+      ChooseLayout(options.container, plan->format.dataSize, [plan](HeaderLayout layout) {
+        HeaderExtras extras;
+        extras.beforeData = plan->metadata;
+        return BuildOutputHeader(plan->format, plan->format.dataSize, layout, extras);
+      });
   return outcome;
 }
 
