@@ -9,12 +9,12 @@ _vorlandix_cli_options() {
     info) echo "--json --list" ;;
     scan) echo "--json --paths" ;;
     join)
-      echo "-o --output -f --force -n --dry-run --json --ignore-length --keep-metadata --cue" \
-        "--continuous --order --rf64 --no-rf64 --list"
+      echo "-o --output -f --force -n --dry-run --json --ignore-length --no-metadata" \
+        "--keep-metadata --cue --continuous --order --rf64 --no-rf64 --list"
       ;;
     merge)
-      echo "-o --output -f --force -n --dry-run --keep-metadata --order --rf64 --no-rf64" \
-        "--list"
+      echo "-o --output -f --force -n --dry-run --json --no-metadata --keep-metadata --order" \
+        "--rf64 --no-rf64 --list"
       ;;
     help) ;;
     *) echo "--version" ;;

@@ -13,8 +13,16 @@ namespace vorlandix {
 // them exactly (Windows; elsewhere names are bytes and none is).
 size_t ForEachWavName(const std::string& folder, const std::function<void(const char*)>& visit);
 
-// Whether the name leads to a folder whose entries can be listed.
-bool IsReadableFolder(const std::string& folder);
+enum class FolderState {
+  kReadable,    // a folder whose entries can be listed
+  kMissing,     // nothing by that name (or a folder on its way is missing)
+  kNotAFolder,  // a file, not a folder
+  kUnreadable,  // a folder the process may not list
+};
+
+// What the name leads to; for kUnreadable, *cause (when given) receives the system's own account
+// of why (strerror's, or FormatMessage's on Windows).
+FolderState FolderStateOf(const std::string& folder, std::string* cause = nullptr);
 
 // The path of a folder's entry as the platform's users write it: "takes/a.wav", on Windows
 // "takes\a.wav" and ".\a.wav"; no second separator after a folder that ends in one ("takes/a.wav"
