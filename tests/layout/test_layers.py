@@ -2,6 +2,7 @@
 its own folder or to a folder below it, and no library names the whole source tree as its
 include folder. The table is the design's picture of which folder stands on which; a new
 folder joins it with the folders it may see."""
+import os
 import pathlib
 import re
 
@@ -97,8 +98,16 @@ def test_a_header_that_points_up_is_found(tmp_path):
         "cli/commands/side.cpp includes app/rules/list_rules.h"]
 
 
+def source_cmake_lists():
+    """The source tree's CMakeLists.txt files. The walk never enters build/, whose Wine prefix
+    the Windows tests fill and empty meanwhile."""
+    for folder, subfolders, files in os.walk(ROOT):
+        subfolders[:] = [name for name in subfolders if name != "build" and name[0] != "."]
+        if "CMakeLists.txt" in files:
+            yield pathlib.Path(folder) / "CMakeLists.txt"
+
+
 def test_libraries_name_their_own_include_folders():
-    naming_root = [str(p.relative_to(ROOT)) for p in ROOT.rglob("CMakeLists.txt")
-                   if "build" not in p.relative_to(ROOT).parts
-                   and re.search(r"include_directories\([^)]*CMAKE_SOURCE_DIR", p.read_text())]
+    naming_root = [str(p.relative_to(ROOT)) for p in source_cmake_lists()
+                   if re.search(r"include_directories\([^)]*CMAKE_SOURCE_DIR", p.read_text())]
     assert naming_root == []
