@@ -121,6 +121,10 @@ TEST_P(TemporaryNameTest, FitsBesideTheTarget) {
     ASSERT_EQ(MaxNameBytesBeside(target), room);
   }
   EXPECT_NE(TemporaryNameFor(target, 42), TemporaryNameFor(target, 43));
+  // Whatever the random value, never the target's own name: a name of one byte has 36 tokens.
+  for (uint64_t random = 0; random < 72; ++random) {
+    EXPECT_NE(TemporaryNameFor(target, random), name) << random;
+  }
 
   for (bool replacing : {false, true}) {
     SCOPED_TRACE(replacing ? "replacing" : "a new name");
