@@ -132,14 +132,29 @@ TEST_F(FileIoTest, ReadsAndSeeksAtTheEdges) {
 // The byte sources over a descriptor, told the file's length when it held 8 bytes; it has
 // since shrunk to 5. A read across the new end comes up short, and the read that asks for the
 // rest finds the end: it never delivers the bytes before it again.
-using MakeSource = std::unique_ptr<ByteSource> (*)(int fd, int64_t length);
+struct SourceKind {
+  const char* name;
+  std::unique_ptr<ByteSource> (*make)(int fd, int64_t length);
+};
 
-class ShrunkSourceTest : public FileIoTest, public ::testing::WithParamInterface<MakeSource> {};
+void PrintTo(const SourceKind& kind, std::ostream* os) {
+  *os << kind.name;
+}
+
+std::unique_ptr<ByteSource> Sequential(int fd, int64_t length) {
+  return std::make_unique<FileSource>(fd, 0, length);
+}
+
+std::unique_ptr<ByteSource> Positioned(int fd, int64_t length) {
+  return std::make_unique<PositionedSource>(fd, length);
+}
+
+class ShrunkSourceTest : public FileIoTest, public ::testing::WithParamInterface<SourceKind> {};
 
 TEST_P(ShrunkSourceTest, AReadAgainAfterAShortOneFindsTheEnd) {
   int fd = FileOpen(existing_.c_str(), ReadOnly::kYes);
   ASSERT_GT(fd, 0);
-  std::unique_ptr<ByteSource> source = GetParam()(fd, 8);
+  std::unique_ptr<ByteSource> source = GetParam().make(fd, 8);
   std::filesystem::resize_file(existing_, 5);
   char buffer[8] = {};
   ASSERT_EQ(source->SeekTo(2), 2);
@@ -155,16 +170,10 @@ TEST_P(ShrunkSourceTest, AReadAgainAfterAShortOneFindsTheEnd) {
   EXPECT_EQ(FileClose(fd), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sources, ShrunkSourceTest,
-    ::testing::Values(
-        [](int fd, int64_t length) -> std::unique_ptr<ByteSource> {
-          return std::make_unique<FileSource>(fd, 0, length);
-        },
-        [](int fd, int64_t length) -> std::unique_ptr<ByteSource> {
-          return std::make_unique<PositionedSource>(fd, length);
-        }),
-    [](const auto& p) { return std::string(p.index == 0 ? "Sequential" : "Positioned"); });
+INSTANTIATE_TEST_SUITE_P(Sources, ShrunkSourceTest,
+                         ::testing::Values(SourceKind{"Sequential", &Sequential},
+                                           SourceKind{"Positioned", &Positioned}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(FileIoTest, CloseReportsOneThenZero) {
   int fd = FileOpen(existing_.c_str(), ReadOnly::kYes);

@@ -153,8 +153,8 @@ std::vector<DescribeCase> Cases() {
       // the tag alone, still takes a PCM one, all of its data where its frames hold no byte.
       {"NoChannels", WavBuilder().Fmt({1, 0, 44100, 16}).Data(Samples(5)).Bytes(), P::kNoAudio,
        C::kRiff, K::kPcm, 5, 5, true, 5},
-      {"NoBits", WavBuilder().Fmt({1, 2, 44100, 0}).Data(Samples(5)).Bytes(), P::kNoAudio,
-       C::kRiff, K::kPcm, 5, 5, true, 5},
+      {"NoBits", WavBuilder().Fmt({1, 2, 44100, 0}).Data(Samples(5)).Bytes(), P::kNoAudio, C::kRiff,
+       K::kPcm, 5, 5, true, 5},
       {"NoRate", WavBuilder().Fmt({1, 2, 0, 16}).Data(Samples(5)).Bytes(), P::kNoAudio, C::kRiff,
        K::kPcm, 5, 5, true, 4},
       {"FloatBlockAlignNotAFrame",
