@@ -107,9 +107,11 @@ class TemporaryNameTest : public OutputTest, public ::testing::WithParamInterfac
   }
 };
 
-// Where the folder's path leaves less room than the usual name needs, the temporary name the
-// join writes to shortens to fit, down to the target's own length; with room to spare it is
-// the usual recognisable name.
+// Where the folder's path leaves less room than the usual name needs, the temporary name
+// shortens to fit, down to the target's own length, and is never the target's own name; with
+// room to spare it is the usual recognisable name. The join names its new file so while it
+// writes on Windows, and natively when it links the file to replace the target: it completes
+// at every room and leaves the target alone in its folder.
 TEST_P(TemporaryNameTest, FitsBesideTheTarget) {
   const size_t room = GetParam();
   std::string folder = room == 0 ? (dir_.path() / "plain").string() : FolderLeaving(room);
@@ -121,8 +123,14 @@ TEST_P(TemporaryNameTest, FitsBesideTheTarget) {
   if (room != 0) {
     ASSERT_EQ(MaxNameBytesBeside(target), room);
   }
-  EXPECT_NE(TemporaryNameFor(target, 42), TemporaryNameFor(target, 43));
-  // Whatever the random value, never the target's own name: a name of one byte has 36 tokens.
+  const std::string temporary = TemporaryNameFor(target, 42);
+  EXPECT_EQ(temporary.size(), expected) << temporary;
+  EXPECT_EQ(temporary.rfind("~vorlandix-", 0) == 0, expected == usual) << temporary;
+  EXPECT_EQ(temporary.front() == '~', expected >= 2) << temporary;
+  EXPECT_EQ(temporary.size() > 4 && temporary.substr(temporary.size() - 4) == ".tmp", expected >= 6)
+      << temporary;
+  EXPECT_NE(TemporaryNameFor(target, 43), temporary);
+  // A name of one byte has 36 tokens: twice round them.
   for (uint64_t random = 0; random < 72; ++random) {
     EXPECT_NE(TemporaryNameFor(target, random), name) << random;
   }
@@ -131,20 +139,19 @@ TEST_P(TemporaryNameTest, FitsBesideTheTarget) {
     SCOPED_TRACE(replacing ? "replacing" : "a new name");
     RecordingServices services;
     services.outputPath = target;
-    NameList during;
-    services.onFirstBlock = [&] { during = Names(folder); };
+    NameList named;
+    services.onFirstBlock = [&] { named = Names(folder); };
     EXPECT_TRUE(Run(services));
     EXPECT_EQ(services.messages, Messages{JoinMessage::kCompleted});
     EXPECT_EQ(ReadBytes(target), Joined());
-    during.erase(std::remove(during.begin(), during.end(), name), during.end());
-    ASSERT_EQ(during.size(), 1u) << "the temporary file beside the target";
-    const std::string& temporary = during.front();
-    EXPECT_EQ(temporary.size(), expected) << temporary;
-    EXPECT_EQ(temporary.rfind("~vorlandix-", 0) == 0, expected == usual) << temporary;
-    EXPECT_EQ(temporary.front() == '~', expected >= 2) << temporary;
-    EXPECT_EQ(temporary.size() > 4 && temporary.substr(temporary.size() - 4) == ".tmp",
-              expected >= 6)
-        << temporary;
+    named.erase(std::remove(named.begin(), named.end(), name), named.end());
+    EXPECT_LE(named.size(), 1u) << "one new file beside the target";
+#ifdef _WIN32
+    EXPECT_EQ(named.size(), 1u) << "every file has a name on Windows";
+#endif
+    for (const std::string& written : named) {
+      EXPECT_EQ(written.size(), expected) << written;
+    }
     EXPECT_EQ(Names(folder), NameList{name});
   }
 }
