@@ -76,6 +76,10 @@ std::string TemporaryNameFor(const std::string& target, uint64_t random) {
   return room >= 2 ? "~" + Token(random, room - 1) : Token(random, 1);
 }
 
+std::string FreshTemporaryPathFor(const std::string& target) {
+  return SiblingPath(target, TemporaryNameFor(target, NextRandom()));
+}
+
 OutputFile::OutputFile(const std::string& target) : facts_(LookUpName(target)) {}
 
 OutputFile::~OutputFile() {
@@ -129,7 +133,7 @@ CreateResult OutputFile::Create() {
 // file nobody would delete.
 bool OutputFile::CreateBeside() {
   for (int n = 0; n < kCreateTries; ++n) {
-    std::string name = SiblingPath(facts_.file, TemporaryNameFor(facts_.file, NextRandom()));
+    std::string name = FreshTemporaryPathFor(facts_.file);
     pendingSlot_ = RememberPendingFile(name.c_str());
     int fd = FileCreate(name.c_str(), Exclusive::kYes, Truncate::kNo);
     int error = errno;
@@ -158,6 +162,21 @@ void OutputFile::AfterBlock(uint64_t writtenUpTo) {
 }
 
 CommitResult OutputFile::Commit() {
+  CommitResult completed = Complete();
+  if (completed != CommitResult::kDone) {
+    return completed;
+  }
+  bool named = way_ == Way::kRenameNew ? FileRenameNew(written_.c_str(), facts_.file.c_str()) != 0
+                                       : FileReplace(written_.c_str(), facts_.file.c_str()) != 0;
+  if (!named) {
+    DeleteWritten();
+    return CommitResult::kNameFailed;
+  }
+  ForgetPendingFile(HandOver());
+  return CommitResult::kDone;
+}
+
+CommitResult OutputFile::Complete() {
   // Flushed before it is named, so that the name never leads to blocks a power cut lost; a
   // flush or a close can be the first report of a failed write.
   bool flushed = FileFlush(fd_) != 0;
@@ -168,21 +187,17 @@ CommitResult OutputFile::Commit() {
   // Another program may have removed or replaced the file while it was written (POSIX lets an
   // open file go): whatever the name holds now is not ours to name or delete.
   if (!StillOurs()) {
-    ForgetPendingFile(pendingSlot_);
-    pendingSlot_ = -1;
-    way_ = Way::kNone;
+    ForgetPendingFile(HandOver());
     return CommitResult::kNameFailed;
   }
-  bool named = way_ == Way::kRenameNew ? FileRenameNew(written_.c_str(), facts_.file.c_str()) != 0
-                                       : FileReplace(written_.c_str(), facts_.file.c_str()) != 0;
-  if (!named) {
-    DeleteWritten();
-    return CommitResult::kNameFailed;
-  }
-  ForgetPendingFile(pendingSlot_);
+  return CommitResult::kDone;
+}
+
+int OutputFile::HandOver() {
+  int slot = pendingSlot_;
   pendingSlot_ = -1;
   way_ = Way::kNone;
-  return CommitResult::kDone;
+  return slot;
 }
 
 void OutputFile::Abandon() {

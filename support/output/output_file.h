@@ -61,6 +61,22 @@ class OutputFile {
   // Closes the new file and deletes it.
   void Abandon();
 
+  // For a set of outputs named together (see OutputSet): flushes and closes the new file, which
+  // keeps its temporary name and stays this output's to delete. kDone, or the failure's result
+  // with the end as after Abandon. Called once, after the last byte was written.
+  CommitResult Complete();
+  // Hands the completed file over to the set that names it: from then on it is no longer this
+  // output's to delete, and the slot that records it for an interruption (returned) is the
+  // set's to change and forget.
+  int HandOver();
+  // The new file's temporary name, the name of the file it is to replace or take (the target
+  // reached through any symbolic links), and whether it replaces one.
+  const std::string& temporaryPath() const { return written_; }
+  const std::string& targetFile() const { return facts_.file; }
+  bool replaces() const { return way_ == Way::kRenameOver; }
+  // Whether the temporary name still leads to the file this output created.
+  bool StillOurs() const;
+
  private:
   enum class Way {
     kNone,        // nothing created yet, or the output has ended
@@ -70,7 +86,6 @@ class OutputFile {
 
   bool CreateBeside();
   bool CloseOutput();
-  bool StillOurs() const;
   void DeleteWritten();
 
   NameFacts facts_;  // what the chosen name led to when the join started
@@ -87,5 +102,7 @@ class OutputFile {
 // than the longest name that fits beside the target (and never longer than the target's own
 // name where the platform's limits leave less). `random` picks the token.
 std::string TemporaryNameFor(const std::string& target, uint64_t random);
+// A path beside `target` under such a name, with a token of its own.
+std::string FreshTemporaryPathFor(const std::string& target);
 
 }  // namespace vorlandix
