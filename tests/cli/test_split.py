@@ -109,6 +109,13 @@ def soundfile_frames(path):
         return f.buffer_read(dtype="int32"), f.channels
 
 
+def refused(result, named, english, code=1):
+    """A refusal that names the value or file (in either language), in the English words
+    natively; under Wine the program speaks the prefix's Japanese."""
+    assert result.code == code and f"vorlandix-cli: {named}" in result.err, result
+    assert WINE or english in result.err, result
+
+
 def plan(folder, *args):
     result = run(folder, "split", "-n", "--json", *args)
     assert result.code == 0, result
@@ -175,7 +182,7 @@ def test_tracks_split_into_groups_named_by_the_pattern(take):
 def test_segments_join_back_into_the_take(take):
     result = run(take, "split", "--at", "0.5,00:00:01.250,59999s", "A101_1.WAV")
     # 59999s comes before 1.250 s (60000 frames): out of order, nothing written.
-    assert result.code == 1 and "--at 59999s: does not come after" in result.err, result
+    refused(result, "--at 59999s: ", "does not come after the cut before it")
     assert os.listdir(take) == ["A101_1.WAV"]
     result = run(take, "split", "--at", "0.5,00:00:01.250,70000s", "A101_1.WAV")
     assert result.code == 0, result
@@ -211,19 +218,19 @@ def test_segments_join_back_into_the_take(take):
 # option, value, the first frames of the parts (or the error message).
 CUTS = [
     ("--at", "0.5", [0, 24000]),
-    ("--at", "1:00.5", "--at 1:00.5: lies outside the file, which has 96123 frames"),
+    ("--at", "1:00.5", ("--at 1:00.5: ", "lies outside the file, which has 96123 frames")),
     ("--at", "00:00:01:05", [0, RATE + 5 * RATE // 25]),  # timecode at 25 fps
-    ("--at", "0.00001", "--at 0.00001: falls between two sample frames at 48000 Hz"),
-    ("--at", "0", "--at 0: lies outside the file"),
-    ("--at", "96123s", "--at 96123s: lies outside the file"),
-    ("--at", "1,0.5", "--at 0.5: does not come after the cut before it"),
-    ("--at", "1,,2", "--at : not a time"),
-    ("--at", "1.5x", "--at 1.5x: not a time"),
+    ("--at", "0.00001", ("--at 0.00001: ", "falls between two sample frames at 48000 Hz")),
+    ("--at", "0", ("--at 0: ", "lies outside the file")),
+    ("--at", "96123s", ("--at 96123s: ", "lies outside the file")),
+    ("--at", "1,0.5", ("--at 0.5: ", "does not come after the cut before it")),
+    ("--at", "1,,2", ("--at : ", "not a time")),
+    ("--at", "1.5x", ("--at 1.5x: ", "not a time")),
     ("--at-cues", None, [0, RATE // 2, RATE, RATE + RATE // 4]),
     ("--every", "0.75", [0, 36000, 72000]),
-    ("--every", "0s", "--every 0s: a length of no frames"),
-    ("--max-size", "1x", "--max-size 1x: not a size"),
-    ("--max-size", "2K", "--max-size 2K: not even one frame fits"),
+    ("--every", "0s", ("--every 0s: ", "a length of no frames")),
+    ("--max-size", "1x", ("--max-size 1x: ", "not a size")),
+    ("--max-size", "2K", ("--max-size 2K: ", "not even one frame fits")),
 ]
 
 
@@ -231,9 +238,8 @@ CUTS = [
                          ids=[f"{o}={v}" for o, v, _ in CUTS])
 def test_cuts_are_read_in_every_form_and_refused_by_value(take, option, value, expected):
     args = [option] + ([value] if value is not None else []) + ["A101_1.WAV"]
-    if isinstance(expected, str):
-        result = run(take, "split", *args)
-        assert result.code == 1 and expected in result.err, result
+    if isinstance(expected, tuple):
+        refused(run(take, "split", *args), *expected)
         assert os.listdir(take) == ["A101_1.WAV"]
         return
     parts = plan(take, *args)
@@ -284,11 +290,17 @@ def test_the_plan_shows_each_part_and_writes_nothing(take):
 
 def test_existing_names_are_refused_unless_forced(take):
     kit.write(take / "A101_1_2.WAV", b"user's file")
-    result = run(take, "split", "--at", "1", "A101_1.WAV")
-    assert result.code == 1 and "A101_1_2.WAV: exists; --force replaces it" in result.err
+    refused(run(take, "split", "--at", "1", "A101_1.WAV"), "A101_1_2.WAV: ",
+            "exists; --force replaces it")
     assert sorted(os.listdir(take)) == ["A101_1.WAV", "A101_1_2.WAV"]
-    result = run(take, "split", "--at", "1", "-o", "A101_1.WAV", "A101_1.WAV")
-    assert result.code == 1 and "A101_1.WAV: two parts would take this name" in result.err
+    refused(run(take, "split", "--at", "1", "-o", "A101_1.WAV", "A101_1.WAV"), "A101_1.WAV: ",
+            "two parts would take this name")
+    kit.write(take / "1.wav", b"")
+    os.link(take / "A101_1.WAV", take / "2.wav")
+    refused(run(take, "split", "-f", "--at", "1", "-o", "{n}.wav", "A101_1.WAV"), "2.wav: ",
+            "is one of the inputs")
+    os.remove(take / "1.wav")
+    os.remove(take / "2.wav")
     result = run(take, "split", "-f", "--at", "1", "-o", "{name}{n}.WAV", "A101_1.WAV")
     assert result.code == 0, result  # A101_11.WAV, A101_12.WAV
     result = run(take, "split", "-f", "--at", "1", "A101_1.WAV")
@@ -298,17 +310,16 @@ def test_existing_names_are_refused_unless_forced(take):
 
 
 def test_usage_errors_name_what_is_wrong(take):
-    cases = [(["A101_1.WAV"], "split needs one of --channels"),
-             (["--channels", "--at", "1", "A101_1.WAV"], "--channels and --at"),
-             (["--at", "1", "A101_1.WAV", "A101_1.WAV"], "split takes one input file (2 given)"),
-             (["--at", "1", "-o", "{track}.wav", "A101_1.WAV"], "{track} names a part's tracks"),
-             (["--at", "1", "-o", "-", "A101_1.WAV"], "-o -: split writes files")]
-    for args, message in cases:
-        result = run(take, "split", *args)
-        assert result.code == 2 and message in result.err, (args, result)
-    for tracks in ["0-1", "1-5", "2-1", "1,x", ""]:
-        result = run(take, "split", "--tracks", tracks, "A101_1.WAV")
-        assert result.code in (1, 2) and (tracks == "" or "--tracks" in result.err), result
+    cases = [(["A101_1.WAV"], "split", "split needs one of --channels"),
+             (["--channels", "--at", "1", "A101_1.WAV"], "--channels", "--channels and --at"),
+             (["--at", "1", "A101_1.WAV", "A101_1.WAV"], "split", "split takes one input file"),
+             (["--at", "1", "-o", "{track}.wav", "A101_1.WAV"], "{track}", "names a part's"),
+             (["--at", "1", "-o", "-", "A101_1.WAV"], "-o -: ", "split writes files")]
+    for args, named, english in cases:
+        refused(run(take, "split", *args), named, english, code=2)
+    for tracks in ["0-1", "1-5", "2-1", "1,x"]:
+        refused(run(take, "split", "--tracks", tracks, "A101_1.WAV"), f"--tracks {tracks}: ",
+                "not a list of channels 1 to 4")
     assert os.listdir(take) == ["A101_1.WAV"]
 
 
@@ -330,7 +341,7 @@ def test_a_split_that_fails_leaves_no_new_part(take):
     kit.write(take / "A101_1_1.WAV", b"user's file")
     result = run(take, "split", "-f", "--every", "0.4", "A101_1.WAV",
                  file_size_limit=200 * 1024)
-    assert result.code == 1 and "the data could not be written" in result.err, result
+    refused(result, "A101_1_", "the data could not be written")
     assert sorted(os.listdir(take)) == ["A101_1.WAV", "A101_1_1.WAV"]
     assert (take / "A101_1_1.WAV").read_bytes() == b"user's file"
 
