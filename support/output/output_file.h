@@ -1,12 +1,14 @@
 #pragma once
 // The join's output: complete or absent, and never the wrong file. Every join writes a new file
-// beside the chosen name and gives it that name only once it is complete, flushed to the disk
-// and closed; a replacement is that file renamed over the old one, never a write into the
+// in the folder of the chosen name and gives it that name only once it is complete and flushed
+// to the disk; a replacement is that file renamed over the old one, never a write into the
 // user's file. A replaced file keeps what the user had (its mode, its owner where the system
 // permits, attributes and security, a symbolic link that leads to it); its other hard links
-// keep the old contents. Every failure, and an interruption (see support/pending_file.h),
-// deletes that new file and nothing else. The dialog and the command line both write through
-// this one piece.
+// keep the old contents. Every failure deletes that new file and nothing else, and so does the
+// end of the process, however it comes: natively the new file has no name until it is complete
+// (where the file system has such files), on Windows it is marked for deletion until then, and
+// elsewhere an interruption deletes it (see support/pending_file.h). The dialog and the command
+// line both write through this one piece.
 #include <cstdint>
 #include <string>
 
@@ -29,7 +31,7 @@ enum class CreateResult {
 
 enum class CommitResult {
   kDone,         // the name holds the complete join
-  kWriteFailed,  // the file could not be completed (a flush or a close failed)
+  kWriteFailed,  // the file could not be completed (its flush failed)
   kNameFailed,   // the name could not be given (it was taken, or its folder went away)
 };
 
@@ -44,7 +46,7 @@ class OutputFile {
   // What the name led to when the output was made.
   OutputName nameKind() const;
 
-  // Creates the file the join writes into: a new file beside the target's file. For an
+  // Creates the file the join writes into: a new file in the folder of the target's file. For an
   // existing file the user must be able to write it, and the new file takes on what the old
   // one keeps. Nothing is written before this succeeds.
   CreateResult Create();
@@ -55,27 +57,23 @@ class OutputFile {
   // written since the last call, in steps, so that the flush at the end has little left to do.
   void AfterBlock(uint64_t writtenUpTo);
 
-  // Flushes the file to the disk, closes it and puts it under the target's name; on any
-  // failure the end is as after Abandon. Called once, after the last byte was written.
+  // Flushes the file to the disk, puts it under the target's name, flushes the name too, and
+  // closes it; on any failure the end is as after Abandon. Called once, after the last byte
+  // was written.
   CommitResult Commit();
   // Closes the new file and deletes it.
   void Abandon();
 
-  // For a set of outputs named together (see OutputSet): flushes and closes the new file, which
-  // keeps its temporary name and stays this output's to delete. kDone, or the failure's result
-  // with the end as after Abandon. Called once, after the last byte was written.
+  // Commit in its two steps, for a set of outputs named together (see OutputSet): Complete
+  // flushes the file, which stays open and without its name; Name gives it the name and closes
+  // it. Each returns kDone, or its failure with the end as after Abandon. Complete is called
+  // once, after the last byte was written; Name once, after Complete succeeded.
   CommitResult Complete();
-  // Hands the completed file over to the set that names it: from then on it is no longer this
-  // output's to delete, and the slot that records it for an interruption (returned) is the
-  // set's to change and forget.
-  int HandOver();
-  // The new file's temporary name, the name of the file it is to replace or take (the target
-  // reached through any symbolic links), and whether it replaces one.
-  const std::string& temporaryPath() const { return written_; }
+  CommitResult Name();
+  // The name of the file it is to replace or take (the target reached through any symbolic
+  // links), and whether it replaces one.
   const std::string& targetFile() const { return facts_.file; }
   bool replaces() const { return way_ == Way::kRenameOver; }
-  // Whether the temporary name still leads to the file this output created.
-  bool StillOurs() const;
 
  private:
   enum class Way {
@@ -85,11 +83,15 @@ class OutputFile {
   };
 
   bool CreateBeside();
+  bool CreateNamed();
+  bool GiveName();
+  bool LinkAndReplace();
   bool CloseOutput();
+  bool StillOurs() const;
   void DeleteWritten();
 
-  NameFacts facts_;  // what the chosen name led to when the join started
-  std::string written_;
+  NameFacts facts_;      // what the chosen name led to when the join started
+  std::string written_;  // the new file's name; empty while it has none
   FileIdentity writtenIdentity_{};
   bool identityKnown_ = false;
   int fd_ = 0;
@@ -98,7 +100,8 @@ class OutputFile {
   Way way_ = Way::kNone;
 };
 
-// The name of a new file beside `target`: "~vorlandix-" and a random token, ".tmp", no longer
+// The name of a new file beside `target` until it takes the target's own name: "~vorlandix-"
+// and a random token, ".tmp", no longer
 // than the longest name that fits beside the target (and never longer than the target's own
 // name where the platform's limits leave less). `random` picks the token.
 std::string TemporaryNameFor(const std::string& target, uint64_t random);

@@ -28,7 +28,8 @@ OutputSet::~OutputSet() {
 }
 
 // Every part is on the disk before the first name is given: a failure found while naming then
-// has only renames to undo.
+// has only names to undo. The record a new name needs is taken beforehand (with no name yet), so
+// that giving the name and recording it take one step that cannot run out of memory.
 SetCommit OutputSet::Commit() {
   for (size_t i = 0; i < parts_.size(); ++i) {
     CommitResult completed = parts_[i]->Complete();
@@ -39,15 +40,13 @@ SetCommit OutputSet::Commit() {
   }
   for (std::unique_ptr<OutputFile>& part : parts_) {
     Naming naming;
-    naming.temporary = part->temporaryPath();
     naming.target = part->targetFile();
     naming.replaces = part->replaces();
-    GetFileIdentity(naming.temporary.c_str(), &naming.identity);
-    naming.slot = part->HandOver();
+    naming.slot = naming.replaces ? -1 : RememberPendingFile("");
     namings_.push_back(naming);
   }
   for (size_t i = 0; i < namings_.size(); ++i) {
-    if (!Name(namings_[i])) {
+    if (!Name(namings_[i], *parts_[i])) {
       Abandon();
       return {CommitResult::kNameFailed, i};
     }
@@ -56,25 +55,18 @@ SetCommit OutputSet::Commit() {
   return {CommitResult::kDone, 0};
 }
 
-// A replacement first keeps the old file under a name of its own, then renames the new file
-// over the name; a new name is given only while nothing has it. Each rename is one step with
+// A replacement first keeps the old file under a name of its own, then the part takes the name
+// (over the old one); a new name is given only while nothing has it. Each name is one step with
 // the record an interruption reads.
-bool OutputSet::Name(Naming& naming) {
+bool OutputSet::Name(Naming& naming, OutputFile& part) {
   if (naming.replaces && !Hold(naming)) {
     return false;
   }
   PendingStep step;
-  if (naming.replaces) {
-    naming.named = FileReplace(naming.temporary.c_str(), naming.target.c_str()) != 0;
-    if (naming.named) {
-      ForgetPendingFile(naming.slot);
-      naming.slot = -1;
-    }
-  } else {
-    naming.named = FileRenameNew(naming.temporary.c_str(), naming.target.c_str()) != 0;
-    if (naming.named) {
-      RepointPendingFile(naming.slot, naming.target.c_str());
-    }
+  naming.named = part.Name() == CommitResult::kDone;
+  if (naming.named) {
+    GetFileIdentity(naming.target.c_str(), &naming.identity);
+    RepointPendingFile(naming.slot, naming.target.c_str());
   }
   return naming.named;
 }
@@ -100,7 +92,7 @@ bool OutputSet::Hold(Naming& naming) {
 
 // What an interruption would do for this part, done here: the old file back under its name
 // (where both names reach one file the rename does nothing, and the extra name goes), or the
-// new name deleted while it still leads to the new file; then the temporary goes.
+// new name deleted while it still leads to the new file.
 void OutputSet::TakeBack(Naming& naming) {
   PendingStep step;
   if (!naming.held.empty()) {
@@ -111,9 +103,6 @@ void OutputSet::TakeBack(Naming& naming) {
     naming.held.clear();
   } else if (naming.named && SameFile(naming.target, naming.identity)) {
     std::remove(naming.target.c_str());
-  }
-  if (!naming.named && SameFile(naming.temporary, naming.identity)) {
-    std::remove(naming.temporary.c_str());
   }
   ForgetPendingFile(naming.slot);
   naming.slot = -1;

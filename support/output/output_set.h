@@ -1,13 +1,14 @@
 #pragma once
-// Several outputs that appear together or not at all: each is written into a new file beside
-// its name (an OutputFile), and only once every one of them is complete, flushed and closed are
-// the names given, one after the other. An old file that a part replaces is kept under a
-// temporary name of its own until every name is given; where one name cannot be given, the
-// names given so far are taken back and the old files return under their names. A failure, or
-// an interruption at any moment (see pending_file.h), leaves none of the new names, the old
-// files as they were and no temporary file; only a kill that no handler sees (or a power cut)
-// can leave temporaries, under "~vorlandix-" names, with every old file under its own name or
-// one of those.
+// Several outputs that appear together or not at all: each is written into a new file in the
+// folder of its name (an OutputFile, without a name of its own where the system allows), and
+// only once every one of them is complete and flushed are the names given, one after the other.
+// An old file that a part replaces is kept under a temporary name of its own until every name
+// is given; where one name cannot be given, the names given so far are taken back and the old
+// files return under their names. A failure, or an interruption at any moment (see
+// pending_file.h), leaves none of the new names, the old files as they were and no temporary
+// file. A kill that no handler sees (kill -9, a power cut) before the names are given leaves
+// none of the new names either; during the naming it can leave some parts named, with every old
+// file under its own name or a "~vorlandix-" one.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -44,17 +45,16 @@ class OutputSet {
 
  private:
   struct Naming {
-    std::string temporary;
     std::string target;
     bool replaces = false;
-    int slot = -1;      // the new file's, under its temporary name or, once named, under target
+    int slot = -1;      // a new name's, kept for it before it is given
     std::string held;   // where the replaced file waits; empty while it has not moved
     int heldSlot = -1;  // the held file's
     FileIdentity identity{};
     bool named = false;
   };
 
-  bool Name(Naming& naming);
+  bool Name(Naming& naming, OutputFile& part);
   bool Hold(Naming& naming);
   void TakeBack(Naming& naming);
   void Settle();

@@ -1,7 +1,9 @@
-// The C runtime opens files without sharing their deletion, so the file's handle is closed
-// first. The handle is taken from the slot in one exchange: only one closer ever sees it. The
-// handler runs on a thread of its own: it says that the process is ending, then waits for a
-// step in progress; a step that begins after that waits to be ended with the process.
+// The file layer opens files without sharing their deletion, so the file's handle is closed
+// first; that alone deletes a file still marked for deletion (FileCreateTemporary), and the
+// deletion by name takes one whose mark was cleared or never set. The handle is taken from the
+// slot in one exchange: only one closer ever sees it. The handler runs on a thread of its own:
+// it says that the process is ending, then waits for a step in progress; a step that begins
+// after that waits to be ended with the process.
 #include <windows.h>
 
 #include <io.h>

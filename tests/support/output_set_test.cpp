@@ -53,8 +53,14 @@ TEST_F(OutputSetTest, NamesEveryPartOnceAllAreComplete) {
   OutputSet set(Targets({"a.wav", "b.wav", "c.wav"}));
   EXPECT_EQ(set.part(1).nameKind(), OutputName::kFile);
   CreateAndWrite(set);
-  // Until the commit, only temporaries and the old file exist.
-  EXPECT_EQ(Present().size(), 4u);
+  // Until the commit no name but the old file's leads to a part (the parts may have none).
+  Names named;
+  for (const std::string& name : Present()) {
+    if (name.rfind("~vorlandix-", 0) != 0) {
+      named.push_back(name);
+    }
+  }
+  EXPECT_EQ(named, Names{"b.wav"});
   EXPECT_EQ(ReadBytes(dir_.File("b.wav")), Text("old b"));
   SetCommit done = set.Commit();
   EXPECT_EQ(done.result, CommitResult::kDone);
