@@ -426,3 +426,56 @@ def test_a_killed_split_leaves_every_part_or_none(tmp_path, kill):
             os.remove(tmp_path / name)
         outcomes.add(outcome)
     print("outcomes:", sorted(outcomes))
+
+
+def data_digest(path, first=0, size=None):
+    """The sha256 of a file's data (or `size` bytes of them from byte `first`), read in blocks."""
+    offset, whole = kit.data_position(path)
+    left = whole - first if size is None else size
+    digest = hashlib.sha256()
+    with open(path, "rb") as f:
+        f.seek(offset + first)
+        while left > 0:
+            block = f.read(min(left, 16 * kit.MIB))
+            assert block, path
+            digest.update(block)
+            left -= len(block)
+    return digest.hexdigest()
+
+
+@pytest.mark.slow
+def test_a_take_of_1_gib_comes_back_whole_from_its_tracks_and_its_segments(tmp_path):
+    """An 8-track 24-bit take of 1 GiB: merge of its tracks and join --continuous of its
+    segments give its data back byte for byte, and its time reference."""
+    channels, frame = 8, 8 * WIDTH
+    frames = (1 << 30) // frame
+    fmt = kit.extensible(channels, RATE, 24, 24, 0)
+    names = [f"T{k}" for k in range(channels)]
+    xml = ixml_with_tracks(names)
+    with open(tmp_path / "BIG.WAV", "wb") as f:
+        f.write(kit.riff(kit.chunk(b"bext", BEXT), kit.chunk(b"iXML", xml),
+                         kit.chunk(b"fmt ", fmt), b"data" + struct.pack("<I", frames * frame),
+                         size=4 + 8 + len(BEXT) + 8 + len(xml) + len(xml) % 2 + 8 + len(fmt) +
+                         8 + frames * frame))
+        block = kit.sound(64 * kit.MIB // frame * frame, 11)
+        for start in range(0, frames * frame, len(block)):
+            f.write(block[:frames * frame - start])
+    whole = data_digest(tmp_path / "BIG.WAV")
+    result = run(tmp_path, "split", "-q", "--channels", "BIG.WAV")
+    assert result.code == 0, result
+    tracks = [f"BIG_{k + 1}.WAV" for k in range(channels)]
+    result = run(tmp_path, "merge", "-q", "--order", "set", "-o", "merged.wav", *tracks)
+    assert result.code == 0, result
+    assert data_digest(tmp_path / "merged.wav") == whole
+    for name in tracks + ["merged.wav"]:
+        os.remove(tmp_path / name)
+    cuts = ["00:01:00.000", "5000000s", "2:00.5"]
+    result = run(tmp_path, "split", "-q", "--at", ",".join(cuts), "-o", "S{n}.WAV", "BIG.WAV")
+    assert result.code == 0, result
+    segments = [f"S{n}.WAV" for n in range(1, 5)]
+    assert time_reference(tmp_path / "S2.WAV") == TIME_REFERENCE + 60 * RATE
+    result = run(tmp_path, "join", "-q", "--continuous", "-o", "joined.wav", *segments)
+    assert result.code == 0, result
+    assert data_digest(tmp_path / "joined.wav") == whole
+    result = run(tmp_path, "join", "-n", "--json", "-o", "x.wav", *segments)
+    assert json.loads(result.out.splitlines()[0])["timeReference"] == TIME_REFERENCE
