@@ -11,21 +11,6 @@ namespace {
 constexpr uint32_t kCuePointBytes = 24;
 constexpr uint32_t kSampleOffsetAt = 20;
 
-bool ReadExactly(ByteSource& source, int64_t at, uint32_t size, std::vector<uint8_t>* body) {
-  body->resize(size);
-  if (source.SeekTo(at) != at) {
-    return false;
-  }
-  for (uint32_t done = 0; done < size;) {
-    int32_t n = source.Read(body->data() + done, static_cast<int32_t>(size - done));
-    if (n <= 0) {
-      return false;
-    }
-    done += static_cast<uint32_t>(n);
-  }
-  return true;
-}
-
 void ReadCueBody(const std::vector<uint8_t>& body,
                  std::vector<std::pair<uint32_t, uint64_t>>* ids) {
   if (body.size() < 4) {
@@ -80,7 +65,8 @@ bool ReadCuePoints(ByteSource& source, const WavDescription& d, std::vector<CueP
     }
     if ((tag == FourCc("cue ") || tag == FourCc("LIST")) && size <= kMaxCueChunkBody &&
         at + 8 + static_cast<int64_t>(size) <= d.fileLength) {
-      if (!ReadExactly(source, at + 8, static_cast<uint32_t>(size), &body)) {
+      body.resize(static_cast<size_t>(size));
+      if (!ReadAllAt(source, at + 8, body.data(), static_cast<uint32_t>(size))) {
         return false;
       }
       tag == FourCc("cue ") ? ReadCueBody(body, &ids) : ReadLabels(body, &labels);

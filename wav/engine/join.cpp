@@ -38,18 +38,6 @@ class ProgressScale {
 // The most one copier step is asked for: whole blocks of any copier, far below 4 GiB.
 constexpr uint64_t kStepLimit = 1u << 30;
 
-// All of size bytes, in writes whose count a 32-bit int holds.
-bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
-  for (size_t done = 0; done < size;) {
-    auto step = static_cast<int32_t>(std::min<size_t>(size - done, kStepLimit));
-    if (FileWrite(fd, bytes + done, step) != step) {
-      return false;
-    }
-    done += static_cast<size_t>(step);
-  }
-  return true;
-}
-
 struct InputData {
   int64_t offset;
   uint64_t size;
@@ -123,7 +111,7 @@ class Join {
   }
 
   bool WriteHeader() {
-    if (!WriteAll(out_, header_.bytes.data(), header_.bytes.size())) {
+    if (!FileWriteAll(out_, header_.bytes.data(), header_.bytes.size())) {
       return Stop(JoinMessage::kHeaderWriteFailed);
     }
     return true;
@@ -230,7 +218,7 @@ class Join {
     std::vector<uint8_t> bytes(DataPadding(header_, copied_), 0);
     std::vector<uint8_t> chunks = CueChunks(frames, labels);
     bytes.insert(bytes.end(), chunks.begin(), chunks.end());
-    if (!WriteAll(out_, bytes.data(), bytes.size())) {
+    if (!FileWriteAll(out_, bytes.data(), bytes.size())) {
       return Stop(JoinMessage::kDataWriteFailed);
     }
     return true;

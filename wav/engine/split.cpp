@@ -17,17 +17,6 @@ namespace {
 constexpr int kProgressEnd = 65535;
 constexpr uint64_t kStepLimit = 1u << 30;
 
-bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
-  for (size_t done = 0; done < size;) {
-    auto step = static_cast<int32_t>(std::min<size_t>(size - done, kStepLimit));
-    if (FileWrite(fd, bytes + done, step) != step) {
-      return false;
-    }
-    done += static_cast<size_t>(step);
-  }
-  return true;
-}
-
 bool ReadAllAt(int fd, uint8_t* out, size_t size, int64_t offset) {
   for (size_t done = 0; done < size;) {
     auto step = static_cast<int32_t>(std::min<size_t>(size - done, kStepLimit));
@@ -169,7 +158,7 @@ class Split {
 
   bool WriteHeader(size_t i) {
     const OutputHeader& header = headers_[i];
-    if (!WriteAll(set_->part(i).fd(), header.bytes.data(), header.bytes.size())) {
+    if (!FileWriteAll(set_->part(i).fd(), header.bytes.data(), header.bytes.size())) {
       return Stop(JoinMessage::kHeaderWriteFailed, plan_.parts[i].path);
     }
     return true;
@@ -184,7 +173,7 @@ class Split {
     std::vector<uint8_t> bytes(DataPadding(headers_[i], part.format.dataSize), 0);
     std::vector<uint8_t> chunks = CueChunks(part.cueFrames, part.cueLabels);
     bytes.insert(bytes.end(), chunks.begin(), chunks.end());
-    if (!WriteAll(set_->part(i).fd(), bytes.data(), bytes.size())) {
+    if (!FileWriteAll(set_->part(i).fd(), bytes.data(), bytes.size())) {
       return Stop(JoinMessage::kDataWriteFailed, part.path);
     }
     return true;
@@ -254,7 +243,7 @@ class Split {
       done += n;
       for (size_t i = 0; i < plan_.parts.size(); ++i) {
         const size_t bytes = n * plan_.parts[i].format.blockAlign;
-        if (!WriteAll(set_->part(i).fd(), outs[i].data(), bytes)) {
+        if (!FileWriteAll(set_->part(i).fd(), outs[i].data(), bytes)) {
           return Stop(JoinMessage::kDataWriteFailed, plan_.parts[i].path);
         }
         set_->part(i).AfterBlock(headers_[i].bytes.size() +
