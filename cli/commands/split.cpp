@@ -4,6 +4,7 @@
 // before anything is written; the plan, made in wav/, says what each part holds, and the split
 // writer names all the parts together or none.
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,15 +45,20 @@ bool DescribeSource(const std::string& name, const Options& options, Reporter& r
     reporter.Error(Msg::kNotUsable, name.c_str(), reporter.Reason(d).c_str());
     return false;
   }
-  WavDescription kept = d;
-  bool read = ReadTakeFactsOf(name.c_str(), &kept, &source->facts);
+  std::optional<TakeFacts> facts = ReadTakeFactsOf(name.c_str(), d);
+  bool read = facts.has_value();
+  if (read) {
+    source->facts = *facts;
+  }
   if (read && !options.split.noMetadata) {
-    KeptMetadata metadata;
-    read = ReadMetadataChunksOf(name.c_str(), &kept, &metadata);
-    source->metadata = metadata.chunks;
-    for (const LeftOutChunk& chunk : metadata.leftOut) {
-      reporter.Note(Msg::kMetadataLeftOut, name.c_str(), MetadataChunkName(chunk.kind),
-                    static_cast<unsigned long long>(chunk.size), unsigned{kMaxKeptChunkBody});
+    std::optional<KeptMetadata> metadata = ReadMetadataChunksOf(name.c_str(), d);
+    read = metadata.has_value();
+    if (read) {
+      source->metadata = metadata->chunks;
+      for (const LeftOutChunk& chunk : metadata->leftOut) {
+        reporter.Note(Msg::kMetadataLeftOut, name.c_str(), MetadataChunkName(chunk.kind),
+                      static_cast<unsigned long long>(chunk.size), unsigned{kMaxKeptChunkBody});
+      }
     }
     int fd = FileOpen(name.c_str(), ReadOnly::kYes);
     FileSource file(fd, 0, d.fileLength);
@@ -90,7 +96,7 @@ bool ParseGroups(const std::string& text, uint16_t channels, std::vector<Channel
 // One time of --at or --every in frames; false after naming the value.
 bool Position(const char* option, const std::string& value, const SplitSource& source,
               Reporter& reporter, uint64_t* frames) {
-  const uint32_t rate = source.description.sampleRate;
+  const uint32_t rate = source.description.fmt.sampleRate;
   switch (ParseFramePosition(value, rate, source.facts.timecodeRate, frames)) {
     case TimeFault::kNone:
       return true;
@@ -175,7 +181,7 @@ bool CutsUnder(const std::string& value, const SplitSource& source, Reporter& re
 
 bool MakePlan(const SplitSource& source, const SplitOptions& split, Reporter& reporter,
               SplitPlan* plan) {
-  const uint16_t channels = source.description.channels;
+  const uint16_t channels = source.description.fmt.channels;
   if (split.channels || !split.tracks.empty()) {
     std::vector<ChannelGroup> groups;
     if (split.channels) {

@@ -12,7 +12,7 @@ namespace vorlandix::cli {
 namespace {
 
 double Seconds(const WavDescription& d, uint64_t frames) {
-  return d.sampleRate == 0 ? 0.0 : static_cast<double>(frames) / d.sampleRate;
+  return d.fmt.sampleRate == 0 ? 0.0 : static_cast<double>(frames) / d.fmt.sampleRate;
 }
 
 const char* ContainerOf(HeaderLayout layout) {
@@ -20,7 +20,7 @@ const char* ContainerOf(HeaderLayout layout) {
 }
 
 std::string TimecodeOf(const SplitPlan& plan, uint64_t reference) {
-  return Timecode(reference, plan.source.description.sampleRate, plan.source.facts.timecodeRate);
+  return Timecode(reference, plan.source.description.fmt.sampleRate, plan.source.facts.timecodeRate);
 }
 
 std::string JsonOrNull(bool known, const std::string& text) {
@@ -59,7 +59,7 @@ std::string JsonPart(const SplitPlan& plan, size_t i) {
       (part.hasTimeReference ? Printf("%" PRIu64, part.timeReference) : std::string("null")) +
       ",\"timecode\":" + JsonOrNull(!timecode.empty(), timecode) +
       Printf(",\"firstChannel\":%u,\"channels\":%u", unsigned{part.firstChannel} + 1u,
-             unsigned{part.format.channels}) +
+             unsigned{part.format.fmt.channels}) +
       ",\"track\":" + JsonOrNull(!part.trackName.empty(), part.trackName) + ",\"cuePoints\":[";
   for (size_t c = 0; c < part.cueFrames.size(); ++c) {
     line += (c == 0 ? "{\"label\":" : ",{\"label\":") + JsonString(part.cueLabels[c]) +
@@ -81,7 +81,7 @@ std::string TextPart(const SplitPlan& plan, size_t i) {
   line += Printf(", %" PRIu64 " bytes, %s", PartFileSize(part), ContainerOf(part.layout));
   if (plan.byChannels) {
     unsigned first = unsigned{part.firstChannel} + 1u;
-    unsigned last = first + part.format.channels - 1u;
+    unsigned last = first + part.format.fmt.channels - 1u;
     line += first == last ? Printf(", channel %u", first) : Printf(", channels %u-%u", first, last);
     if (!part.trackName.empty()) {
       line += " (" + part.trackName + ")";

@@ -10,7 +10,6 @@
 //
 // After FileCreate returns 0, errno is EEXIST exactly when an exclusive create met a name that
 // already exists.
-#include <cstddef>
 #include <cstdint>
 
 namespace vorlandix {
@@ -45,8 +44,6 @@ int FileCreateUnnamed(const char* folder);
 int FileCreateTemporary(const char* path);
 int32_t FileRead(int fd, void* buffer, int32_t count);
 int32_t FileWrite(int fd, const void* buffer, int32_t count);
-// All of size bytes, in writes whose count a 32-bit int holds; 1, or 0 when one fell short.
-int FileWriteAll(int fd, const void* bytes, size_t size);
 int32_t FileSeek(int fd, int32_t offset, int origin);
 int32_t FileTell(int fd);
 int FileClose(int fd);

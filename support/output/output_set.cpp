@@ -19,7 +19,8 @@ bool SameFile(const std::string& path, const FileIdentity& identity) {
 
 OutputSet::OutputSet(const std::vector<std::string>& targets) {
   for (const std::string& target : targets) {
-    parts_.push_back(std::make_unique<OutputFile>(target));
+    owned_.push_back(std::make_unique<OutputFile>(target));
+    parts_.push_back(owned_.back().get());
   }
 }
 
@@ -32,13 +33,16 @@ OutputSet::~OutputSet() {
 // that giving the name and recording it take one step that cannot run out of memory.
 SetCommit OutputSet::Commit() {
   for (size_t i = 0; i < parts_.size(); ++i) {
-    CommitResult completed = parts_[i]->Complete();
-    if (completed != CommitResult::kDone) {
+    if (!parts_[i]->Complete()) {
       Abandon();
-      return {completed, i};
+      return {CommitResult::kWriteFailed, i};
     }
   }
-  for (std::unique_ptr<OutputFile>& part : parts_) {
+  return NameAll();
+}
+
+SetCommit OutputSet::NameAll() {
+  for (OutputFile* part : parts_) {
     Naming naming;
     naming.target = part->targetFile();
     naming.replaces = part->replaces();
@@ -129,6 +133,7 @@ void OutputSet::Settle() {
   }
   namings_.clear();
   parts_.clear();
+  owned_.clear();
 }
 
 void OutputSet::Abandon() {
@@ -136,7 +141,7 @@ void OutputSet::Abandon() {
     TakeBack(*naming);
   }
   namings_.clear();
-  for (std::unique_ptr<OutputFile>& part : parts_) {
+  for (OutputFile* part : parts_) {
     part->Abandon();
   }
 }

@@ -26,20 +26,26 @@ struct SetCommit {
 
 class OutputSet {
  public:
-  // Looks at what each name leads to now (see OutputFile); the names differ from each other.
+  // The set's own outputs for these names, which differ from each other (each looks at what
+  // its name leads to now, see OutputFile).
   explicit OutputSet(const std::vector<std::string>& targets);
+  // Outputs made elsewhere (an output run's files), which outlive the set.
+  explicit OutputSet(std::vector<OutputFile*> parts) : parts_(std::move(parts)) {}
   ~OutputSet();  // abandons a set that was not committed
   OutputSet(const OutputSet&) = delete;
   OutputSet& operator=(const OutputSet&) = delete;
 
   size_t size() const { return parts_.size(); }
   // Part i's output: its name's kind, its Create, its descriptor and write-back. Its Commit and
-  // Complete are the set's.
+  // Name are the set's.
   OutputFile& part(size_t i) { return *parts_[i]; }
 
-  // Completes every part, then gives every name; on any failure the end is as after Abandon.
-  // Called once, after the last byte of every part was written.
+  // Completes every part, then names them (NameAll); on any failure the end is as after
+  // Abandon. Called once, after the last byte of every part was written.
   SetCommit Commit();
+  // Gives every name, each part completed (OutputFile::Complete); on a failure the end is as
+  // after Abandon. Called once.
+  SetCommit NameAll();
   // Deletes every new file; names already given are taken back and old files put back.
   void Abandon();
 
@@ -59,7 +65,8 @@ class OutputSet {
   void TakeBack(Naming& naming);
   void Settle();
 
-  std::vector<std::unique_ptr<OutputFile>> parts_;
+  std::vector<std::unique_ptr<OutputFile>> owned_;
+  std::vector<OutputFile*> parts_;
   std::vector<Naming> namings_;  // filled once every part is complete
 };
 

@@ -5,6 +5,7 @@ the native one); libsndfile reads channel k of it as input k, and ffprobe sees e
 import array
 import hashlib
 import json
+import os
 import random
 import signal
 import struct
@@ -161,6 +162,24 @@ def test_keep_metadata_keeps_the_first_tracks_bext_and_ixml_byte_for_byte(tmp_pa
     assert run(tmp_path, "merge", "-o", "plain.wav", *names).code == 0
     assert [t for t, _, _ in kit.chunks_of((tmp_path / "plain.wav").read_bytes())] == [
         b"fmt ", b"data"]
+
+
+# Each input is opened once for the whole command: described, its facts and kept chunks read, then
+# checked afresh and its samples read, all through the one descriptor.
+@pytest.mark.skipif(WINE, reason="strace follows the native program")
+@pytest.mark.parametrize("command", [["merge"], ["merge", "--keep-metadata"],
+                                     ["join", "--keep-metadata", "--cue"]])
+def test_each_input_is_opened_once(tmp_path, command):
+    names, _ = make_take(tmp_path, [PCM16, PCM16])
+    trace = tmp_path / "trace.txt"
+    # The leak checker of a sanitised build cannot run under ptrace.
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+    done = subprocess.run(["strace", "-f", "-e", "trace=openat,open", "-o", str(trace),
+                           PROGRAM.exe, *command, "-o", "out.wav", *names], cwd=tmp_path,
+                          env=env, capture_output=True)
+    assert done.returncode == 0, done
+    opened = [line for line in trace.read_text().splitlines() if "open" in line]
+    assert [sum(f'"{name}"' in line for line in opened) for name in names] == [1, 1], opened
 
 
 def test_order_set_puts_the_tracks_in_file_set_order(tmp_path):

@@ -10,6 +10,7 @@
 #include "support/output/output_set.h"
 #include "wav/chunks/cue_chunks.h"
 #include "wav/engine/deinterleave.h"
+#include "wav/engine/output_run.h"
 
 namespace vorlandix {
 namespace {
@@ -17,7 +18,8 @@ namespace {
 constexpr int kProgressEnd = 65535;
 constexpr uint64_t kStepLimit = 1u << 30;
 
-bool ReadAllAt(int fd, uint8_t* out, size_t size, int64_t offset) {
+// All of size bytes of the input at offset; false when it ends first or a read fails.
+bool ReadFramesAt(int fd, uint8_t* out, size_t size, int64_t offset) {
   for (size_t done = 0; done < size;) {
     auto step = static_cast<int32_t>(std::min<size_t>(size - done, kStepLimit));
     int32_t n = FileReadAt(fd, out + done, step, offset + static_cast<int64_t>(done));
@@ -29,31 +31,58 @@ bool ReadAllAt(int fd, uint8_t* out, size_t size, int64_t offset) {
   return true;
 }
 
-// How far the parts' data have come, as the services count it.
-class Progress {
+// The services each part's output run answers to: the split's own, with the data bytes of the
+// parts before it added to the progress, and one answer for the whole set on replacing files.
+class PartServices final : public JoinServices {
  public:
-  Progress(JoinServices& services, uint64_t total) : services_(services), total_(total) {}
-  void Add(uint64_t bytes) {
-    done_ += bytes;
-    services_.AfterBlock(done_);
+  PartServices(JoinServices& services, uint64_t total, bool* asked, bool* replace)
+      : services_(services), total_(total), asked_(asked), replace_(replace) {}
+  void StartAt(uint64_t before) { before_ = before; }
+
+  bool AskOutputPath(std::string* path) override { return services_.AskOutputPath(path); }
+  void ShowMessage(JoinMessage message, const std::string& subject) override {
+    services_.ShowMessage(message, subject);
+  }
+  bool ConfirmOverwrite() override {
+    if (!*asked_) {
+      *replace_ = services_.ConfirmOverwrite();
+      *asked_ = true;
+    }
+    return *replace_;
+  }
+  void SetProgress(int position) override { services_.SetProgress(position); }
+  void AfterBlock(uint64_t copied) override {
+    uint64_t done = before_ + copied;
+    services_.AfterBlock(done);
     double position =
         total_ == 0 ? 0.0
-                    : kProgressEnd * (static_cast<double>(done_) / static_cast<double>(total_));
+                    : kProgressEnd * (static_cast<double>(done) / static_cast<double>(total_));
     services_.SetProgress(position >= kProgressEnd ? kProgressEnd : static_cast<int>(position));
   }
 
  private:
   JoinServices& services_;
   uint64_t total_;
-  uint64_t done_ = 0;
+  bool* asked_;
+  bool* replace_;
+  uint64_t before_ = 0;
 };
 
+// Every part's output run is opened (its file created, its header written) before the first
+// sample is: a part that cannot be made makes none. The samples are written by the plan's way
+// (segments copied, tracks gathered in one pass); each run is completed, and the set names them
+// all, or none.
 class Split {
  public:
   Split(const SplitPlan& plan, JoinServices& services, BlockCopier& copier)
-      : plan_(plan), services_(services), copier_(copier), progress_(services, TotalData(plan)) {
+      : plan_(plan), services_(services), copier_(copier) {
+    uint64_t total = 0;
     for (const SplitPart& part : plan.parts) {
       headers_.push_back(PartHeader(part));
+      total += part.format.dataSize;
+    }
+    for (size_t i = 0; i < plan.parts.size(); ++i) {
+      partServices_.push_back(std::make_unique<PartServices>(services, total, &asked_, &replace_));
     }
   }
 
@@ -64,27 +93,17 @@ class Split {
   }
 
   bool Run() {
-    if (!OpenInput() || !CreateOutputs()) {
+    if (!OpenInput() || !OpenOutputs()) {
       return false;
     }
     bool written = plan_.byChannels ? WriteTracks() : WriteSegments();
-    if (!written) {
-      set_->Abandon();
-      services_.SetProgress(0);
-      return false;
+    if (!written || !CompleteOutputs()) {
+      return Fail();
     }
     return Finish();
   }
 
  private:
-  static uint64_t TotalData(const SplitPlan& plan) {
-    uint64_t total = 0;
-    for (const SplitPart& part : plan.parts) {
-      total += part.format.dataSize;
-    }
-    return total;
-  }
-
   bool Stop(JoinMessage message, const std::string& subject) {
     services_.ShowMessage(message, subject);
     return false;
@@ -111,77 +130,27 @@ class Split {
     return true;
   }
 
-  // Every part's file exists before the first byte is written: a part that cannot be made
-  // makes none.
-  bool CreateOutputs() {
-    std::vector<std::string> targets;
-    for (const SplitPart& part : plan_.parts) {
-      targets.push_back(part.path);
-    }
-    set_ = std::make_unique<OutputSet>(targets);
-    FileIdentity input{};
-    bool inputKnown = GetOpenFileIdentity(input_, &input);
-    bool asked = false;
-    for (size_t i = 0; i < set_->size(); ++i) {
-      const std::string& target = targets[i];
-      FileIdentity identity{};
-      switch (set_->part(i).nameKind()) {
-        case OutputName::kNotAFile:
-          return Stop(JoinMessage::kOutputOpenFailed, target);
-        case OutputName::kFile:
-          if (inputKnown && GetFileIdentity(target.c_str(), &identity) && identity == input) {
-            return Stop(JoinMessage::kOutputIsAnInput, target);
-          }
-          if (!asked && !services_.ConfirmOverwrite()) {
-            return false;
-          }
-          asked = true;
-          break;
-        case OutputName::kNew:
-          break;
+  bool OpenOutputs() {
+    const std::vector<std::string> inputs{plan_.source.path};
+    uint64_t before = 0;
+    for (size_t i = 0; i < plan_.parts.size(); ++i) {
+      const SplitPart& part = plan_.parts[i];
+      partServices_[i]->StartAt(before);
+      before += part.format.dataSize;
+      runs_.push_back(
+          std::make_unique<OutputRun>(headers_[i], part.format.dataSize, -1, *partServices_[i]));
+      runs_.back()->UseTarget(part.path);
+      if (!runs_.back()->Open(inputs)) {
+        runs_.pop_back();
+        return Fail();
       }
-    }
-    for (size_t i = 0; i < set_->size(); ++i) {
-      switch (set_->part(i).Create()) {
-        case CreateResult::kCreated:
-          break;
-        case CreateResult::kFolderRefuses:
-          set_->Abandon();
-          return Stop(JoinMessage::kOutputFolderRefuses, targets[i]);
-        case CreateResult::kFailed:
-          set_->Abandon();
-          return Stop(JoinMessage::kOutputOpenFailed, targets[i]);
-      }
-    }
-    return true;
-  }
-
-  bool WriteHeader(size_t i) {
-    const OutputHeader& header = headers_[i];
-    if (!FileWriteAll(set_->part(i).fd(), header.bytes.data(), header.bytes.size())) {
-      return Stop(JoinMessage::kHeaderWriteFailed, plan_.parts[i].path);
-    }
-    return true;
-  }
-
-  // The markers behind the data, with the pad byte odd data need.
-  bool WriteMarkers(size_t i) {
-    const SplitPart& part = plan_.parts[i];
-    if (part.cueLabels.empty()) {
-      return true;
-    }
-    std::vector<uint8_t> bytes(DataPadding(headers_[i], part.format.dataSize), 0);
-    std::vector<uint8_t> chunks = CueChunks(part.cueFrames, part.cueLabels);
-    bytes.insert(bytes.end(), chunks.begin(), chunks.end());
-    if (!FileWriteAll(set_->part(i).fd(), bytes.data(), bytes.size())) {
-      return Stop(JoinMessage::kDataWriteFailed, part.path);
     }
     return true;
   }
 
   bool WriteSegments() {
     for (size_t i = 0; i < plan_.parts.size(); ++i) {
-      if (!WriteHeader(i) || !CopySegment(i) || !WriteMarkers(i)) {
+      if (!CopySegment(i)) {
         return false;
       }
     }
@@ -191,14 +160,13 @@ class Split {
   // The segment's bytes, straight from the input's data through the copier.
   bool CopySegment(size_t i) {
     const SplitPart& part = plan_.parts[i];
-    OutputFile& output = set_->part(i);
+    OutputRun& run = *runs_[i];
     if (!copier_.BeginInput(input_, PartInputOffset(plan_, part))) {
       return Stop(JoinMessage::kInputDataBroken, plan_.source.path);
     }
-    const uint64_t headerBytes = headers_[i].bytes.size();
     for (uint64_t copied = 0; copied < part.format.dataSize;) {
       auto limit = static_cast<uint32_t>(std::min(part.format.dataSize - copied, kStepLimit));
-      CopyStep step = copier_.CopyBlock(input_, output.fd(), limit);
+      CopyStep step = copier_.CopyBlock(input_, run.fd(), limit);
       copied += step.copied;
       if (step.fault == CopyFault::kWrite) {
         return Stop(JoinMessage::kDataWriteFailed, part.path);
@@ -206,8 +174,7 @@ class Split {
       if (step.fault == CopyFault::kRead || step.copied == 0) {
         return Stop(JoinMessage::kInputDataBroken, plan_.source.path);
       }
-      output.AfterBlock(headerBytes + copied);
-      progress_.Add(step.copied);
+      run.AfterData(copied);
     }
     return true;
   }
@@ -215,44 +182,47 @@ class Split {
   // One pass over the input's frames: each block read once, every part's channels of it
   // gathered and written to that part.
   bool WriteTracks() {
-    for (size_t i = 0; i < plan_.parts.size(); ++i) {
-      if (!WriteHeader(i)) {
-        return false;
-      }
-    }
     const WavDescription& d = plan_.source.description;
-    const uint32_t frameBytes = d.blockAlign;
+    const uint32_t frameBytes = d.fmt.blockAlign;
     const size_t blockFrames = std::max<size_t>(1, kSplitBlockBytes / frameBytes);
     std::vector<uint8_t> block(blockFrames * frameBytes);
     std::vector<std::vector<uint8_t>> outs;
     std::vector<DeinterleaveTarget> targets;
-    const uint32_t sampleBytes = d.blockAlign / d.channels;
+    const uint32_t sampleBytes = d.fmt.blockAlign / d.fmt.channels;
     for (const SplitPart& part : plan_.parts) {
-      outs.emplace_back(blockFrames * part.format.blockAlign);
+      outs.emplace_back(blockFrames * part.format.fmt.blockAlign);
       targets.push_back(
-          {outs.back().data(), part.firstChannel * sampleBytes, part.format.blockAlign});
+          {outs.back().data(), part.firstChannel * sampleBytes, part.format.fmt.blockAlign});
     }
     const uint64_t frames = SourceFrames(plan_.source);
     for (uint64_t done = 0; done < frames;) {
       const size_t n = static_cast<size_t>(std::min<uint64_t>(frames - done, blockFrames));
-      if (!ReadAllAt(input_, block.data(), n * frameBytes,
-                     d.dataOffset + static_cast<int64_t>(done * frameBytes))) {
+      if (!ReadFramesAt(input_, block.data(), n * frameBytes,
+                        d.dataOffset + static_cast<int64_t>(done * frameBytes))) {
         return Stop(JoinMessage::kInputDataBroken, plan_.source.path);
       }
       Deinterleave(block.data(), n, frameBytes, targets.data(), targets.size());
       done += n;
       for (size_t i = 0; i < plan_.parts.size(); ++i) {
-        const size_t bytes = n * plan_.parts[i].format.blockAlign;
-        if (!FileWriteAll(set_->part(i).fd(), outs[i].data(), bytes)) {
+        const uint32_t align = plan_.parts[i].format.fmt.blockAlign;
+        if (!runs_[i]->Write(outs[i].data(), n * align)) {
           return Stop(JoinMessage::kDataWriteFailed, plan_.parts[i].path);
         }
-        set_->part(i).AfterBlock(headers_[i].bytes.size() +
-                                 done * plan_.parts[i].format.blockAlign);
-        progress_.Add(bytes);
+        runs_[i]->AfterData(done * align);
       }
     }
+    return true;
+  }
+
+  // Each part's markers behind its data, its sizes and its flush; it waits without its name.
+  bool CompleteOutputs() {
     for (size_t i = 0; i < plan_.parts.size(); ++i) {
-      if (!WriteMarkers(i)) {
+      const SplitPart& part = plan_.parts[i];
+      std::vector<uint8_t> trailing;
+      if (!part.cueLabels.empty()) {
+        trailing = CueChunks(part.cueFrames, part.cueLabels);
+      }
+      if (!runs_[i]->Complete(part.format.dataSize, trailing)) {
         return false;
       }
     }
@@ -261,27 +231,38 @@ class Split {
 
   // The completion message comes once every name holds its part.
   bool Finish() {
-    SetCommit commit = set_->Commit();
-    services_.SetProgress(0);
-    switch (commit.result) {
-      case CommitResult::kDone:
-        services_.ShowMessage(JoinMessage::kCompleted, plan_.source.path);
-        return true;
-      case CommitResult::kWriteFailed:
-        return Stop(JoinMessage::kDataWriteFailed, plan_.parts[commit.part].path);
-      case CommitResult::kNameFailed:
-        return Stop(JoinMessage::kOutputOpenFailed, plan_.parts[commit.part].path);
+    std::vector<OutputFile*> files;
+    for (std::unique_ptr<OutputRun>& run : runs_) {
+      files.push_back(run->file());
     }
+    OutputSet set(files);
+    SetCommit commit = set.NameAll();
+    services_.SetProgress(0);
+    if (commit.result == CommitResult::kDone) {
+      services_.ShowMessage(JoinMessage::kCompleted, plan_.source.path);
+      return true;
+    }
+    return Stop(JoinMessage::kOutputOpenFailed, plan_.parts[commit.part].path);
+  }
+
+  // Every run made so far ends: its file deleted.
+  bool Fail() {
+    for (std::unique_ptr<OutputRun>& run : runs_) {
+      run->Fail();
+    }
+    services_.SetProgress(0);
     return false;
   }
 
   const SplitPlan& plan_;
   JoinServices& services_;
   BlockCopier& copier_;
-  Progress progress_;
-  std::vector<OutputHeader> headers_;
+  std::vector<OutputHeader> headers_;  // each part's, which its run refers to
+  bool asked_ = false;
+  bool replace_ = false;
+  std::vector<std::unique_ptr<PartServices>> partServices_;
+  std::vector<std::unique_ptr<OutputRun>> runs_;
   int input_ = 0;
-  std::unique_ptr<OutputSet> set_;
 };
 
 }  // namespace

@@ -106,12 +106,12 @@ std::string FamilyOf(const SplitSource& source) {
 // The bits of the input's channel mask that belong to channels [first, first + count), where
 // the mask names a speaker for every channel; otherwise 0.
 uint32_t GroupMask(const WavDescription& d, uint16_t first, uint16_t count) {
-  uint32_t mask = d.formatTag == kWaveFormatExtensible ? d.channelMask : 0;
+  uint32_t mask = d.fmt.formatTag == kWaveFormatExtensible ? d.fmt.channelMask : 0;
   int speakers = 0;
   for (uint32_t bits = mask; bits != 0; bits &= bits - 1) {
     ++speakers;
   }
-  if (speakers != d.channels) {
+  if (speakers != d.fmt.channels) {
     return 0;
   }
   uint32_t group = 0;
@@ -129,10 +129,10 @@ uint32_t GroupMask(const WavDescription& d, uint16_t first, uint16_t count) {
 
 WavDescription GroupFormat(const WavDescription& input, const ChannelGroup& group) {
   WavDescription one = input;
-  one.channels = group.count;
-  one.blockAlign = static_cast<uint16_t>(SampleBytes(input) * group.count);
-  one.channelMask = GroupMask(input, group.first, group.count);
-  one.dataSize = FrameCount(input, input.dataSize) * one.blockAlign;
+  one.fmt.channels = group.count;
+  one.fmt.blockAlign = static_cast<uint16_t>(SampleBytes(input) * group.count);
+  one.fmt.channelMask = GroupMask(input, group.first, group.count);
+  one.dataSize = FrameCount(input, input.dataSize) * one.fmt.blockAlign;
   return MergedFormat({&one});
 }
 
@@ -169,7 +169,7 @@ SplitPart SegmentPart(const SplitSource& source, uint64_t first, uint64_t frames
   part.timeReference = source.facts.timeReference + first;
   part.format = d;
   part.format.container = WavContainer::kRiff;
-  part.format.dataSize = frames * d.blockAlign;
+  part.format.dataSize = frames * d.fmt.blockAlign;
   part.format.dataPresent = part.format.dataSize;
   part.metadata = EditedMetadata(source, first, SegmentIxml, &first);
   for (const CuePoint& cue : source.cues) {
@@ -178,7 +178,7 @@ SplitPart SegmentPart(const SplitSource& source, uint64_t first, uint64_t frames
       part.cueLabels.push_back(cue.label);
     }
   }
-  int64_t offset = d.dataOffset + static_cast<int64_t>(first * d.blockAlign);
+  int64_t offset = d.dataOffset + static_cast<int64_t>(first * d.fmt.blockAlign);
   part.dataOffsetWanted = static_cast<int32_t>(offset % kDataAlignment);
   ChooseLayout(&part);
   return part;
@@ -207,7 +207,7 @@ uint64_t PartFileSize(const SplitPart& part) {
 
 int64_t PartInputOffset(const SplitPlan& plan, const SplitPart& part) {
   const WavDescription& d = plan.source.description;
-  return d.dataOffset + static_cast<int64_t>(part.firstFrame * d.blockAlign);
+  return d.dataOffset + static_cast<int64_t>(part.firstFrame * d.fmt.blockAlign);
 }
 
 uint64_t SourceFrames(const SplitSource& source) {
@@ -221,7 +221,7 @@ void PlanChannelSplit(const SplitSource& source, const std::vector<ChannelGroup>
   plan->parts.clear();
   const std::string family = FamilyOf(source);
   const std::vector<std::string> names =
-      IxmlTrackNames(IxmlText(source), source.description.channels);
+      IxmlTrackNames(IxmlText(source), source.description.fmt.channels);
   for (size_t i = 0; i < groups.size(); ++i) {
     const ChannelGroup& group = groups[i];
     SplitPart part;
