@@ -74,18 +74,27 @@ bool DescribeSource(const std::string& name, const Options& options, Reporter& r
   return true;
 }
 
+// A channel's number: digits only, 1 to channels.
+bool ChannelNumber(const std::string& text, uint16_t channels, uint16_t* number) {
+  if (text.empty() || text.size() > 5 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  unsigned long value = std::stoul(text);
+  *number = static_cast<uint16_t>(value);
+  return value >= 1 && value <= channels;
+}
+
 // "1-2,3,4": channels counted from 1, a range from its first to its last.
 bool ParseGroups(const std::string& text, uint16_t channels, std::vector<ChannelGroup>* groups) {
   for (const std::string& field : CommaFields(text)) {
     size_t dash = field.find('-');
-    uint64_t first = 0;
-    uint64_t last = 0;
-    const std::string firstText = field.substr(0, dash);
-    const std::string lastText = dash == std::string::npos ? firstText : field.substr(dash + 1);
-    if (!ParseByteSize(firstText, &first) || !ParseByteSize(lastText, &last) ||
-        firstText.find_first_not_of("0123456789") != std::string::npos ||
-        lastText.find_first_not_of("0123456789") != std::string::npos || first > last ||
-        last > channels) {
+    uint16_t first = 0;
+    uint16_t last = 0;
+    if (!ChannelNumber(field.substr(0, dash), channels, &first) ||
+        !ChannelNumber(dash == std::string::npos ? field : field.substr(dash + 1), channels,
+                       &last) ||
+        first > last) {
       return false;
     }
     groups->push_back({static_cast<uint16_t>(first - 1), static_cast<uint16_t>(last - first + 1)});

@@ -20,7 +20,8 @@ const char* ContainerOf(HeaderLayout layout) {
 }
 
 std::string TimecodeOf(const SplitPlan& plan, uint64_t reference) {
-  return Timecode(reference, plan.source.description.fmt.sampleRate, plan.source.facts.timecodeRate);
+  return Timecode(reference, plan.source.description.fmt.sampleRate,
+                  plan.source.facts.timecodeRate);
 }
 
 std::string JsonOrNull(bool known, const std::string& text) {
@@ -60,7 +61,9 @@ std::string JsonPart(const SplitPlan& plan, size_t i) {
       ",\"timecode\":" + JsonOrNull(!timecode.empty(), timecode) +
       Printf(",\"firstChannel\":%u,\"channels\":%u", unsigned{part.firstChannel} + 1u,
              unsigned{part.format.fmt.channels}) +
-      ",\"track\":" + JsonOrNull(!part.trackName.empty(), part.trackName) + ",\"cuePoints\":[";
+      ",\"track\":" + JsonOrNull(!part.trackName.empty(), part.trackName) +
+      ",\"fits\":true,\"metadataFrom\":" +
+      JsonOrNull(!part.metadata.empty(), PathToUtf8(plan.source.path.c_str())) + ",\"cuePoints\":[";
   for (size_t c = 0; c < part.cueFrames.size(); ++c) {
     line += (c == 0 ? "{\"label\":" : ",{\"label\":") + JsonString(part.cueLabels[c]) +
             Printf(",\"frame\":%" PRIu64 "}", part.cueFrames[c]);

@@ -376,7 +376,12 @@ def assert_nothing_lost(folder, whole, old, round_):
     present = {n: kit.digest(folder / n) for n in os.listdir(folder) if n.startswith("T_")}
     if present == whole:
         return
-    kept = {(folder / n).read_bytes() for n in kit.temporaries(folder)}
+    kept = set()
+    for name in kit.temporaries(folder):
+        try:
+            kept.add((folder / name).read_bytes())
+        except FileNotFoundError:
+            pass  # under Wine, a new part's file marked for deletion going as it closes
     for name in whole:
         path = folder / name
         if path.exists() and kit.digest(path) == whole[name]:
@@ -423,7 +428,10 @@ def test_a_killed_split_leaves_every_part_or_none(tmp_path, kill):
             assert_nothing_lost(tmp_path, whole, old, round_)
             outcome = "ended" if code == 0 else "killed"
         for name in kit.temporaries(tmp_path):
-            os.remove(tmp_path / name)
+            try:
+                os.remove(tmp_path / name)
+            except FileNotFoundError:
+                pass
         outcomes.add(outcome)
     print("outcomes:", sorted(outcomes))
 
