@@ -346,9 +346,9 @@ def test_a_split_that_fails_leaves_no_new_part(take):
     assert (take / "A101_1_1.WAV").read_bytes() == b"user's file"
 
 
-def killed_take(folder, parts):
-    """A take of 24 MB and the digests of the parts of its split into `parts` segments."""
-    frames = (24 << 20) // FRAME
+def killed_take(folder, parts, size):
+    """A take of `size` bytes and the digests of the parts of its split into `parts` segments."""
+    frames = size // FRAME
     kit.write(folder / "T.WAV", take_bytes(kit.sound(frames * FRAME, 9), cues=()))
     every = f"{frames // parts + 1}s"
     command = PROGRAM.command("split", "-f", "-q", "--every", every, "T.WAV")
@@ -394,27 +394,29 @@ def assert_nothing_lost(folder, whole, old, round_):
 
 @pytest.mark.parametrize("kill", ["sigkill", "interrupt"])
 def test_a_killed_split_leaves_every_part_or_none(tmp_path, kill):
-    """Killed at random moments, the naming at the end among them (20 parts, half of them
+    """Killed at random moments, the naming at the end among them (60 parts, half of them
     replacing old files). An interruption (SIGINT, SIGTERM, SIGHUP; under Wine Ctrl-C) leaves
     every new part complete, or none and every old file as it was, and no temporary. A kill -9
     before the naming leaves none of the new parts; during it, each name holds its part or its
     old file, and the old files that were replaced wait under temporary names."""
-    parts = 20
-    command, took, whole = killed_take(tmp_path, parts)
+    # Many small parts: their flushes and names take most of the run.
+    parts = 60
+    command, took, whole = killed_take(tmp_path, parts, 6 << 20)
     old = {n: f"old {n}".encode() for n in sorted(whole)[::2]}
     rng = random.Random(29)
     signals = ([signal.SIGKILL] if kill == "sigkill" else
                [signal.SIGINT] if WINE else [signal.SIGINT, signal.SIGTERM, signal.SIGHUP])
     outcomes = set()
-    for round_ in range(12):
+    for round_ in range(18):
         for name in whole:
             (tmp_path / name).unlink(missing_ok=True)
         for name, body in old.items():
             (tmp_path / name).write_bytes(body)
         split = subprocess.Popen(command, cwd=tmp_path, stdin=subprocess.DEVNULL,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # Later moments weigh more: the naming takes the last few percent of the run.
-        time.sleep(took * rng.choice([rng.uniform(0, 1.1), rng.uniform(0.8, 1.05)]))
+        # Later moments weigh more: the flushes and the naming take the last part of the run.
+        time.sleep(took * rng.choice([rng.uniform(0, 1.1), rng.uniform(0.6, 1.0),
+                                      rng.uniform(0.6, 1.0)]))
         sent = signals[round_ % len(signals)]
         split.send_signal(sent)
         code = split.wait(timeout=60)
