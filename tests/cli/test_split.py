@@ -157,6 +157,10 @@ def test_merge_of_the_tracks_gives_the_take_back(take):
     assert kit.data_bytes(take / "back.wav") == DATA
     named = [re.findall("<NAME>(.*?)</NAME>", chunks(take / p)[b"iXML"].decode()) for p in parts]
     assert sum(named, []) == NAMES
+    # The merged file's own track list names the take's tracks in their places.
+    merged = xml_text(chunks(take / "back.wav")[b"iXML"].decode(), "TRACK_LIST")
+    assert re.findall("<NAME>(.*?)</NAME>", merged) == NAMES
+    assert re.findall("<INTERLEAVE_INDEX>(.*?)</INTERLEAVE_INDEX>", merged) == ["1", "2", "3", "4"]
 
 
 def test_tracks_split_into_groups_named_by_the_pattern(take):
