@@ -56,7 +56,7 @@ bool DescribeSource(const std::string& name, const Options& options, Reporter& r
     if (read) {
       source->metadata = metadata->chunks;
       for (const LeftOutChunk& chunk : metadata->leftOut) {
-        reporter.Note(Msg::kMetadataLeftOut, name.c_str(), MetadataChunkName(chunk.kind),
+        reporter.Warn(Msg::kMetadataLeftOut, name.c_str(), MetadataChunkName(chunk.kind),
                       static_cast<unsigned long long>(chunk.size), unsigned{kMaxKeptChunkBody});
       }
     }
