@@ -429,7 +429,9 @@ def test_a_killed_split_leaves_every_part_or_none(tmp_path, kill):
         if kill == "interrupt":
             outcome = assert_all_or_none(tmp_path, whole, old, round_)
             assert kit.temporaries(tmp_path) == [], round_
-            assert code != 0 or outcome == "all", round_
+            # Under Wine a Ctrl-C that comes before the program runs (while Wine starts it)
+            # ends Wine with 0, and nothing was written.
+            assert code != 0 or outcome == "all" or (WINE and outcome == "none"), round_
         else:
             assert_nothing_lost(tmp_path, whole, old, round_)
             outcome = "ended" if code == 0 else "killed"
