@@ -24,6 +24,9 @@ inline bool operator==(const FileIdentity& a, const FileIdentity& b) {
 bool GetFileIdentity(const char* path, FileIdentity* identity);
 // The same for a descriptor of the file layer.
 bool GetOpenFileIdentity(int fd, FileIdentity* identity);
+// Whether the file open as descriptor fd is the file of `identity`, in *same; false when the
+// descriptor tells nothing. Cheaper than GetOpenFileIdentity where most files differ.
+bool IsOpenFile(int fd, const FileIdentity& identity, bool* same);
 
 enum class NameKind {
   kNone,  // nothing has this name (the folder may be missing too)

@@ -70,6 +70,15 @@ bool GetOpenFileIdentity(int fd, FileIdentity* identity) {
   return true;
 }
 
+bool IsOpenFile(int fd, const FileIdentity& identity, bool* same) {
+  FileIdentity open;
+  if (!GetOpenFileIdentity(fd, &open)) {
+    return false;
+  }
+  *same = open == identity;
+  return true;
+}
+
 NameFacts LookUpName(const std::string& path) {
   NameFacts facts;
   facts.file = path;

@@ -3,8 +3,9 @@
 // which then carries the old file's attributes and security, and one that refuses a name that
 // exists for a new name; both write the rename through to the disk before they return.
 #include <windows.h>
-
+// after windows.h
 #include <io.h>
+#include <winternl.h>
 
 #include <vector>
 
@@ -38,6 +39,25 @@ std::string FullPath(const char* path) {
   return length == 0 || length >= sizeof full ? std::string(path) : std::string(full, length);
 }
 
+using QueryInformationFile = NTSTATUS(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG,
+                                              FILE_INFORMATION_CLASS);
+
+// The file index alone, which GetFileInformationByHandle reports beside the volume's serial
+// number. Under Wine the serial number costs a round trip to the mount manager (some 25
+// requests to the wineserver) and the index none, so a file is told apart by its index first.
+bool FileIndexOf(HANDLE file, uint64_t* index) {
+  static const auto query = reinterpret_cast<QueryInformationFile>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationFile")));
+  IO_STATUS_BLOCK status{};
+  FILE_INTERNAL_INFORMATION internal{};
+  if (query == nullptr ||
+      query(file, &status, &internal, sizeof internal, FileInternalInformation) < 0) {
+    return false;
+  }
+  *index = static_cast<uint64_t>(internal.IndexNumber.QuadPart);
+  return true;
+}
+
 // Whether the open file's volume keeps no access control lists, as far as the system tells.
 bool VolumeKeepsNoSecurity(HANDLE file) {
   DWORD flags = 0;
@@ -69,6 +89,21 @@ bool GetOpenFileIdentity(int fd, FileIdentity* identity) {
     return false;
   }
   *identity = IdentityOf(info);
+  return true;
+}
+
+bool IsOpenFile(int fd, const FileIdentity& identity, bool* same) {
+  uint64_t index = 0;
+  if (FileIndexOf(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &index) &&
+      index != identity.index) {
+    *same = false;
+    return true;
+  }
+  FileIdentity open;
+  if (!GetOpenFileIdentity(fd, &open)) {
+    return false;
+  }
+  *same = open == identity;
   return true;
 }
 

@@ -114,9 +114,9 @@ class Join {
 
   // Every join writes a new file and names it only once it is complete (see OutputFile).
   bool OpenOutput() {
-    std::vector<std::string> inputs;
+    std::vector<HeldInput> inputs;
     for (const JoinEntry& entry : plan_.entries) {
-      inputs.push_back(entry.path);
+      inputs.push_back({entry.path.c_str(), entry.fd});
     }
     output_ = CreateOutputFor(target_, inputs, services_);
     return output_ != nullptr;

@@ -140,11 +140,11 @@ class Merge {
   }
 
   bool OpenOutput() {
-    std::vector<std::string> paths;
-    for (const PlanInput& input : plan_.inputs) {
-      paths.push_back(input.path);
+    std::vector<HeldInput> held;
+    for (size_t i = 0; i < inputs_.size(); ++i) {
+      held.push_back({plan_.inputs[i].path.c_str(), inputs_[i].fd});
     }
-    output_ = CreateOutputFor(target_, paths, services_);
+    output_ = CreateOutputFor(target_, held, services_);
     return output_ != nullptr;
   }
 

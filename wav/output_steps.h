@@ -12,10 +12,17 @@
 
 namespace vorlandix {
 
+// A file the output is made of: its name and, where its reader holds it open, the descriptor
+// (0 where none is held), which tells the file's identity without a look-up by name.
+struct HeldInput {
+  const char* path;
+  int fd;
+};
+
 // The output created for target, or null after the message that says why, about target (none
-// after a declined overwrite). `inputs` are the paths of the files the output is made of.
+// after a declined overwrite). An existing target that is one of `inputs` is never replaced.
 std::unique_ptr<OutputFile> CreateOutputFor(const std::string& target,
-                                            const std::vector<std::string>& inputs,
+                                            const std::vector<HeldInput>& inputs,
                                             JoinServices& services);
 
 // Commits the output made for target; shows the completion message or the failure's (about

@@ -188,6 +188,23 @@ TEST_F(JoinTest, AnEntrysOpenDescriptorIsProbedAgainAndCopiedFrom) {
   EXPECT_EQ(FileClose(fd), 1) << "the join leaves the descriptor to its owner";
 }
 
+// An entry held open is told by the file its descriptor holds, not by its name: an output that
+// is that file is refused, whatever the entry's name leads to now (here nothing).
+TEST_F(JoinTest, AnOutputThatIsTheFileAnEntryHoldsIsRefused) {
+  JoinPlan request = Request({List("a.wav", a100_), List("b.wav", b300_)});
+  OpenFault fault = OpenFault::kNone;
+  int64_t length = 0;
+  int fd = FileOpenRegular(request.entries[1].path.c_str(), &fault, &length);
+  ASSERT_NE(fd, 0);
+  request.entries[1].fd = fd;
+  request.entries[1].path = dir_.File("gone.wav");
+  services_.outputPath = dir_.File("b.wav");
+  EXPECT_FALSE(Run(request));
+  EXPECT_EQ(services_.messages, Messages{JoinMessage::kOutputIsAnInput});
+  EXPECT_EQ(ReadBytes(dir_.File("b.wav")), CanonicalWav(kCd, b300_));
+  EXPECT_EQ(FileClose(fd), 1);
+}
+
 // A copier whose input cannot stand at its data (a failed seek) must not copy from wherever the
 // descriptor stands: the entry ends the join as a failed read, named, and leaves no output.
 TEST_F(JoinTest, AnInputThatCannotBePlacedAtItsDataIsAFailedRead) {
