@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "cli/fast_copier.h"
+#include "support/write_error.h"
 
 namespace vorlandix::cli {
 namespace {
@@ -31,9 +32,16 @@ class HandleCopier final : public BlockCopier {
     if (ReadFile(HandleOf(input), buffer_.data(), n, &got, nullptr) == 0 || got != n) {
       return {0, CopyFault::kRead};
     }
-    DWORD written = 0;
-    if (WriteFile(HandleOf(output), buffer_.data(), n, &written, nullptr) == 0 || written != n) {
-      return {static_cast<uint32_t>(written), CopyFault::kWrite};
+    // A write that takes part of the block is offered the rest: the next one fails with the
+    // cause (a full disk, a pipe whose reader has gone) or takes it.
+    DWORD done = 0;
+    while (done < n) {
+      DWORD written = 0;
+      if (WriteFile(HandleOf(output), buffer_.data() + done, n - done, &written, nullptr) == 0 ||
+          written == 0) {
+        return {static_cast<uint32_t>(done), CopyFault::kWrite, LastWriteError()};
+      }
+      done += written;
     }
     return {static_cast<uint32_t>(n), CopyFault::kNone};
   }

@@ -58,11 +58,15 @@ enum class Msg {
   kOutputIsAnInput,      // %s: output
   kOutputFolderRefuses,  // %s: output
   kTooLarge,
-  kHeaderWriteFailed,  // %s: output
+  kHeaderWriteFailed,  // %s: output, %s: why
   kInputChanged,       // %s: the input
   kInputDataBroken,    // %s: the input
-  kDataWriteFailed,    // %s: output
-  kCompleted,          // %zu: inputs, %s: output, %s: container
+  kDataWriteFailed,    // %s: output, %s: why
+  // why a write failed, where the system's own words do not say it better
+  kWriteDiskFull,
+  kWriteReaderClosed,
+  kWriteNoReason,
+  kCompleted,  // %zu: inputs, %s: output, %s: container
   // merge
   kMergeFewerThanTwo,
   kRateDiffers,           // %s: name, %u: its rate, %s: first name, %u: its rate

@@ -7,6 +7,7 @@
 #include "support/file_io.h"
 #include "support/file_names.h"
 #include "support/file_probe.h"
+#include "support/write_error.h"
 #include "wav/byte_order.h"
 #include "wav/cue_chunks.h"
 #include "wav/output_file.h"
@@ -38,11 +39,11 @@ class ProgressScale {
 // The most one copier step is asked for: whole blocks of any copier, far below 4 GiB.
 constexpr uint64_t kStepLimit = 1u << 30;
 
-// All of size bytes, in writes whose count a 32-bit int holds.
-bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
+// All of size bytes, in writes whose count a 32-bit int holds; false with the system's error.
+bool WriteAll(int fd, const uint8_t* bytes, size_t size, WriteError* error) {
   for (size_t done = 0; done < size;) {
     auto step = static_cast<int32_t>(std::min<size_t>(size - done, kStepLimit));
-    if (FileWrite(fd, bytes + done, step) != step) {
+    if (WriteFully(fd, bytes + done, step, error) != step) {
       return false;
     }
     done += static_cast<size_t>(step);
@@ -112,6 +113,12 @@ class Join {
     return false;
   }
 
+  // A write into the output failed: kHeaderWriteFailed or kDataWriteFailed, and why.
+  bool StopWriting(JoinMessage message, const WriteError& error) {
+    services_.ShowWriteFailure(message, target_, error);
+    return false;
+  }
+
   // Every join writes a new file and names it only once it is complete (see OutputFile).
   bool OpenOutput() {
     std::vector<HeldInput> inputs;
@@ -123,8 +130,9 @@ class Join {
   }
 
   bool WriteHeader() {
-    if (!WriteAll(out_, header_.bytes.data(), header_.bytes.size())) {
-      return Stop(JoinMessage::kHeaderWriteFailed);
+    WriteError error;
+    if (!WriteAll(out_, header_.bytes.data(), header_.bytes.size(), &error)) {
+      return StopWriting(JoinMessage::kHeaderWriteFailed, error);
     }
     return true;
   }
@@ -197,7 +205,7 @@ class Join {
       CopyStep step = copier_.CopyBlock(input, out_, limit);
       copied_ += step.copied;
       if (step.fault == CopyFault::kWrite) {
-        return Stop(JoinMessage::kDataWriteFailed);
+        return StopWriting(JoinMessage::kDataWriteFailed, step.error);
       }
       if (step.fault == CopyFault::kRead || step.copied == 0) {
         return Stop(JoinMessage::kInputDataBroken);
@@ -230,8 +238,9 @@ class Join {
     std::vector<uint8_t> bytes(DataPadding(header_, copied_), 0);
     std::vector<uint8_t> chunks = CueChunks(frames, labels);
     bytes.insert(bytes.end(), chunks.begin(), chunks.end());
-    if (!WriteAll(out_, bytes.data(), bytes.size())) {
-      return Stop(JoinMessage::kDataWriteFailed);
+    WriteError error;
+    if (!WriteAll(out_, bytes.data(), bytes.size(), &error)) {
+      return StopWriting(JoinMessage::kDataWriteFailed, error);
     }
     return true;
   }
@@ -242,8 +251,9 @@ class Join {
     if (copied_ == plan_.estimatedDataSize) {
       return true;
     }
-    if (!RewriteSizes(out_, header_, copied_)) {
-      return Stop(JoinMessage::kDataWriteFailed);
+    WriteError error;
+    if (!RewriteSizes(out_, header_, copied_, &error)) {
+      return StopWriting(JoinMessage::kDataWriteFailed, error);
     }
     return true;
   }

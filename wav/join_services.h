@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/write_error.h"
+
 namespace vorlandix {
 
 // Every message the join shows. The texts live with the rest of the program's texts.
@@ -32,6 +34,12 @@ class JoinServices {
   // entry's path for kInputChanged and kInputDataBroken, the output's name for every other
   // message once it was asked for, empty before.
   virtual void ShowMessage(JoinMessage message, const std::string& subject) = 0;
+  // The same for a write into the output that failed (kHeaderWriteFailed, kDataWriteFailed),
+  // with the system's error; the dialog's texts leave the cause out.
+  virtual void ShowWriteFailure(JoinMessage message, const std::string& subject,
+                                const WriteError& /*error*/) {
+    ShowMessage(message, subject);
+  }
   // The output's name already exists: true to replace that file, false to stop.
   virtual bool ConfirmOverwrite() = 0;
   // The progress bar's position, 0 to 65535.

@@ -5,6 +5,7 @@
 
 #include "support/file_io.h"
 #include "support/file_probe.h"
+#include "support/write_error.h"
 #include "wav/byte_source.h"
 #include "wav/interleave.h"
 #include "wav/output_file.h"
@@ -28,9 +29,9 @@ bool ReadFull(int fd, uint8_t* out, size_t count) {
   return true;
 }
 
-bool WriteFull(int fd, const uint8_t* bytes, size_t count) {
-  return count == 0 ||
-         FileWrite(fd, bytes, static_cast<int32_t>(count)) == static_cast<int32_t>(count);
+// A header or a block: far below 2 GiB. False with the system's error.
+bool WriteFull(int fd, const uint8_t* bytes, size_t count, WriteError* error) {
+  return WriteFully(fd, bytes, static_cast<int32_t>(count), error) == static_cast<int32_t>(count);
 }
 
 // An open input positioned at its samples, with its block.
@@ -88,8 +89,10 @@ class Merge {
   }
 
   bool WriteHeader() {
-    if (!WriteFull(out_, header_.bytes.data(), header_.bytes.size())) {
-      return Stop(JoinMessage::kHeaderWriteFailed);
+    WriteError error;
+    if (!WriteFull(out_, header_.bytes.data(), header_.bytes.size(), &error)) {
+      services_.ShowWriteFailure(JoinMessage::kHeaderWriteFailed, target_, error);
+      return false;
     }
     return true;
   }
@@ -165,8 +168,10 @@ class Merge {
         }
       }
       Interleave(sources.data(), sources.size(), frames, block_.data());
-      if (!WriteFull(out_, block_.data(), frames * plan_.format.blockAlign)) {
-        return Stop(JoinMessage::kDataWriteFailed);
+      WriteError error;
+      if (!WriteFull(out_, block_.data(), frames * plan_.format.blockAlign, &error)) {
+        services_.ShowWriteFailure(JoinMessage::kDataWriteFailed, target_, error);
+        return false;
       }
       done += frames;
       if (output_ != nullptr) {

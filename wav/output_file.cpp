@@ -161,7 +161,13 @@ CommitResult OutputFile::Commit() {
   // Flushed before it is named, so that the name never leads to blocks a power cut lost; a
   // flush or a close can be the first report of a failed write.
   bool flushed = FileFlush(fd_) != 0;
+  if (!flushed) {
+    commitError_ = LastWriteError();
+  }
   if (!CloseOutput() || !flushed) {
+    if (flushed) {
+      commitError_ = LastWriteError();
+    }
     DeleteWritten();
     return CommitResult::kWriteFailed;
   }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/file_names.h"
+#include "support/write_error.h"
 
 namespace vorlandix {
 
@@ -58,6 +59,8 @@ class OutputFile {
   // Flushes the file to the disk, closes it and puts it under the target's name; on any
   // failure the end is as after Abandon. Called once, after the last byte was written.
   CommitResult Commit();
+  // Why the file could not be completed, after Commit gave kWriteFailed.
+  const WriteError& commitError() const { return commitError_; }
   // Closes the new file and deletes it.
   void Abandon();
 
@@ -80,6 +83,7 @@ class OutputFile {
   int fd_ = 0;
   int pendingSlot_ = -1;        // where an interruption finds the file to delete
   uint64_t writeBackFrom_ = 0;  // where the write-back not yet started begins
+  WriteError commitError_{};
   Way way_ = Way::kNone;
 };
 

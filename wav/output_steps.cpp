@@ -74,7 +74,7 @@ bool CommitOutput(OutputFile& output, const std::string& target, JoinServices& s
       done = true;
       break;
     case CommitResult::kWriteFailed:
-      services.ShowMessage(JoinMessage::kDataWriteFailed, target);
+      services.ShowWriteFailure(JoinMessage::kDataWriteFailed, target, output.commitError());
       break;
     case CommitResult::kNameFailed:
       services.ShowMessage(JoinMessage::kOutputOpenFailed, target);

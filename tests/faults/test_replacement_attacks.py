@@ -24,7 +24,7 @@ PROGRAM = configured_program()
 KILLS = 12
 RACERS = 8
 # As the Japanese locale gives them (natively through LC_ALL, under Wine the prefix's locale).
-DATA_FAILED = "vorlandix-cli: {}: データを書き込めませんでした（空き容量不足？）\n"
+DATA_FAILED = "vorlandix-cli: {}: データを書き込めませんでした: ディスクの空き容量がありません\n"
 FOLDER_REFUSES = ("vorlandix-cli: {}: 置き換えられません: フォルダーに新しいファイルを作れません"
                   "（置き換えは完成した新しいファイルの名前の変更だけで行います）\n")
 JAPANESE = dict(os.environ, LC_ALL="ja_JP.UTF-8")
