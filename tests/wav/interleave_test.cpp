@@ -1,7 +1,7 @@
 // The interleaver: the plain routine against frames written out by hand, and every variant of
 // every level the processor has against the plain routine, on seeded random streams of every
 // group shape (four, two and single streams, several groups), tile edges and kernel tails.
-#include "wav/interleave.h"
+#include "wav/engine/interleave.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "wav/interleave_variants.h"
+#include "wav/engine/interleave_variants.h"
 
 namespace vorlandix {
 namespace {

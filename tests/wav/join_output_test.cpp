@@ -3,9 +3,9 @@
 // goes at every ending, and a replaced file's other names keep what they held.
 #include <filesystem>
 
-#include "support/file_names.h"
+#include "support/files/file_names.h"
+#include "support/output/output_file.h"
 #include "tests/wav/output_fixture.h"
-#include "wav/output_file.h"
 
 namespace vorlandix::testing {
 namespace {

@@ -1,7 +1,7 @@
 // The join on real files in a temporary folder, with recorded window services: the bytes it
 // writes, the progress it shows, the message of every ending, and that no ending leaves a
 // partial output or harms a file the user had.
-#include "wav/join.h"
+#include "wav/engine/join.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 #include <functional>
 #include <new>
 
-#include "support/file_io.h"
-#include "support/file_probe.h"
+#include "support/files/file_io.h"
+#include "support/files/file_probe.h"
 #include "tests/common/bytes.h"
 #include "tests/common/dialog_plan.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
 #include "tests/wav/join_recorder.h"
-#include "wav/probe.h"
+#include "wav/format/probe.h"
 
 namespace vorlandix {
 namespace {

@@ -1,0 +1,194 @@
+// File identity is the volume serial number and the file index that the file system keeps for
+// every open handle. Names are given with MoveFileExA: one that replaces for a replacement,
+// which then carries the old file's attributes and security, and one that refuses a name that
+// exists for a new name; both write the rename through to the disk before they return.
+#include <windows.h>
+// after windows.h
+#include <io.h>
+#include <winternl.h>
+
+#include <vector>
+
+#include "support/files/file_names.h"
+#include "support/files/wine_unix.h"
+
+namespace vorlandix {
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr size_t kMaxPathBytes = MAX_PATH - 1;  // the ANSI functions' limit, terminator apart
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return {info.dwVolumeSerialNumber,
+          (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+// No access rights are needed to read what the file system knows of a file, and folders open
+// only with backup semantics; sharing everything keeps the look from disturbing other openers.
+HANDLE OpenToLookAt(const char* path) {
+  return CreateFileA(path, 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                     nullptr);
+}
+
+// The path with the current drive and folder filled in; the path itself when that fails.
+std::string FullPath(const char* path) {
+  char full[MAX_PATH * 2];
+  DWORD length = GetFullPathNameA(path, sizeof full, full, nullptr);
+  return length == 0 || length >= sizeof full ? std::string(path) : std::string(full, length);
+}
+
+using QueryInformationFile = NTSTATUS(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG,
+                                              FILE_INFORMATION_CLASS);
+
+// The file index alone, which GetFileInformationByHandle reports beside the volume's serial
+// number. Under Wine the serial number costs a round trip to the mount manager (some 25
+// requests to the wineserver) and the index none, so a file is told apart by its index first.
+bool FileIndexOf(HANDLE file, uint64_t* index) {
+  static const auto query = reinterpret_cast<QueryInformationFile>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationFile")));
+  IO_STATUS_BLOCK status{};
+  FILE_INTERNAL_INFORMATION internal{};
+  if (query == nullptr ||
+      query(file, &status, &internal, sizeof internal, FileInternalInformation) < 0) {
+    return false;
+  }
+  *index = static_cast<uint64_t>(internal.IndexNumber.QuadPart);
+  return true;
+}
+
+// Whether the open file's volume keeps no access control lists, as far as the system tells.
+bool VolumeKeepsNoSecurity(HANDLE file) {
+  DWORD flags = 0;
+  return GetVolumeInformationByHandleW(file, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+         (flags & FILE_PERSISTENT_ACLS) == 0;
+}
+
+}  // namespace
+
+bool GetFileIdentity(const char* path, FileIdentity* identity) {
+  HANDLE file = OpenToLookAt(path);
+  if (file == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  BOOL known = GetFileInformationByHandle(file, &info);
+  CloseHandle(file);
+  if (!known) {
+    return false;
+  }
+  *identity = IdentityOf(info);
+  return true;
+}
+
+bool GetOpenFileIdentity(int fd, FileIdentity* identity) {
+  auto file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (file == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file, &info)) {
+    return false;
+  }
+  *identity = IdentityOf(info);
+  return true;
+}
+
+bool IsOpenFile(int fd, const FileIdentity& identity, bool* same) {
+  uint64_t index = 0;
+  if (FileIndexOf(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &index) &&
+      index != identity.index) {
+    *same = false;
+    return true;
+  }
+  FileIdentity open;
+  if (!GetOpenFileIdentity(fd, &open)) {
+    return false;
+  }
+  *same = open == identity;
+  return true;
+}
+
+// Devices ("NUL", "COM1") open as character files and pipes as pipes: only disk files count.
+NameFacts LookUpName(const std::string& path) {
+  NameFacts facts;
+  facts.file = path;
+  HANDLE file = OpenToLookAt(path.c_str());
+  if (file == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    bool none = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    facts.kind = none ? NameKind::kNone : NameKind::kOther;
+    return facts;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  bool disk = GetFileType(file) == FILE_TYPE_DISK;
+  bool known = disk && GetFileInformationByHandle(file, &info);
+  CloseHandle(file);
+  if (!known || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    facts.kind = NameKind::kOther;
+    return facts;
+  }
+  facts.kind = NameKind::kFile;
+  return facts;
+}
+
+// What a rename would not carry over: the attributes a user sets (hidden, system, archive,
+// not indexed) and the access control list. The file's security is read and written whole, so
+// inherited entries stay marked as inherited. Under Wine the list is only a picture of the Unix
+// mode, and a poor one to write back: the mode itself is carried (see support/wine_unix.h).
+bool TakeOnAttributes(int fd, const std::string& written, const std::string& like) {
+  DWORD attributes = GetFileAttributesA(like.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return false;
+  }
+  FILE_BASIC_INFO basic{};
+  auto file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (file == INVALID_HANDLE_VALUE ||
+      !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
+    return false;
+  }
+  DWORD kept = attributes & kKeptAttributes;
+  basic.FileAttributes = kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;  // 0 would change nothing
+  if (!SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic)) {
+    return false;
+  }
+  if (RunningUnderWineOnLinux()) {
+    return TakeOnUnixMode(like.c_str(), written.c_str());
+  }
+  if (VolumeKeepsNoSecurity(file)) {
+    return true;  // FAT and the like: nothing more to carry over
+  }
+  DWORD needed = 0;
+  GetFileSecurityA(like.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+  if (needed == 0) {
+    return false;
+  }
+  std::vector<char> security(needed);
+  return GetFileSecurityA(like.c_str(), DACL_SECURITY_INFORMATION, security.data(), needed,
+                          &needed) &&
+         SetFileSecurityA(written.c_str(), DACL_SECURITY_INFORMATION, security.data());
+}
+
+// A rename that replaces: one step on the volume. (ReplaceFileA would carry the attributes and
+// security itself, but Wine's removes the old file before it moves the new one in, and leaves
+// a file of its own in the folder when it fails.) A file that another program holds open
+// without sharing its deletion is not replaced.
+int FileReplace(const char* from, const char* to) {
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 1 : 0;
+}
+
+int FileRenameNew(const char* from, const char* to) {
+  return MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH) ? 1 : 0;
+}
+
+std::string SiblingPath(const std::string& path, const std::string& name) {
+  // Either slash separates, and a drive prefix ("C:name") ends a folder part as well.
+  size_t end = path.find_last_of("/\\:");
+  return (end == std::string::npos ? std::string() : path.substr(0, end + 1)) + name;
+}
+
+// The limit binds the full path, so a relative name counts the current folder as well.
+size_t MaxNameBytesBeside(const std::string& path) {
+  size_t folder = SiblingPath(FullPath(path.c_str()), "").size();
+  return folder < kMaxPathBytes ? kMaxPathBytes - folder : 0;
+}
+
+}  // namespace vorlandix

@@ -1,0 +1,52 @@
+#pragma once
+// What the join needs from the window that started it. The dialog answers with its save dialog,
+// message boxes and progress bar; the command line with its arguments and the terminal; tests
+// with a recorder.
+#include <cstdint>
+#include <string>
+
+#include "support/files/write_error.h"
+
+namespace vorlandix {
+
+// Every message the join shows. The texts live with the rest of the program's texts.
+enum class JoinMessage {
+  kFewerThanTwoEntries,
+  kNoOutputPath,
+  kOutputOpenFailed,
+  kOutputIsAnInput,
+  kOutputFolderRefuses,  // an existing output's folder admits no new file to replace it with
+  kTooLarge,
+  kHeaderWriteFailed,
+  kInputChanged,
+  kInputDataBroken,
+  kDataWriteFailed,
+  kCompleted,
+  kCount  // not a message: the number of messages
+};
+
+class JoinServices {
+ public:
+  virtual ~JoinServices() = default;
+  // Asks for the output's name; false when the user gave none.
+  virtual bool AskOutputPath(std::string* path) = 0;
+  // Shows a message and returns once the user has seen it. subject is the file it is about: the
+  // entry's path for kInputChanged and kInputDataBroken, the output's name for every other
+  // message once it was asked for, empty before.
+  virtual void ShowMessage(JoinMessage message, const std::string& subject) = 0;
+  // The same for a write into the output that failed (kHeaderWriteFailed, kDataWriteFailed),
+  // with the system's error; the dialog's texts leave the cause out.
+  virtual void ShowWriteFailure(JoinMessage message, const std::string& subject,
+                                const WriteError& /*error*/) {
+    ShowMessage(message, subject);
+  }
+  // The output's name already exists: true to replace that file, false to stop.
+  virtual bool ConfirmOverwrite() = 0;
+  // The progress bar's position, 0 to 65535.
+  virtual void SetProgress(int position) = 0;
+  // Runs after every block that was copied in full; copied counts the data bytes in the output
+  // so far. The dialog repaints and sleeps here.
+  virtual void AfterBlock(uint64_t copied) = 0;
+};
+
+}  // namespace vorlandix
