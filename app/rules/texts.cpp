@@ -39,6 +39,7 @@ constexpr JoinEntry kJoinTexts[] = {
     {JoinMessage::kOutputOpenFailed, TextId::kOutputOpenFailed},
     {JoinMessage::kOutputIsAnInput, TextId::kOutputIsAnInput},
     {JoinMessage::kOutputFolderRefuses, TextId::kOutputOpenFailed},
+    {JoinMessage::kOutputOwnersOnly, TextId::kOutputOpenFailed},
     {JoinMessage::kTooLarge, TextId::kTooLarge},
     {JoinMessage::kHeaderWriteFailed, TextId::kHeaderWriteFailed},
     {JoinMessage::kInputChanged, TextId::kInputChanged},

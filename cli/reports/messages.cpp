@@ -99,6 +99,11 @@ constexpr Texts kTexts[] = {
      "%s: 置き換えられません: "
      "フォルダーに新しいファイルを作れません（置き換えは完成した新しいファイ"
      "ルの名前の変更だけで行います）"},
+    {Msg::kOutputOwnersOnly,
+     "%s: cannot be replaced: it belongs to another user, and its folder (sticky) lets only a "
+     "file's owner replace it",
+     "%s: 置き換えられません: 他のユーザーのファイルで、フォルダー（スティッキー）ではファイルの所"
+     "有者しか置き換えられません"},
     {Msg::kTooLarge, "the joined data would not fit a RIFF header (--rf64 writes RF64)",
      "結合したデータは RIFF ヘッダに収まりません（--rf64 で RF64 にします）"},
     {Msg::kHeaderWriteFailed, "%s: the header could not be written: %s",
@@ -202,6 +207,8 @@ Msg JoinEndingMessage(JoinMessage message) {
       return Msg::kOutputIsAnInput;
     case JoinMessage::kOutputFolderRefuses:
       return Msg::kOutputFolderRefuses;
+    case JoinMessage::kOutputOwnersOnly:
+      return Msg::kOutputOwnersOnly;
     case JoinMessage::kTooLarge:
       return Msg::kTooLarge;
     case JoinMessage::kHeaderWriteFailed:

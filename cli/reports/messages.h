@@ -57,6 +57,7 @@ enum class Msg {
   kOutputExists,         // %s: output
   kOutputIsAnInput,      // %s: output
   kOutputFolderRefuses,  // %s: output
+  kOutputOwnersOnly,     // %s: output
   kTooLarge,
   kHeaderWriteFailed,  // %s: output, %s: why
   kInputChanged,       // %s: the input

@@ -44,6 +44,13 @@ struct NameFacts {
 // What the name leads to at this moment.
 NameFacts LookUpName(const std::string& path);
 
+// Whether the folder of the existing file `file` lets this process replace it by a rename.
+// Natively a folder with the sticky bit (as /tmp has) lets only the file's owner, the folder's
+// owner or a process that may act as any owner remove or replace a file; a folder that admits
+// no new file refuses later, when the new file is created. True where the system has no such
+// rule (Windows) and where it cannot be told.
+bool FolderLetsReplace(const std::string& file);
+
 // Gives the new file `written` (open as fd) what the existing file `like` carries beside its
 // bytes: natively its permission bits and, where the process may give files away, its owner
 // (otherwise the user who joins owns the replacement); on Windows its attributes and security.

@@ -130,6 +130,12 @@ NameFacts LookUpName(const std::string& path) {
   return facts;
 }
 
+// The rights to delete and replace are the file's and its folder's access control lists, which
+// the rename itself asks: there is no rule of the folder's apart from them.
+bool FolderLetsReplace(const std::string&) {
+  return true;
+}
+
 // What a rename would not carry over: the attributes a user sets (hidden, system, archive,
 // not indexed) and the access control list. The file's security is read and written whole, so
 // inherited entries stay marked as inherited. Under Wine the list is only a picture of the Unix

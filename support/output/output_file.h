@@ -23,9 +23,11 @@ enum class OutputName {
 
 enum class CreateResult {
   kCreated,
-  kFailed,        // nothing could be created; nothing changed
-  kFolderRefuses  // the existing file's folder admits no new file, so it cannot be replaced
-                  // whole; nothing changed
+  kFailed,         // nothing could be created; nothing changed
+  kFolderRefuses,  // the existing file's folder admits no new file, so it cannot be replaced
+                   // whole; nothing changed
+  kOwnersOnly      // the existing file's folder lets only its owner replace it (see
+                   // FolderLetsReplace); nothing changed
 };
 
 enum class CommitResult {

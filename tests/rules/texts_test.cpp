@@ -1,6 +1,6 @@
-// Every text key has a text of its own, and so has every message of the join but one: the
-// dialog tells a folder that admits no file to replace the output with in the words of any
-// other output that cannot be opened.
+// Every text key has a text of its own, and so has every message of the join but two: the
+// dialog tells a folder that admits no file to replace the output with, and one that lets only
+// a file's owner replace it, in the words of any other output that cannot be opened.
 #include "app/rules/texts.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +8,16 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vorlandix {
 namespace {
 
-void ExpectDistinctTexts(int count, const std::function<const char*(int)>& text, int skipped = -1) {
+void ExpectDistinctTexts(int count, const std::function<const char*(int)>& text,
+                         const std::set<int>& skipped = {}) {
   std::set<std::string> seen;
   for (int key = 0; key < count; ++key) {
-    if (key == skipped) {
+    if (skipped.count(key) != 0) {
       continue;
     }
     ASSERT_NE(text(key), nullptr) << key;
@@ -30,12 +32,16 @@ TEST(TextsTest, EveryKeyHasItsOwnNonEmptyText) {
 }
 
 TEST(TextsTest, EveryJoinMessageHasItsOwnText) {
+  const std::vector<JoinMessage> shared = {JoinMessage::kOutputFolderRefuses,
+                                           JoinMessage::kOutputOwnersOnly};
+  std::set<int> skipped;
+  for (JoinMessage message : shared) {
+    skipped.insert(static_cast<int>(message));
+    EXPECT_STREQ(JoinText(message), JoinText(JoinMessage::kOutputOpenFailed));
+  }
   ExpectDistinctTexts(
       static_cast<int>(JoinMessage::kCount),
-      [](int key) { return JoinText(static_cast<JoinMessage>(key)); },
-      static_cast<int>(JoinMessage::kOutputFolderRefuses));
-  EXPECT_STREQ(JoinText(JoinMessage::kOutputFolderRefuses),
-               JoinText(JoinMessage::kOutputOpenFailed));
+      [](int key) { return JoinText(static_cast<JoinMessage>(key)); }, skipped);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ enum class JoinMessage {
   kOutputOpenFailed,
   kOutputIsAnInput,
   kOutputFolderRefuses,  // an existing output's folder admits no new file to replace it with
+  kOutputOwnersOnly,     // an existing output's folder lets only its owner replace it
   kTooLarge,
   kHeaderWriteFailed,
   kInputChanged,

@@ -59,6 +59,9 @@ std::unique_ptr<OutputFile> CreateOutputFor(const std::string& target,
     case CreateResult::kFolderRefuses:
       services.ShowMessage(JoinMessage::kOutputFolderRefuses, target);
       return nullptr;
+    case CreateResult::kOwnersOnly:
+      services.ShowMessage(JoinMessage::kOutputOwnersOnly, target);
+      return nullptr;
     case CreateResult::kFailed:
       break;
   }
