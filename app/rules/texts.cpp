@@ -43,6 +43,7 @@ constexpr JoinEntry kJoinTexts[] = {
     {JoinMessage::kTooLarge, TextId::kTooLarge},
     {JoinMessage::kHeaderWriteFailed, TextId::kHeaderWriteFailed},
     {JoinMessage::kInputChanged, TextId::kInputChanged},
+    {JoinMessage::kTooManyOpenFiles, TextId::kInputChanged},
     {JoinMessage::kInputDataBroken, TextId::kInputDataBroken},
     {JoinMessage::kDataWriteFailed, TextId::kDataWriteFailed},
     {JoinMessage::kCompleted, TextId::kCompleted},

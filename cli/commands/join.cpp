@@ -16,8 +16,8 @@
 #include "cli/terminal/progress_bar.h"
 #include "cli/terminal/system_names.h"
 #include "support/files/file_io.h"
+#include "support/files/file_names.h"
 #include "support/files/file_probe.h"
-#include "support/files/path_limit.h"
 #include "support/io/byte_source.h"
 #include "support/io/fast_copier.h"
 #include "wav/chunks/take_facts.h"
@@ -74,8 +74,8 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
   bool usable = true;
   bool unfinalized = false;
   for (const std::string& name : names) {
-    if (name.size() > kMaxPathBytes) {
-      reporter.Error(Msg::kPathTooLong, name.c_str(), static_cast<unsigned>(kMaxPathBytes));
+    if (name.size() > SystemPathLimit()) {
+      reporter.Error(Msg::kPathTooLong, name.c_str(), static_cast<unsigned>(SystemPathLimit()));
       usable = false;
       continue;
     }
@@ -97,12 +97,7 @@ bool CheckInputs(const std::vector<std::string>& names, const Options& options, 
       usable = false;
       continue;
     }
-    // Whole frames only: the rest would shift every later input's samples.
-    uint64_t whole = rule.DataSize(d);
-    if (d.problem == WavProblem::kNone && whole != d.dataSize) {
-      reporter.Note(Msg::kPartialFrame, name.c_str(),
-                    static_cast<unsigned long long>(d.dataSize - whole), unsigned{d.blockAlign});
-    }
+    NotePartialFrame(name, d, rule.DataSize(d), reporter);
     // A recorder's facts that cannot be read leave the file without them: its samples can
     // still be joined, and a read that fails for good fails the join itself. They are read
     // through the descriptor the file was described through, where it is kept.

@@ -14,7 +14,8 @@
 #include "cli/reports/json.h"
 #include "cli/terminal/progress_bar.h"
 #include "cli/terminal/system_names.h"
-#include "support/files/path_limit.h"
+#include "support/files/file_names.h"
+#include "support/files/file_probe.h"
 #include "wav/engine/merge.h"
 
 namespace vorlandix::cli {
@@ -29,8 +30,8 @@ bool DescribeInputs(const std::vector<std::string>& names, Reporter& reporter,
                     std::vector<PlanInput>* inputs) {
   bool usable = true;
   for (const std::string& name : names) {
-    if (name.size() > kMaxPathBytes) {
-      reporter.Error(Msg::kPathTooLong, name.c_str(), static_cast<unsigned>(kMaxPathBytes));
+    if (name.size() > SystemPathLimit()) {
+      reporter.Error(Msg::kPathTooLong, name.c_str(), static_cast<unsigned>(SystemPathLimit()));
       usable = false;
       continue;
     }
@@ -41,6 +42,8 @@ bool DescribeInputs(const std::vector<std::string>& names, Reporter& reporter,
       usable = false;
       continue;
     }
+    const WavDescription& d = input.description;
+    NotePartialFrame(name, d, WholeFrameBytes(d.dataSize, d.blockAlign), reporter);
     // A file whose facts cannot be read merges as one that has none.
     ReadTakeFactsOf(name.c_str(), &input.description, &input.facts);
     inputs->push_back(input);
@@ -135,6 +138,9 @@ bool MakePlan(const std::vector<PlanInput>& inputs, const Options& options, Repo
     case MergeFault::kFrameTooLarge:
       reporter.Error(Msg::kFrameTooLarge, static_cast<unsigned long long>(outcome.frameBytes));
       return false;
+    case MergeFault::kByteRateTooLarge:
+      reporter.Error(Msg::kByteRateTooLarge, static_cast<unsigned long long>(outcome.byteRate));
+      return false;
     case MergeFault::kMetadataUnreadable:
       reporter.Error(Msg::kNotUsable, plan->inputs.front().path.c_str(),
                      reporter.Format(Msg::kReasonUnreadable).c_str());
@@ -188,6 +194,11 @@ int RunMerge(const Options& options, Reporter& reporter) {
   std::vector<std::string> names;
   if (int status = GatherInputs(options, reporter, &names); status != kExitOk) {
     return status;
+  }
+  // Refused at once, before thousands of files are described in vain.
+  if (names.size() > static_cast<size_t>(SpareDescriptors())) {
+    reporter.Error(Msg::kMergeTooManyInputs, names.size(), SpareDescriptors(), OpenFileLimit());
+    return kExitFailure;
   }
   std::vector<PlanInput> inputs;
   if (!DescribeInputs(names, reporter, &inputs)) {

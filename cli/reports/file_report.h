@@ -15,10 +15,18 @@ std::string FormatSummary(const WavDescription& d);
 // Seconds of sound in the data the file holds.
 double DurationSeconds(const WavDescription& d);
 
+// Warns where an input's data end in part of a frame: of its dataSize bytes only `whole` are
+// taken, so that no later input's samples are shifted.
+void NotePartialFrame(const std::string& path, const WavDescription& d, uint64_t whole,
+                      Reporter& reporter);
+
 // "PATH: FORMAT, N data bytes at OFFSET, F frames, S s", or "PATH: REASON".
 std::string TextLine(const std::string& path, const WavDescription& d, const Reporter& reporter);
 // One JSON object: path, usable, reason (English, null when usable), container, sampleFormat,
 // the fmt fields, dataOffset, dataSize (as stated), dataPresent, frames, duration.
 std::string JsonLine(const std::string& path, const WavDescription& d);
+// The same object for a name (UTF-8) that the system cannot take exactly: not usable, for that
+// reason, and nothing known of the file.
+std::string UnheldJsonLine(const std::string& utf8Name);
 
 }  // namespace vorlandix::cli

@@ -28,6 +28,11 @@ constexpr Texts kTexts[] = {
     {Msg::kReasonMissing, "no such file", "ファイルがありません"},
     {Msg::kReasonNotRegular, "not a regular file", "通常のファイルではありません"},
     {Msg::kReasonUnreadable, "cannot be read", "読み込めません"},
+    {Msg::kReasonTooManyOpen,
+     "cannot be opened: as many files are open as the system allows this process",
+     "開けません: このプロセスにシステムが許す数のファイルが既に開かれています"},
+    {Msg::kReasonNameNotCp932, "the name cannot be held exactly in code page 932",
+     "この名前はコードページ 932 で正確に表せません"},
     {Msg::kReasonNotWave, "not a RIFF/WAVE file", "RIFF/WAVE ファイルではありません"},
     {Msg::kReasonNoDs64, "RF64 without a ds64 chunk", "ds64 チャンクのない RF64 です"},
     {Msg::kReasonNoFormat, "no fmt chunk", "fmt チャンクがありません"},
@@ -76,6 +81,11 @@ constexpr Texts kTexts[] = {
      "警告: %s と %s: 間に %llu サンプル（%s）の空きがあります"},
     {Msg::kOverlap, "warning: %s and %s: they overlap by %llu samples (%s)",
      "警告: %s と %s: %llu サンプル（%s）重なっています"},
+    {Msg::kTimeReferenceOutOfRange,
+     "warning: %s and %s: the time reference of the first (%llu) is out of range: with its %llu "
+     "frames it would end past the last sample a time reference counts (2^64 - 1)",
+     "警告: %s と %s: 前のファイルのタイムリファレンス（%llu）は範囲外です: %llu "
+     "フレームを足すとタイムリファレンスで数えられる最後のサンプル（2^64 - 1）を越えます"},
     {Msg::kRecordedAtOnce,
      "warning: %s and %s were recorded at the same moment: tracks of one take, not its segments "
      "(vorlandix-cli merge puts tracks side by side)",
@@ -109,6 +119,9 @@ constexpr Texts kTexts[] = {
     {Msg::kHeaderWriteFailed, "%s: the header could not be written: %s",
      "%s: ヘッダを書き込めませんでした: %s"},
     {Msg::kInputChanged, "%s: changed during the join", "%s: 結合中に入力ファイルが変わりました"},
+    {Msg::kTooManyOpenFiles,
+     "%s: cannot be opened: as many files are open as the system allows this process",
+     "%s: 開けません: このプロセスにシステムが許す数のファイルが既に開かれています"},
     {Msg::kInputDataBroken, "%s: its data cannot be read to the size its header says",
      "%s: ヘッダのサイズまでデータを読み込めません"},
     {Msg::kDataWriteFailed, "%s: the data could not be written: %s",
@@ -122,6 +135,11 @@ constexpr Texts kTexts[] = {
      "%zu 個のファイルを %s に結合しました（%s）"},
     {Msg::kMergeFewerThanTwo, "merge needs at least two input files",
      "まとめるには入力ファイルが２つ以上必要です"},
+    {Msg::kMergeTooManyInputs,
+     "%zu inputs cannot be merged: a merge holds every input open at once, and this process may "
+     "open %d files beside its own (its limit of open files is %d)",
+     "%zu 個の入力はまとめられません: まとめる間はすべての入力を同時に開きますが、このプロセスが"
+     "自身の分のほかに開けるファイルは %d 個です（開けるファイルの上限は %d 個）"},
     {Msg::kRateDiffers, "%s: sample rate %u Hz differs from %s: %u Hz",
      "%s: サンプルレート %u Hz が %s の %u Hz と異なります"},
     {Msg::kSamplesDiffer, "%s: samples %s differ from %s: %s",
@@ -131,6 +149,11 @@ constexpr Texts kTexts[] = {
      "%s: フレーム数 %llu が %s のフレーム数 %llu と異なります"},
     {Msg::kFrameTooLarge, "a merged frame would hold %llu bytes, more than a WAV file's 65535",
      "まとめたフレームは %llu バイトになり、WAV ファイルの上限 65535 を超えます"},
+    {Msg::kByteRateTooLarge,
+     "a merged file would state a byte rate of %llu bytes a second, more than a WAV file's "
+     "2^32 - 1 (4294967295)",
+     "まとめたファイルのバイトレートは毎秒 %llu バイトになり、WAV ファイルの上限 2^32 - 1"
+     "（4294967295）を超えます"},
     {Msg::kFamilyMemberMissing, "file set %s: file %u of %u is not among the inputs",
      "ファイルセット %s: %u 番目のファイル（全 %u）が入力にありません"},
     {Msg::kOtherFamily, "%s: belongs to file set %s, not to %s of %s",
@@ -168,6 +191,8 @@ Msg ReasonMessage(WavProblem problem, const WavDescription& description) {
       return Msg::kReasonMissing;
     case WavProblem::kNotRegular:
       return Msg::kReasonNotRegular;
+    case WavProblem::kTooManyOpen:
+      return Msg::kReasonTooManyOpen;
     case WavProblem::kNotWave:
       return Msg::kReasonNotWave;
     case WavProblem::kNoDs64:
@@ -215,6 +240,8 @@ Msg JoinEndingMessage(JoinMessage message) {
       return Msg::kHeaderWriteFailed;
     case JoinMessage::kInputChanged:
       return Msg::kInputChanged;
+    case JoinMessage::kTooManyOpenFiles:
+      return Msg::kTooManyOpenFiles;
     case JoinMessage::kInputDataBroken:
       return Msg::kInputDataBroken;
     case JoinMessage::kDataWriteFailed:

@@ -74,6 +74,11 @@ std::string SiblingPath(const std::string& path, const std::string& name);
 // The length of the name part of path (what SiblingPath replaces).
 size_t NameBytes(const std::string& path);
 
+// The longest path the system's file functions take, terminator apart: natively the system's
+// own limit (PATH_MAX less one), on Windows that of the ANSI functions the program calls
+// (MAX_PATH less one).
+size_t SystemPathLimit();
+
 // The longest name that a file beside `path` may have under this platform's limits on names
 // and paths; 0 when the folder's path alone reaches the limit.
 size_t MaxNameBytesBeside(const std::string& path);

@@ -181,6 +181,10 @@ std::string SiblingPath(const std::string& path, const std::string& name) {
   return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name;
 }
 
+size_t SystemPathLimit() {
+  return PATH_MAX - 1;
+}
+
 size_t MaxNameBytesBeside(const std::string& path) {
   long nameMax = pathconf(FolderOf(path).c_str(), _PC_NAME_MAX);
   if (nameMax <= 0) {

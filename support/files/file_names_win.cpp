@@ -191,6 +191,10 @@ std::string SiblingPath(const std::string& path, const std::string& name) {
   return (end == std::string::npos ? std::string() : path.substr(0, end + 1)) + name;
 }
 
+size_t SystemPathLimit() {
+  return kMaxPathBytes;
+}
+
 // The limit binds the full path, so a relative name counts the current folder as well.
 size_t MaxNameBytesBeside(const std::string& path) {
   size_t folder = SiblingPath(FullPath(path.c_str()), "").size();

@@ -72,6 +72,12 @@ CONTINUITY = [
     ("at once", [0, 0],
      "warning: take_1.wav and take_2.wav were recorded at the same moment: tracks of one take, "
      "not its segments (vorlandix-cli merge puts tracks side by side)", ["merge"]),
+    # A time reference 100 samples short of 2^64: the wrapped end of its second would be where
+    # the next segment begins, and the sum past 2^64 is never continuous.
+    ("out of range", [2**64 - 100 - TEN_AM, RATE - 100 - TEN_AM],
+     "warning: take_1.wav and take_2.wav: the time reference of the first (18446744073709551516) "
+     "is out of range: with its 48000 frames it would end past the last sample a time reference "
+     "counts (2^64 - 1)", ["18446744073709551516", "48000", "2^64 - 1"]),
 ]
 
 

@@ -1,6 +1,7 @@
-// Every text key has a text of its own, and so has every message of the join but two: the
+// Every text key has a text of its own, and so has every message of the join but three: the
 // dialog tells a folder that admits no file to replace the output with, and one that lets only
-// a file's owner replace it, in the words of any other output that cannot be opened.
+// a file's owner replace it, in the words of any other output that cannot be opened, and an
+// input it cannot open for lack of descriptors in those of an input that changed.
 #include "app/rules/texts.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlandix {
@@ -32,12 +34,14 @@ TEST(TextsTest, EveryKeyHasItsOwnNonEmptyText) {
 }
 
 TEST(TextsTest, EveryJoinMessageHasItsOwnText) {
-  const std::vector<JoinMessage> shared = {JoinMessage::kOutputFolderRefuses,
-                                           JoinMessage::kOutputOwnersOnly};
+  const std::vector<std::pair<JoinMessage, JoinMessage>> shared = {
+      {JoinMessage::kOutputFolderRefuses, JoinMessage::kOutputOpenFailed},
+      {JoinMessage::kOutputOwnersOnly, JoinMessage::kOutputOpenFailed},
+      {JoinMessage::kTooManyOpenFiles, JoinMessage::kInputChanged}};
   std::set<int> skipped;
-  for (JoinMessage message : shared) {
+  for (const auto& [message, like] : shared) {
     skipped.insert(static_cast<int>(message));
-    EXPECT_STREQ(JoinText(message), JoinText(JoinMessage::kOutputOpenFailed));
+    EXPECT_STREQ(JoinText(message), JoinText(like));
   }
   ExpectDistinctTexts(
       static_cast<int>(JoinMessage::kCount),

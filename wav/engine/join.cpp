@@ -107,8 +107,9 @@ class Join {
   }
 
   bool Stop(JoinMessage message) {
-    bool aboutInput =
-        message == JoinMessage::kInputChanged || message == JoinMessage::kInputDataBroken;
+    bool aboutInput = message == JoinMessage::kInputChanged ||
+                      message == JoinMessage::kTooManyOpenFiles ||
+                      message == JoinMessage::kInputDataBroken;
     services_.ShowMessage(message, aboutInput && current_ != nullptr ? current_->path : target_);
     return false;
   }
@@ -162,8 +163,9 @@ class Join {
     OpenFault fault = OpenFault::kNone;
     int64_t length = 0;
     int input = FileOpenRegular(entry.path.c_str(), &fault, &length);
-    if (input == 0) {
-      return Stop(JoinMessage::kInputChanged);
+    if (input == 0) {  // a file that cannot be opened for lack of descriptors has not changed
+      return Stop(fault == OpenFault::kTooManyOpen ? JoinMessage::kTooManyOpenFiles
+                                                   : JoinMessage::kInputChanged);
     }
     FileSource source(input, 0, length);
     bool complete = CopyInput(input, source, entry.recordedSize);

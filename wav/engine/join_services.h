@@ -20,6 +20,7 @@ enum class JoinMessage {
   kTooLarge,
   kHeaderWriteFailed,
   kInputChanged,
+  kTooManyOpenFiles,  // an input cannot be opened: as many files are open as the system allows
   kInputDataBroken,
   kDataWriteFailed,
   kCompleted,
@@ -32,8 +33,8 @@ class JoinServices {
   // Asks for the output's name; false when the user gave none.
   virtual bool AskOutputPath(std::string* path) = 0;
   // Shows a message and returns once the user has seen it. subject is the file it is about: the
-  // entry's path for kInputChanged and kInputDataBroken, the output's name for every other
-  // message once it was asked for, empty before.
+  // entry's path for kInputChanged, kTooManyOpenFiles and kInputDataBroken, the output's name
+  // for every other message once it was asked for, empty before.
   virtual void ShowMessage(JoinMessage message, const std::string& subject) = 0;
   // The same for a write into the output that failed (kHeaderWriteFailed, kDataWriteFailed),
   // with the system's error; the dialog's texts leave the cause out.

@@ -102,7 +102,7 @@ class Merge {
     services_.ShowMessage(message, target_);
     return false;
   }
-  // A message about an input: kInputChanged or kInputDataBroken.
+  // A message about an input: kInputChanged, kTooManyOpenFiles or kInputDataBroken.
   bool StopAt(JoinMessage message, const PlanInput& input) {
     services_.ShowMessage(message, input.path);
     return false;
@@ -118,6 +118,9 @@ class Merge {
       OpenFault fault = OpenFault::kNone;
       int64_t length = 0;
       input.fd = FileOpenRegular(planned.path.c_str(), &fault, &length);
+      if (input.fd == 0 && fault == OpenFault::kTooManyOpen) {
+        return StopAt(JoinMessage::kTooManyOpenFiles, planned);  // the file has not changed
+      }
       if (input.fd == 0 || !StillAsPlanned(input.fd, length, planned.description)) {
         return StopAt(JoinMessage::kInputChanged, planned);
       }

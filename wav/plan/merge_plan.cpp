@@ -93,11 +93,17 @@ MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOpti
   for (const PlanInput& input : plan->inputs) {
     descriptions.push_back(&input.description);
     facts.push_back(input.facts);
-    outcome.frameBytes += input.description.blockAlign;
   }
   outcome.family = CheckFamily(facts);
-  if (!MergeFits(descriptions)) {
-    return Fault(outcome, MergeFault::kFrameTooLarge);
+  outcome.frameBytes = MergedFrameBytes(descriptions);
+  outcome.byteRate = MergedByteRate(descriptions);
+  switch (CheckMergeFit(descriptions)) {
+    case MergeFit::kFits:
+      break;
+    case MergeFit::kByteRateTooLarge:
+      return Fault(outcome, MergeFault::kByteRateTooLarge);
+    case MergeFit::kFrameTooLarge:
+      return Fault(outcome, MergeFault::kFrameTooLarge);
   }
   plan->format = MergedFormat(descriptions);
   if (options.keepMetadata) {
