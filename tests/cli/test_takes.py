@@ -235,9 +235,13 @@ def test_windows_expands_wildcards_in_natural_order(tmp_path):
     single = run(tmp_path, "info", "--json", "take_?.wav", "OTHER.WA?")
     assert [json.loads(line)["path"] for line in single.out.splitlines()] == \
         [f"take_{i}.wav" for i in range(1, 10)] + ["other.wav"]
-    # A match that code page 932 cannot hold is refused, as the same name typed out would be.
+    # A match that code page 932 cannot hold is never opened, as the same name typed out: info
+    # reports it as a file it cannot use, join refuses it.
     take(tmp_path / "ü_take.wav", None, 10)
-    refused = run(tmp_path, "info", "*_take.wav")
+    reported = run(tmp_path, "info", "*_take.wav")
+    assert reported.code == 1 and reported.out == \
+        "<U+00FC>_take.wav: この名前はコードページ 932 で正確に表せません\n", reported
+    refused = run(tmp_path, "join", "-o", "out.wav", "*_take.wav", "take_1.wav")
     assert refused.code == 1 and "<U+00FC>_take.wav" in refused.err, refused
     missing = run(tmp_path, "info", "nothing*.wav")
     assert missing.code == 1 and missing.out == "nothing*.wav: ファイルがありません\n", missing
