@@ -14,59 +14,29 @@
 #include "cli/reports/json.h"
 #include "cli/terminal/progress_bar.h"
 #include "cli/terminal/system_names.h"
-#include "support/files/file_names.h"
 #include "support/files/file_probe.h"
 #include "wav/engine/merge.h"
 
 namespace vorlandix::cli {
 namespace {
 
-const char* ContainerText(HeaderLayout layout) {
-  return layout == HeaderLayout::kRf64 ? "RF64" : "RIFF";
-}
-
-// Describes every input. False, after naming each file that cannot be used and why.
-bool DescribeInputs(const std::vector<std::string>& names, Reporter& reporter,
-                    std::vector<PlanInput>* inputs) {
-  bool usable = true;
-  for (const std::string& name : names) {
-    if (name.size() > SystemPathLimit()) {
-      reporter.Error(Msg::kPathTooLong, name.c_str(), static_cast<unsigned>(SystemPathLimit()));
-      usable = false;
-      continue;
-    }
-    PlanInput input{name, {}, {}};
-    DescribeWav(name.c_str(), &input.description);
-    if (!JoinableFile(input.description, false)) {
-      reporter.Error(Msg::kNotUsable, name.c_str(), reporter.Reason(input.description).c_str());
-      usable = false;
-      continue;
-    }
-    const WavDescription& d = input.description;
-    NotePartialFrame(name, d, WholeFrameBytes(d.dataSize, d.blockAlign), reporter);
-    // A file whose facts cannot be read merges as one that has none.
-    ReadTakeFactsOf(name.c_str(), &input.description, &input.facts);
-    inputs->push_back(input);
-  }
-  return usable;
-}
-
 std::string SampleText(const WavDescription& d, const Reporter& reporter) {
   return reporter.Format(Msg::kSampleText, unsigned{ValidBits(d)},
-                         d.kind == SampleKind::kFloat ? "float" : "PCM", unsigned{SampleBytes(d)});
+                         d.fmt.kind == SampleKind::kFloat ? "float" : "PCM",
+                         unsigned{SampleBytes(d)});
 }
 
 void ReportDifferent(const MergePlan& plan, const MergeDifferent& different, Reporter& reporter) {
-  const PlanInput& first = plan.inputs.front();
-  const PlanInput& other = plan.inputs[different.input];
+  const PlannedInput& first = plan.inputs.front();
+  const PlannedInput& other = plan.inputs[different.input];
   const WavDescription& a = first.description;
   const WavDescription& b = other.description;
   const char* name = other.path.c_str();
   const char* firstName = first.path.c_str();
   switch (different.difference) {
     case MergeDifference::kRate:
-      reporter.Error(Msg::kRateDiffers, name, unsigned{b.sampleRate}, firstName,
-                     unsigned{a.sampleRate});
+      reporter.Error(Msg::kRateDiffers, name, unsigned{b.fmt.sampleRate}, firstName,
+                     unsigned{a.fmt.sampleRate});
       break;
     case MergeDifference::kSamples:
       reporter.Error(Msg::kSamplesDiffer, name, SampleText(b, reporter).c_str(), firstName,
@@ -84,7 +54,7 @@ void ReportDifferent(const MergePlan& plan, const MergeDifferent& different, Rep
 
 // Warnings only: a merge of some tracks of a take, or of tracks of several, may be meant.
 void ReportWarnings(const MergePlan& plan, const MergeOutcome& outcome, Reporter& reporter) {
-  const std::vector<PlanInput>& inputs = plan.inputs;
+  const std::vector<PlannedInput>& inputs = plan.inputs;
   // A chunk too large to keep is left out; the merge goes on without it.
   for (const LeftOutChunk& chunk : plan.metadataLeftOut) {
     reporter.Note(Msg::kMetadataLeftOut, inputs.front().path.c_str(), MetadataChunkName(chunk.kind),
@@ -95,7 +65,7 @@ void ReportWarnings(const MergePlan& plan, const MergeOutcome& outcome, Reporter
   }
   const FamilyReport& report = outcome.family;
   if (report.hasFamily) {
-    const PlanInput& family = inputs[report.familyInput];
+    const PlannedInput& family = inputs[report.familyInput];
     for (uint32_t index : report.missing) {
       reporter.Note(Msg::kFamilyMemberMissing, family.facts.familyUid.c_str(), index,
                     family.facts.totalFiles);
@@ -106,7 +76,7 @@ void ReportWarnings(const MergePlan& plan, const MergeOutcome& outcome, Reporter
     }
   }
   for (size_t i : report.otherTime) {
-    const PlanInput& timed = inputs[report.timeInput];
+    const PlannedInput& timed = inputs[report.timeInput];
     reporter.Note(Msg::kTimeReferenceDiffers, inputs[i].path.c_str(),
                   static_cast<unsigned long long>(inputs[i].facts.timeReference),
                   timed.path.c_str(), static_cast<unsigned long long>(timed.facts.timeReference));
@@ -114,7 +84,7 @@ void ReportWarnings(const MergePlan& plan, const MergeOutcome& outcome, Reporter
 }
 
 // False, after saying why, when the inputs cannot make one file.
-bool MakePlan(const std::vector<PlanInput>& inputs, const Options& options, Reporter& reporter,
+bool MakePlan(const std::vector<PlannedInput>& inputs, const Options& options, Reporter& reporter,
               MergePlan* plan) {
   MergePlanOptions merge;
   merge.setOrder = options.order == InputOrder::kSet;
@@ -150,9 +120,9 @@ bool MakePlan(const std::vector<PlanInput>& inputs, const Options& options, Repo
 }
 
 double Seconds(const WavDescription& format, uint64_t frames) {
-  return format.sampleRate == 0
+  return format.fmt.sampleRate == 0
              ? 0.0
-             : static_cast<double>(frames) / static_cast<double>(format.sampleRate);
+             : static_cast<double>(frames) / static_cast<double>(format.fmt.sampleRate);
 }
 
 // What the merge would write, on stdout, in the words of join's plan: each input with its
@@ -161,7 +131,7 @@ double Seconds(const WavDescription& format, uint64_t frames) {
 void PrintPlan(const MergePlan& plan, const std::string& output) {
   unsigned channel = 1;
   for (size_t i = 0; i < plan.inputs.size(); ++i) {
-    const PlanInput& input = plan.inputs[i];
+    const PlannedInput& input = plan.inputs[i];
     const WavDescription& d = input.description;
     const uint64_t frames = FrameCount(d, d.dataSize);
     std::string line = Printf("input %llu: %s: %s, %" PRIu64 " frames, %.3f s",
@@ -174,14 +144,14 @@ void PrintPlan(const MergePlan& plan, const std::string& output) {
       line += Printf(", file %u of %u of set %s", unsigned{input.facts.fileSetIndex},
                      unsigned{input.facts.totalFiles}, input.facts.familyUid.c_str());
     }
-    const unsigned last = channel + d.channels - 1;
+    const unsigned last = channel + d.fmt.channels - 1;
     std::printf("%s, channels %u-%u\n", line.c_str(), channel, last);
     channel = last + 1;
   }
   const WavDescription& format = plan.format;
   const uint64_t frames = FrameCount(format, format.dataSize);
   std::printf("output: %s: %s, %" PRIu64 " data bytes, %" PRIu64 " frames, %.3f s, %s\n",
-              output.c_str(), ContainerText(plan.layout), format.dataSize, frames,
+              output.c_str(), LayoutName(plan.output.layout), format.dataSize, frames,
               Seconds(format, frames), FormatSummary(format).c_str());
   std::printf("metadata: %s\n", plan.metadata.empty()
                                     ? "none"
@@ -200,8 +170,10 @@ int RunMerge(const Options& options, Reporter& reporter) {
     reporter.Error(Msg::kMergeTooManyInputs, names.size(), SpareDescriptors(), OpenFileLimit());
     return kExitFailure;
   }
-  std::vector<PlanInput> inputs;
-  if (!DescribeInputs(names, reporter, &inputs)) {
+  // A file whose facts cannot be read merges as one that has none.
+  OpenInputs open;
+  std::vector<PlannedInput> inputs;
+  if (!DescribeInputs(names, {&WideJoinRule(false), {}}, reporter, open, &inputs)) {
     return kExitFailure;
   }
   MergePlan plan;
@@ -219,7 +191,7 @@ int RunMerge(const Options& options, Reporter& reporter) {
   reporter.SetProgressBar(&bar);
   TerminalServices services(options, reporter, bar, [&] {
     reporter.Note(Msg::kMerged, plan.inputs.size(), options.output.c_str(),
-                  unsigned{plan.format.channels}, ContainerText(plan.layout));
+                  unsigned{plan.format.fmt.channels}, LayoutName(plan.output.layout));
   });
   bool merged = MergeWavs(plan, services);
   reporter.SetProgressBar(nullptr);

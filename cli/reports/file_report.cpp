@@ -16,18 +16,6 @@ bool KnowsContainer(const WavDescription& d) {
          d.problem != WavProblem::kNotWave;
 }
 
-const char* ContainerName(WavContainer container) {
-  switch (container) {
-    case WavContainer::kRf64:
-      return "RF64";
-    case WavContainer::kBw64:
-      return "BW64";
-    case WavContainer::kRiff:
-      break;
-  }
-  return "RIFF";
-}
-
 const char* KindName(SampleKind kind) {
   switch (kind) {
     case SampleKind::kPcm:
@@ -52,22 +40,19 @@ std::string JsonOrNull(const char* text) {
 }  // namespace
 
 std::string FormatSummary(const WavDescription& d) {
-  WavInfo info{};
-  info.sampleRate = d.sampleRate;
-  info.bitsPerSample = d.bitsPerSample;
-  info.channels = d.channels;
+  const FmtChunk& fmt = d.fmt;
   std::string text;
-  if (!FormatText(info, &text)) {
-    text = Printf("%dHz %dBit %u channels", static_cast<int32_t>(d.sampleRate),
-                  int{d.bitsPerSample}, unsigned{d.channels});
+  if (!FormatText(fmt, &text)) {
+    text = Printf("%dHz %dBit %u channels", static_cast<int32_t>(fmt.sampleRate),
+                  int{fmt.bitsPerSample}, unsigned{fmt.channels});
   }
-  if (d.kind == SampleKind::kFloat) {
+  if (d.fmt.kind == SampleKind::kFloat) {
     text += " float";
   }
   // Extensible files that agree on the common fields can still differ here.
-  if (d.formatTag == kWaveFormatExtensible) {
-    text += Printf(" extensible (%u valid bits, channel mask 0x%X)", unsigned{d.validBits},
-                   unsigned{d.channelMask});
+  if (d.fmt.formatTag == kWaveFormatExtensible) {
+    text += Printf(" extensible (%u valid bits, channel mask 0x%X)", unsigned{d.fmt.validBits},
+                   unsigned{d.fmt.channelMask});
   }
   if (d.container != WavContainer::kRiff) {
     text = std::string(ContainerName(d.container)) + " " + text;
@@ -76,15 +61,16 @@ std::string FormatSummary(const WavDescription& d) {
 }
 
 double DurationSeconds(const WavDescription& d) {
-  return d.sampleRate == 0 ? 0.0
-                           : static_cast<double>(Frames(d)) / static_cast<double>(d.sampleRate);
+  return d.fmt.sampleRate == 0
+             ? 0.0
+             : static_cast<double>(Frames(d)) / static_cast<double>(d.fmt.sampleRate);
 }
 
 void NotePartialFrame(const std::string& path, const WavDescription& d, uint64_t whole,
                       Reporter& reporter) {
   if (d.problem == WavProblem::kNone && whole != d.dataSize) {
     reporter.Note(Msg::kPartialFrame, path.c_str(),
-                  static_cast<unsigned long long>(d.dataSize - whole), unsigned{d.blockAlign});
+                  static_cast<unsigned long long>(d.dataSize - whole), unsigned{d.fmt.blockAlign});
   }
 }
 
@@ -110,12 +96,13 @@ std::string JsonRecord(const std::string& utf8Path, const WavDescription& d, con
   line += Printf(",\"usable\":%s", reason == nullptr ? "true" : "false");
   line += ",\"reason\":" + JsonOrNull(reason);
   line += ",\"container\":" + JsonOrNull(knowsContainer ? ContainerName(d.container) : nullptr);
-  line += ",\"sampleFormat\":" + JsonOrNull(KindName(d.kind));
-  line += Printf(
-      ",\"formatTag\":%u,\"channels\":%u,\"sampleRate\":%" PRIu32 ",\"byteRate\":%" PRIu32
-      ",\"blockAlign\":%u,\"bitsPerSample\":%u,\"validBits\":%u,\"channelMask\":%" PRIu32,
-      unsigned{d.formatTag}, unsigned{d.channels}, d.sampleRate, d.byteRate, unsigned{d.blockAlign},
-      unsigned{d.bitsPerSample}, unsigned{d.validBits}, d.channelMask);
+  line += ",\"sampleFormat\":" + JsonOrNull(KindName(d.fmt.kind));
+  line +=
+      Printf(",\"formatTag\":%u,\"channels\":%u,\"sampleRate\":%" PRIu32 ",\"byteRate\":%" PRIu32
+             ",\"blockAlign\":%u,\"bitsPerSample\":%u,\"validBits\":%u,\"channelMask\":%" PRIu32,
+             unsigned{d.fmt.formatTag}, unsigned{d.fmt.channels}, d.fmt.sampleRate, d.fmt.byteRate,
+             unsigned{d.fmt.blockAlign}, unsigned{d.fmt.bitsPerSample}, unsigned{d.fmt.validBits},
+             d.fmt.channelMask);
   line += Printf(",\"dataOffset\":%" PRId64 ",\"dataSize\":%" PRIu64 ",\"dataPresent\":%" PRIu64
                  ",\"frames\":%" PRIu64 ",\"duration\":%.6f}",
                  d.dataOffset, d.dataSize, d.dataPresent, Frames(d), DurationSeconds(d));

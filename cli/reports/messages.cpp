@@ -202,8 +202,8 @@ Msg ReasonMessage(WavProblem problem, const WavDescription& description) {
     case WavProblem::kFormatTooShort:
       return Msg::kReasonFormatTooShort;
     case WavProblem::kUnsupportedFormat:
-      return description.formatTag == kWaveFormatExtensible ? Msg::kReasonUnsupportedSubformat
-                                                            : Msg::kReasonUnsupportedTag;
+      return description.fmt.formatTag == kWaveFormatExtensible ? Msg::kReasonUnsupportedSubformat
+                                                                : Msg::kReasonUnsupportedTag;
     case WavProblem::kNoData:
       return Msg::kReasonNoData;
     case WavProblem::kChunkPastEnd:

@@ -36,12 +36,12 @@ std::string Reporter::Reason(const WavDescription& d) const {
   Msg reason = ReasonMessage(d.problem, d);
   switch (reason) {
     case Msg::kReasonUnsupportedTag:
-      return Format(reason, unsigned{d.formatTag});
+      return Format(reason, unsigned{d.fmt.formatTag});
     case Msg::kReasonUnsupportedSubformat:
-      return Format(reason, unsigned{d.subformatTag});
+      return Format(reason, unsigned{d.fmt.subformatTag});
     case Msg::kReasonNoAudio:
-      return Format(reason, unsigned{d.channels}, unsigned{d.sampleRate}, unsigned{d.blockAlign},
-                    unsigned{d.bitsPerSample});
+      return Format(reason, unsigned{d.fmt.channels}, unsigned{d.fmt.sampleRate},
+                    unsigned{d.fmt.blockAlign}, unsigned{d.fmt.bitsPerSample});
     case Msg::kReasonUnfinalized:
       return Format(reason, static_cast<unsigned long long>(d.dataSize),
                     static_cast<unsigned long long>(d.fileLength - d.dataOffset));

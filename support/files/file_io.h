@@ -28,6 +28,20 @@ int FileOpen(const char* path, ReadOnly readOnly);
 // truncate). Otherwise Truncate::kYes empties an existing file; with neither an existing file is
 // opened with its contents unchanged. New files are ordinary writable files.
 int FileCreate(const char* path, Exclusive exclusive, Truncate truncate);
+
+// The files a join writes its output into before it has a name, both gone on their own when the
+// process ends without naming them, however it ends.
+//
+// A file that no name reaches, in `folder`: the system frees it when its descriptor closes, and
+// FileNameUnnamed (file_names.h) gives it its name. Returns 0 with errno EOPNOTSUPP where the
+// system or the folder's file system has no such files, otherwise with errno as FileCreate sets
+// it (EACCES or EPERM where the folder admits no new file).
+int FileCreateUnnamed(const char* folder);
+// A new file under `path`, created exclusively as FileCreate(path, Exclusive::kYes, ...) does.
+// On Windows it is marked for deletion at once, so the system deletes it when its handle closes
+// until FileNameOpen (file_names.h) gives it its final name; natively no open file carries such
+// a mark, and the name is the caller's to delete (see pending_file.h).
+int FileCreateTemporary(const char* path);
 int32_t FileRead(int fd, void* buffer, int32_t count);
 int32_t FileWrite(int fd, const void* buffer, int32_t count);
 int32_t FileSeek(int fd, int32_t offset, int origin);

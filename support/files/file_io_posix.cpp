@@ -2,10 +2,12 @@
 // and lets an open file be deleted; everything else matches the Windows layer.
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "support/files/descriptor_path_posix.h"
 #include "support/files/file_io.h"
 
 namespace vorlandix {
@@ -59,6 +61,36 @@ int FileCreate(const char* path, Exclusive exclusive, Truncate truncate) {
   return KeepAboveStandardStreams(open(path, flags, kReadWritePermission));
 }
 
+// O_TMPFILE: the file lies in the folder's file system, so that linkat can name it there, but
+// no name reaches it. A file system without such files refuses with EOPNOTSUPP, a kernel that
+// predates them with EISDIR (it reads the flag as O_DIRECTORY) or EINVAL. A file that /proc
+// cannot show could never be named, so it counts as refused too.
+int FileCreateUnnamed(const char* folder) {
+#if defined(O_TMPFILE)
+  int fd =
+      KeepAboveStandardStreams(open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, kReadWritePermission));
+  if (fd == 0) {
+    if (errno == EISDIR || errno == EINVAL) {
+      errno = EOPNOTSUPP;
+    }
+    return 0;
+  }
+  struct stat status;
+  if (stat(DescriptorPath(fd).c_str(), &status) == 0) {
+    return fd;
+  }
+  close(fd);
+#else
+  (void)folder;
+#endif
+  errno = EOPNOTSUPP;
+  return 0;
+}
+
+int FileCreateTemporary(const char* path) {
+  return FileCreate(path, Exclusive::kYes, Truncate::kNo);
+}
+
 int32_t FileRead(int fd, void* buffer, int32_t count) {
   if (count <= 0) {
     return 0;
@@ -90,7 +122,6 @@ int FileClose(int fd) {
 
 // The file probe's functions share the descriptor rules above.
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 

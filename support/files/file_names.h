@@ -57,15 +57,32 @@ bool FolderLetsReplace(const std::string& file);
 // False when the new file cannot take on what it must keep.
 bool TakeOnAttributes(int fd, const std::string& written, const std::string& like);
 
-// Puts the closed, flushed file `from` in the place of the existing file `to` in one step: a
-// look at `to` at any moment finds the old file or the new one, and once this returns the new
-// name reaches the disk as well. Both lie in one folder. Returns 1, or 0 when nothing was
-// changed.
+// Puts the flushed file `from` in the place of the existing file `to` in one step: a look at
+// `to` at any moment finds the old file or the new one, and once this returns the new name
+// reaches the disk as well. Both lie in one folder. Returns 1, or 0 when nothing was changed.
 int FileReplace(const char* from, const char* to);
 
-// Gives the closed, flushed file `from` the name `to` only while nothing has that name: a file
-// that appeared under it meanwhile stays as it is. Returns 1, or 0 when nothing was changed.
-int FileRenameNew(const char* from, const char* to);
+enum class Replace : int { kNo = 0, kYes = 1 };
+
+// Whether `path` still leads to the open file fd that was created under it: natively any
+// program may rename or remove an open file; on Windows no program can while the file layer's
+// handle is open (it never shares deletion), so the name holds (under Wine a Linux program
+// still could, as it could change any file of the user's).
+bool FileStillNamed(int fd, const char* path);
+
+// Gives the open, flushed file fd, created as `from` (FileCreateTemporary, file_io.h), the name
+// `to` in the same folder: in the place of the file there with Replace::kYes, as FileReplace
+// does, otherwise only while nothing has that name (a file that appeared under it meanwhile
+// stays as it is). Once it has the name the file stays (on Windows its mark for deletion is
+// cleared) and the name reaches the disk. Returns 1, or 0 when nothing was changed.
+int FileNameOpen(int fd, const char* from, const char* to, Replace replace);
+
+// Gives the flushed file without a name that fd holds (FileCreateUnnamed, file_io.h) the name
+// `to` in its own folder, only while nothing has that name (errno EEXIST otherwise), and flushes
+// the folder so that the name reaches the disk. Returns 1, or 0 when nothing was changed.
+int FileNameUnnamed(int fd, const char* to);
+// The same without the folder's flush, for a name that FileReplace then moves over the target.
+int FileLinkUnnamed(int fd, const char* to);
 
 // The name `name` in the folder that `path` lies in: everything of path up to and including its
 // last separator, then name.

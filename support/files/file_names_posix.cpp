@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/files/descriptor_path_posix.h"
 #include "support/files/file_names.h"
 
 namespace vorlandix {
@@ -157,10 +158,12 @@ int FileReplace(const char* from, const char* to) {
   return 1;
 }
 
+namespace {
+
 // A second hard link is made only where the name is free, so nothing is ever replaced; the
 // temporary name then goes. File systems without hard links (FAT, some network shares) get a
 // rename behind a look at the name, the best they allow.
-int FileRenameNew(const char* from, const char* to) {
+int RenameNew(const char* from, const char* to) {
   if (link(from, to) == 0) {
     unlink(from);
     FlushFolderOf(to);
@@ -174,6 +177,32 @@ int FileRenameNew(const char* from, const char* to) {
     return 0;
   }
   return FileReplace(from, to);
+}
+
+}  // namespace
+
+bool FileStillNamed(int fd, const char* path) {
+  FileIdentity named;
+  FileIdentity open;
+  return GetFileIdentity(path, &named) && GetOpenFileIdentity(fd, &open) && named == open;
+}
+
+// An open file takes a name by its names as a closed one does.
+int FileNameOpen(int, const char* from, const char* to, Replace replace) {
+  return replace == Replace::kYes ? FileReplace(from, to) : RenameNew(from, to);
+}
+
+// Like link, linkat never replaces a name.
+int FileLinkUnnamed(int fd, const char* to) {
+  return linkat(AT_FDCWD, DescriptorPath(fd).c_str(), AT_FDCWD, to, AT_SYMLINK_FOLLOW) == 0 ? 1 : 0;
+}
+
+int FileNameUnnamed(int fd, const char* to) {
+  if (FileLinkUnnamed(fd, to) == 0) {
+    return 0;
+  }
+  FlushFolderOf(to);
+  return 1;
 }
 
 std::string SiblingPath(const std::string& path, const std::string& name) {

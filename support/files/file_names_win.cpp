@@ -1,12 +1,13 @@
 // File identity is the volume serial number and the file index that the file system keeps for
-// every open handle. Names are given with MoveFileExA: one that replaces for a replacement,
-// which then carries the old file's attributes and security, and one that refuses a name that
-// exists for a new name; both write the rename through to the disk before they return.
+// every open handle. The join's open file is renamed through its handle (FileNameOpen), and a
+// closed one with MoveFileExA, written through to the disk before it returns; a replacement
+// then carries the old file's attributes and security.
 #include <windows.h>
 // after windows.h
 #include <io.h>
 #include <winternl.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "support/files/file_names.h"
@@ -56,6 +57,42 @@ bool FileIndexOf(HANDLE file, uint64_t* index) {
   }
   *index = static_cast<uint64_t>(internal.IndexNumber.QuadPart);
   return true;
+}
+
+bool MarkForDeletion(HANDLE file, bool doomed) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = doomed ? TRUE : FALSE;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) !=
+         0;
+}
+
+// A mark that cannot be cleared keeps the file only where it was never set.
+bool Keep(HANDLE file) {
+  if (MarkForDeletion(file, false)) {
+    return true;
+  }
+  FILE_STANDARD_INFO standard{};
+  return GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard) &&
+         !standard.DeletePending;
+}
+
+// A rename of the open file itself, to a full path (the system turns it into its own form).
+bool RenameByHandle(HANDLE file, const char* to, Replace replace) {
+  std::string full = FullPath(to);
+  int chars = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, full.data(),
+                                  static_cast<int>(full.size()), nullptr, 0);
+  if (chars <= 0) {
+    return false;
+  }
+  std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + static_cast<size_t>(chars) * sizeof(WCHAR));
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = replace == Replace::kYes ? TRUE : FALSE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(chars) * sizeof(WCHAR);
+  MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, full.data(), static_cast<int>(full.size()),
+                      info->FileName, chars);
+  return SetFileInformationByHandle(file, FileRenameInfo, info,
+                                    static_cast<DWORD>(buffer.size())) != 0;
 }
 
 // Whether the open file's volume keeps no access control lists, as far as the system tells.
@@ -138,8 +175,10 @@ bool FolderLetsReplace(const std::string&) {
 
 // What a rename would not carry over: the attributes a user sets (hidden, system, archive,
 // not indexed) and the access control list. The file's security is read and written whole, so
-// inherited entries stay marked as inherited. Under Wine the list is only a picture of the Unix
-// mode, and a poor one to write back: the mode itself is carried (see support/wine_unix.h).
+// inherited entries stay marked as inherited; it is written through the new file's handle,
+// since a file marked for deletion (FileCreateTemporary) opens by name no more. Under Wine the list
+// is only a picture of the Unix mode, and a poor one to write back: the mode itself is carried (see
+// support/wine_unix.h).
 bool TakeOnAttributes(int fd, const std::string& written, const std::string& like) {
   DWORD attributes = GetFileAttributesA(like.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -170,7 +209,7 @@ bool TakeOnAttributes(int fd, const std::string& written, const std::string& lik
   std::vector<char> security(needed);
   return GetFileSecurityA(like.c_str(), DACL_SECURITY_INFORMATION, security.data(), needed,
                           &needed) &&
-         SetFileSecurityA(written.c_str(), DACL_SECURITY_INFORMATION, security.data());
+         SetKernelObjectSecurity(file, DACL_SECURITY_INFORMATION, security.data());
 }
 
 // A rename that replaces: one step on the volume. (ReplaceFileA would carry the attributes and
@@ -181,8 +220,49 @@ int FileReplace(const char* from, const char* to) {
   return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 1 : 0;
 }
 
-int FileRenameNew(const char* from, const char* to) {
-  return MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH) ? 1 : 0;
+bool FileStillNamed(int, const char*) {
+  return true;
+}
+
+// The file is renamed through its handle, which needs no open by name (a marked file opens by
+// name no more on Windows) and names the very file the join wrote. A new name is given while
+// the mark still holds: a death before the mark is cleared deletes the file under that name,
+// which is then free again, so that no moment leaves a file behind (Wine renames a marked file
+// and keeps the mark, as measured; where the system refuses, the mark is cleared first). A
+// replacement clears the mark first, since a death after the rename must not delete the file
+// that took the old one's place; only a death between those two calls leaves the file under
+// its temporary name. The flush after the rename writes the new name to the disk.
+int FileNameOpen(int fd, const char*, const char* to, Replace replace) {
+  auto file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (file == INVALID_HANDLE_VALUE) {
+    return 0;
+  }
+  bool named = false;
+  if (replace == Replace::kNo) {
+    if (RenameByHandle(file, to, replace)) {
+      named = Keep(file);
+    } else if (GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS) {
+      return 0;
+    }
+  }
+  if (!named) {
+    named = Keep(file) && RenameByHandle(file, to, replace);
+  }
+  if (named) {
+    FlushFileBuffers(file);  // the name is given; a disk that cannot take it reports no more
+  }
+  return named ? 1 : 0;
+}
+
+// Every file has a name here (FileCreateUnnamed creates none).
+int FileNameUnnamed(int, const char*) {
+  errno = EOPNOTSUPP;
+  return 0;
+}
+
+int FileLinkUnnamed(int, const char*) {
+  errno = EOPNOTSUPP;
+  return 0;
 }
 
 std::string SiblingPath(const std::string& path, const std::string& name) {

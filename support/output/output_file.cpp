@@ -128,14 +128,25 @@ CreateResult OutputFile::Create() {
   return CreateResult::kCreated;
 }
 
-// Beside the file itself, so that the rename stays within one folder and is a single step. The
-// name is remembered for an interruption before the file exists, so that no moment leaves a
-// file nobody would delete.
+// In the file's own folder, so that the name is given within one folder and in a single step.
+// A file without a name needs no deletion by anyone; a named one is remembered for an
+// interruption before it exists, so that no moment leaves a file nobody would delete.
 bool OutputFile::CreateBeside() {
+  std::string folder = SiblingPath(facts_.file, "");
+  int fd = FileCreateUnnamed(folder.empty() ? "." : folder.c_str());
+  if (fd == 0) {
+    return errno == EOPNOTSUPP && CreateNamed();
+  }
+  fd_ = fd;
+  identityKnown_ = GetOpenFileIdentity(fd_, &writtenIdentity_);
+  return true;
+}
+
+bool OutputFile::CreateNamed() {
   for (int n = 0; n < kCreateTries; ++n) {
     std::string name = SiblingPath(facts_.file, TemporaryNameFor(facts_.file, NextRandom()));
     pendingSlot_ = RememberPendingFile(name.c_str());
-    int fd = FileCreate(name.c_str(), Exclusive::kYes, Truncate::kNo);
+    int fd = FileCreateTemporary(name.c_str());
     int error = errno;
     if (fd != 0) {
       fd_ = fd;
@@ -161,30 +172,39 @@ void OutputFile::AfterBlock(uint64_t writtenUpTo) {
   }
 }
 
+// Flushed before it is named, so that the name never leads to blocks a power cut lost; the
+// flush can be the first report of a failed write. The file is named while it is open (one
+// without a name can only be named through its descriptor; a marked one keeps its mark until
+// then), and closed after: the flush has reported every write, so the close has nothing left
+// to fail for.
 CommitResult OutputFile::Commit() {
-  // Flushed before it is named, so that the name never leads to blocks a power cut lost; a
-  // flush or a close can be the first report of a failed write.
-  bool flushed = FileFlush(fd_) != 0;
-  if (!flushed) {
-    commitError_ = LastWriteError();
+  return Complete() ? Name() : CommitResult::kWriteFailed;
+}
+
+bool OutputFile::Complete() {
+  if (FileFlush(fd_) == 0) {
+    completeError_ = LastWriteError();
+    Abandon();
+    return false;
   }
-  if (!CloseOutput() || !flushed) {
-    if (flushed) {
-      commitError_ = LastWriteError();
-    }
-    DeleteWritten();
-    return CommitResult::kWriteFailed;
+  return true;
+}
+
+CommitResult OutputFile::Name() {
+  if (way_ == Way::kNone) {
+    return CommitResult::kNameFailed;
   }
-  // Another program may have removed or replaced the file while it was written (POSIX lets an
-  // open file go): whatever the name holds now is not ours to name or delete.
-  if (!StillOurs()) {
+  // Another program may have removed or replaced a named file while it was written (POSIX lets
+  // an open file go): whatever the name holds now is not ours to name or delete.
+  if (!written_.empty() && !FileStillNamed(fd_, written_.c_str())) {
+    CloseOutput();
     ForgetPendingFile(pendingSlot_);
     pendingSlot_ = -1;
     way_ = Way::kNone;
     return CommitResult::kNameFailed;
   }
-  bool named = way_ == Way::kRenameNew ? FileRenameNew(written_.c_str(), facts_.file.c_str()) != 0
-                                       : FileReplace(written_.c_str(), facts_.file.c_str()) != 0;
+  bool named = GiveName();
+  CloseOutput();
   if (!named) {
     DeleteWritten();
     return CommitResult::kNameFailed;
@@ -193,6 +213,37 @@ CommitResult OutputFile::Commit() {
   pendingSlot_ = -1;
   way_ = Way::kNone;
   return CommitResult::kDone;
+}
+
+bool OutputFile::GiveName() {
+  if (!written_.empty()) {
+    Replace replace = way_ == Way::kRenameOver ? Replace::kYes : Replace::kNo;
+    return FileNameOpen(fd_, written_.c_str(), facts_.file.c_str(), replace) != 0;
+  }
+  return way_ == Way::kRenameNew ? FileNameUnnamed(fd_, facts_.file.c_str()) != 0
+                                 : LinkAndReplace();
+}
+
+// A new name is given only while it is free; a replacement is the rename over the old file,
+// which only a named file can take part in: the file is first linked under a name of its own
+// beside the target, remembered for an interruption, then renamed. A name that appears meanwhile
+// stays, and another is tried.
+bool OutputFile::LinkAndReplace() {
+  for (int n = 0; n < kCreateTries; ++n) {
+    std::string name = SiblingPath(facts_.file, TemporaryNameFor(facts_.file, NextRandom()));
+    pendingSlot_ = RememberPendingFile(name.c_str());
+    if (FileLinkUnnamed(fd_, name.c_str()) != 0) {
+      written_ = name;
+      return FileReplace(written_.c_str(), facts_.file.c_str()) != 0;
+    }
+    int error = errno;
+    ForgetPendingFile(pendingSlot_);
+    pendingSlot_ = -1;
+    if (error != EEXIST) {
+      return false;
+    }
+  }
+  return false;
 }
 
 void OutputFile::Abandon() {
@@ -221,12 +272,12 @@ bool OutputFile::StillOurs() const {
 }
 
 // The new file this output created, and only while its name still leads to it: whatever else
-// the name holds by then is not ours to delete.
+// the name holds by then is not ours to delete. A file without a name went when it closed.
 void OutputFile::DeleteWritten() {
   if (way_ == Way::kNone) {
     return;
   }
-  if (StillOurs()) {
+  if (!written_.empty() && StillOurs()) {
     std::remove(written_.c_str());
   }
   ForgetPendingFile(pendingSlot_);

@@ -1,12 +1,14 @@
 #pragma once
 // The join's output: complete or absent, and never the wrong file. Every join writes a new file
-// beside the chosen name and gives it that name only once it is complete, flushed to the disk
-// and closed; a replacement is that file renamed over the old one, never a write into the
+// in the folder of the chosen name and gives it that name only once it is complete and flushed
+// to the disk; a replacement is that file renamed over the old one, never a write into the
 // user's file. A replaced file keeps what the user had (its mode, its owner where the system
 // permits, attributes and security, a symbolic link that leads to it); its other hard links
-// keep the old contents. Every failure, and an interruption (see support/pending_file.h),
-// deletes that new file and nothing else. The dialog and the command line both write through
-// this one piece.
+// keep the old contents. Every failure deletes that new file and nothing else, and so does the
+// end of the process, however it comes: natively the new file has no name until it is complete
+// (where the file system has such files), on Windows it is marked for deletion until then, and
+// elsewhere an interruption deletes it (see support/pending_file.h). The dialog and the command
+// line both write through this one piece.
 #include <cstdint>
 #include <string>
 
@@ -32,7 +34,7 @@ enum class CreateResult {
 
 enum class CommitResult {
   kDone,         // the name holds the complete join
-  kWriteFailed,  // the file could not be completed (a flush or a close failed)
+  kWriteFailed,  // the file could not be completed (its flush failed)
   kNameFailed,   // the name could not be given (it was taken, or its folder went away)
 };
 
@@ -47,7 +49,7 @@ class OutputFile {
   // What the name led to when the output was made.
   OutputName nameKind() const;
 
-  // Creates the file the join writes into: a new file beside the target's file. For an
+  // Creates the file the join writes into: a new file in the folder of the target's file. For an
   // existing file the user must be able to write it, and the new file takes on what the old
   // one keeps. Nothing is written before this succeeds.
   CreateResult Create();
@@ -58,11 +60,19 @@ class OutputFile {
   // written since the last call, in steps, so that the flush at the end has little left to do.
   void AfterBlock(uint64_t writtenUpTo);
 
-  // Flushes the file to the disk, closes it and puts it under the target's name; on any
-  // failure the end is as after Abandon. Called once, after the last byte was written.
+  // Flushes the file to the disk, puts it under the target's name, flushes the name too, and
+  // closes it; on any failure the end is as after Abandon. Called once, after the last byte
+  // was written.
   CommitResult Commit();
-  // Why the file could not be completed, after Commit gave kWriteFailed.
-  const WriteError& commitError() const { return commitError_; }
+  // Commit in two halves, for a caller that makes several outputs and names none before all are
+  // complete. Complete flushes the file to the disk and keeps it open (a file without a name
+  // lives only while it is open); false, after the end of Abandon, when the flush failed. Name
+  // then gives the completed file its name and closes it (kDone or kNameFailed; on a failure
+  // nothing is left of the file). Abandon still deletes a file that was completed.
+  bool Complete();
+  CommitResult Name();
+  // Why the file could not be completed, after Complete (or Commit) failed.
+  const WriteError& completeError() const { return completeError_; }
   // Closes the new file and deletes it.
   void Abandon();
 
@@ -74,22 +84,26 @@ class OutputFile {
   };
 
   bool CreateBeside();
+  bool CreateNamed();
+  bool GiveName();
+  bool LinkAndReplace();
   bool CloseOutput();
   bool StillOurs() const;
   void DeleteWritten();
 
-  NameFacts facts_;  // what the chosen name led to when the join started
-  std::string written_;
+  NameFacts facts_;      // what the chosen name led to when the join started
+  std::string written_;  // the new file's name; empty while it has none
   FileIdentity writtenIdentity_{};
   bool identityKnown_ = false;
   int fd_ = 0;
   int pendingSlot_ = -1;        // where an interruption finds the file to delete
   uint64_t writeBackFrom_ = 0;  // where the write-back not yet started begins
-  WriteError commitError_{};
+  WriteError completeError_{};
   Way way_ = Way::kNone;
 };
 
-// The name of a new file beside `target`: "~vorlandix-" and a random token, ".tmp", no longer
+// The name of a new file beside `target` until it takes the target's own name: "~vorlandix-"
+// and a random token, ".tmp", no longer
 // than the longest name that fits beside the target (and never longer than the target's own
 // name where the platform's limits leave less). `random` picks the token.
 std::string TemporaryNameFor(const std::string& target, uint64_t random);

@@ -1,5 +1,7 @@
-// The C runtime opens files without sharing their deletion, so the file's handle is closed
-// first. The handle is taken from the slot in one exchange: only one closer ever sees it.
+// The file layer opens files without sharing their deletion, so the file's handle is closed
+// first; that alone deletes a file still marked for deletion (FileCreateTemporary), and the
+// deletion by name takes one whose mark was cleared or never set. The handle is taken from the
+// slot in one exchange: only one closer ever sees it.
 #include <windows.h>
 
 #include <io.h>

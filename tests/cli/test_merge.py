@@ -164,6 +164,24 @@ def test_keep_metadata_keeps_the_first_tracks_bext_and_ixml_byte_for_byte(tmp_pa
         b"fmt ", b"data"]
 
 
+# Each input is opened once for the whole command: described, its facts and kept chunks read, then
+# checked afresh and its samples read, all through the one descriptor.
+@pytest.mark.skipif(WINE, reason="strace follows the native program")
+@pytest.mark.parametrize("command", [["merge"], ["merge", "--keep-metadata"],
+                                     ["join", "--keep-metadata", "--cue"]])
+def test_each_input_is_opened_once(tmp_path, command):
+    names, _ = make_take(tmp_path, [PCM16, PCM16])
+    trace = tmp_path / "trace.txt"
+    # The leak checker of a sanitised build cannot run under ptrace.
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+    done = subprocess.run(["strace", "-f", "-e", "trace=openat,open", "-o", str(trace),
+                           PROGRAM.exe, *command, "-o", "out.wav", *names], cwd=tmp_path,
+                          env=env, capture_output=True)
+    assert done.returncode == 0, done
+    opened = [line for line in trace.read_text().splitlines() if "open" in line]
+    assert [sum(f'"{name}"' in line for line in opened) for name in names] == [1, 1], opened
+
+
 def test_order_set_puts_the_tracks_in_file_set_order(tmp_path):
     names, blocks = make_take(tmp_path, [PCM24] * 4)
     shuffled = [names[2], names[0], names[3], names[1]]
@@ -423,8 +441,7 @@ def test_a_merge_that_cannot_be_written_leaves_nothing(tmp_path):
 
 def test_a_killed_merge_leaves_the_old_output_or_the_complete_one(tmp_path):
     """kill -9 at random moments of a merge of 4 tracks of 6 MB: the name holds what it held or
-    the whole merge (as a merge run to its end writes it), and nothing but the merge's own
-    temporary file is left."""
+    the whole merge (as a merge run to its end writes it), and nothing else is left."""
     names, _ = make_take(tmp_path, [PCM24] * 4, frames=2 << 20)
     command = PROGRAM.command("merge", "-f", "-q", "-o", "take.wav", *names)
     started = time.monotonic()
@@ -444,10 +461,7 @@ def test_a_killed_merge_leaves_the_old_output_or_the_complete_one(tmp_path):
             time.sleep(0.2)  # the wineserver closes the killed program's files
         held = (tmp_path / "take.wav").read_bytes()
         assert held == old or hashlib.sha256(held).hexdigest() == whole, round_
-        left = kit.temporaries(tmp_path)
-        assert len(left) <= 1, (round_, left)
-        for name in left:
-            os.remove(tmp_path / name)
+        assert kit.temporaries(tmp_path) == [], round_
 
 
 @pytest.mark.skipif(WINE, reason="POSIX signals; the console's interruptions under Wine are the "

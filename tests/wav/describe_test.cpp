@@ -163,7 +163,7 @@ TEST_P(DescribeTest, ProblemContainerKindAndSizes) {
   WavDescription d = Describe(c.bytes);
   EXPECT_EQ(d.problem, c.problem);
   EXPECT_EQ(d.container, c.container);
-  EXPECT_EQ(d.kind, c.kind);
+  EXPECT_EQ(d.fmt.kind, c.kind);
   EXPECT_EQ(d.dataSize, c.dataSize);
   EXPECT_EQ(d.dataPresent, c.dataPresent);
   EXPECT_EQ(d.fileLength, static_cast<int64_t>(c.bytes.size()));
@@ -184,13 +184,13 @@ TEST(DescribeFormatTest, KeepsTheFmtChunkAsItStandsAndDecodesTheExtension) {
   WavDescription d = Describe(WavBuilder().Chunk("fmt ", body).Data(Samples(48)).Bytes());
   ASSERT_EQ(d.formatSize, 40u);
   EXPECT_EQ(std::memcmp(d.formatBody, body.data(), body.size()), 0);
-  EXPECT_EQ(d.formatTag, 0xFFFE);
-  EXPECT_EQ(d.channels, 6);
-  EXPECT_EQ(d.bitsPerSample, 32);
-  EXPECT_EQ(d.extensionSize, 22);
-  EXPECT_EQ(d.validBits, 24);
-  EXPECT_EQ(d.channelMask, 0x3Fu);
-  EXPECT_EQ(d.subformatTag, 1);
+  EXPECT_EQ(d.fmt.formatTag, 0xFFFE);
+  EXPECT_EQ(d.fmt.channels, 6);
+  EXPECT_EQ(d.fmt.bitsPerSample, 32);
+  EXPECT_EQ(d.fmt.extensionSize, 22);
+  EXPECT_EQ(d.fmt.validBits, 24);
+  EXPECT_EQ(d.fmt.channelMask, 0x3Fu);
+  EXPECT_EQ(d.fmt.subformatTag, 1);
   EXPECT_EQ(d.dataOffset, 12 + 48 + 8);
   EXPECT_EQ(FrameCount(d, d.dataSize), 2u);
 }

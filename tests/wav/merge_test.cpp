@@ -32,7 +32,7 @@ WavDescription Described(uint16_t tag, uint16_t channels, uint32_t rate, uint16_
   body.resize(18, 0);
   WavDescription d{};
   DecodeFormatBody(body.data(), static_cast<uint32_t>(body.size()), &d);
-  d.dataSize = frames * d.blockAlign;
+  d.dataSize = frames * d.fmt.blockAlign;
   return d;
 }
 
@@ -77,19 +77,19 @@ TEST(MergeFormatTest, AFrameAndASecondMustFitTheFmtChunk) {
 TEST(MergeFormatTest, PlainTagsWhereTheyServe) {
   WavDescription pcm16 = Described(1, 1, 48000, 16, 10);
   WavDescription merged = MergedFormat({&pcm16, &pcm16});
-  EXPECT_EQ(merged.formatTag, 1);
-  EXPECT_EQ(merged.channels, 2);
-  EXPECT_EQ(merged.blockAlign, 4);
-  EXPECT_EQ(merged.byteRate, 192000u);
+  EXPECT_EQ(merged.fmt.formatTag, 1);
+  EXPECT_EQ(merged.fmt.channels, 2);
+  EXPECT_EQ(merged.fmt.blockAlign, 4);
+  EXPECT_EQ(merged.fmt.byteRate, 192000u);
   EXPECT_EQ(merged.dataSize, 40u);
   WavDescription float32 = Described(3, 1, 48000, 32, 10);
   merged = MergedFormat({&float32, &float32});
-  EXPECT_EQ(merged.formatTag, 3);
-  EXPECT_EQ(merged.kind, SampleKind::kFloat);
+  EXPECT_EQ(merged.fmt.formatTag, 3);
+  EXPECT_EQ(merged.fmt.kind, SampleKind::kFloat);
   merged = MergedFormat({&float32, &float32, &float32});
-  EXPECT_EQ(merged.formatTag, kWaveFormatExtensible);
-  EXPECT_EQ(merged.kind, SampleKind::kFloat);
-  EXPECT_EQ(merged.subformatTag, 3);
+  EXPECT_EQ(merged.fmt.formatTag, kWaveFormatExtensible);
+  EXPECT_EQ(merged.fmt.kind, SampleKind::kFloat);
+  EXPECT_EQ(merged.fmt.subformatTag, 3);
 }
 
 TakeFacts Member(const char* family, uint32_t total, uint32_t index, uint64_t time = 100) {
@@ -135,7 +135,8 @@ class MergeWriterTest : public ::testing::Test {
       std::string name = dir_.File("T" + std::to_string(i) + ".wav");
       testing::WriteBytes(
           name, CanonicalWav({1, 1, 48000, 16}, Samples(2 * kFrames, static_cast<uint8_t>(i + 1))));
-      PlanInput input{name, {}, {}};
+      PlannedInput input;
+      input.path = name;
       DescribeWav(name.c_str(), &input.description);
       inputs_.push_back(input);
     }
@@ -147,7 +148,7 @@ class MergeWriterTest : public ::testing::Test {
 
   testing::TempDir dir_;
   std::string out_ = dir_.File("take.wav");
-  std::vector<PlanInput> inputs_;
+  std::vector<PlannedInput> inputs_;
   MergePlan plan_;
   testing::RecordingServices services_;
 };

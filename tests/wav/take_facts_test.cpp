@@ -2,6 +2,7 @@
 // lies, the file set, the timecode rate, and timecode labels at the common rates.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "tests/common/bytes.h"
@@ -34,9 +35,9 @@ TakeFacts FactsOf(const Bytes& file) {
   WavDescription d;
   DescribeWavSource(source, &d);
   EXPECT_EQ(d.problem, WavProblem::kNone);
-  TakeFacts facts;
-  EXPECT_TRUE(ReadTakeFacts(source, &d, &facts));
-  return facts;
+  std::optional<TakeFacts> facts = ReadTakeFacts(source, d);
+  EXPECT_TRUE(facts);
+  return facts.value_or(TakeFacts{});
 }
 
 TEST(TakeFacts, ReadsTheTimeReferenceAndTheFileSet) {

@@ -117,22 +117,25 @@ std::string XmlElementText(const std::string& xml, const std::string& tag) {
   return xml.substr(begin, close - begin);
 }
 
-bool ReadTakeFacts(ByteSource& source, WavDescription* d, TakeFacts* facts) {
-  *facts = {};
-  FindTrailingMetadata(source, d);
-  return ReadTimeReference(source, d->metadata[kBextChunk], facts) &&
-         ReadIxml(source, d->metadata[kIxmlChunk], facts);
+std::optional<TakeFacts> ReadTakeFacts(ByteSource& source, const WavDescription& d) {
+  const MetadataSpans spans = TrailingMetadata(source, d);
+  TakeFacts facts;
+  if (!ReadTimeReference(source, spans[kBextChunk], &facts) ||
+      !ReadIxml(source, spans[kIxmlChunk], &facts)) {
+    return std::nullopt;
+  }
+  return facts;
 }
 
-bool ReadTakeFactsOf(const char* path, WavDescription* d, TakeFacts* facts) {
+std::optional<TakeFacts> ReadTakeFactsOf(const char* path, const WavDescription& d) {
   int fd = FileOpen(path, ReadOnly::kYes);
   if (fd == 0) {
-    return false;
+    return std::nullopt;
   }
-  FileSource source(fd, 0, d->fileLength);
-  bool read = ReadTakeFacts(source, d, facts);
+  FileSource source(fd, 0, d.fileLength);
+  std::optional<TakeFacts> facts = ReadTakeFacts(source, d);
   FileClose(fd);
-  return read;
+  return facts;
 }
 
 std::string Timecode(uint64_t samples, uint32_t sampleRate, const TimecodeRate& rate) {

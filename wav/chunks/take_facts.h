@@ -5,6 +5,7 @@
 // rate. Segments of one take follow each other on that clock; the tracks of one take share one
 // time reference and one file set.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "support/io/byte_source.h"
@@ -34,11 +35,11 @@ struct TakeFacts {
 // over as if the file had none.
 constexpr uint32_t kMaxTakeFactsXml = 1u << 20;
 
-// Reads the facts from the bext and iXML chunks of a usable file (chunks behind the data
-// included). Missing chunks or fields leave their defaults; false only when a chunk that the
-// description locates cannot be read.
-bool ReadTakeFacts(ByteSource& source, WavDescription* description, TakeFacts* facts);
-bool ReadTakeFactsOf(const char* path, WavDescription* description, TakeFacts* facts);
+// The facts in the bext and iXML chunks of a usable file (chunks behind the data included).
+// Missing chunks or fields leave their defaults; none only when a chunk that the description
+// locates cannot be read.
+std::optional<TakeFacts> ReadTakeFacts(ByteSource& source, const WavDescription& description);
+std::optional<TakeFacts> ReadTakeFactsOf(const char* path, const WavDescription& description);
 
 // The text between <tag> and </tag> of the first such element inside `xml`, trimmed of white
 // space; empty when there is none.

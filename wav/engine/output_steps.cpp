@@ -33,6 +33,14 @@ bool IsAnInput(const std::string& target, const std::vector<HeldInput>& inputs) 
 
 }  // namespace
 
+std::vector<HeldInput> HeldInputsOf(const std::vector<PlannedInput>& inputs) {
+  std::vector<HeldInput> held;
+  for (const PlannedInput& input : inputs) {
+    held.push_back({input.path.c_str(), input.fd});
+  }
+  return held;
+}
+
 std::unique_ptr<OutputFile> CreateOutputFor(const std::string& target,
                                             const std::vector<HeldInput>& inputs,
                                             JoinServices& services) {
@@ -67,30 +75,6 @@ std::unique_ptr<OutputFile> CreateOutputFor(const std::string& target,
   }
   services.ShowMessage(JoinMessage::kOutputOpenFailed, target);
   return nullptr;
-}
-
-bool CommitOutput(OutputFile& output, const std::string& target, JoinServices& services) {
-  bool done = false;
-  switch (output.Commit()) {
-    case CommitResult::kDone:
-      services.ShowMessage(JoinMessage::kCompleted, target);
-      done = true;
-      break;
-    case CommitResult::kWriteFailed:
-      services.ShowWriteFailure(JoinMessage::kDataWriteFailed, target, output.commitError());
-      break;
-    case CommitResult::kNameFailed:
-      services.ShowMessage(JoinMessage::kOutputOpenFailed, target);
-      break;
-  }
-  services.SetProgress(0);
-  return done;
-}
-
-bool AbandonOutput(OutputFile& output, JoinServices& services) {
-  output.Abandon();
-  services.SetProgress(0);
-  return false;
 }
 
 }  // namespace vorlandix

@@ -1,14 +1,14 @@
 #pragma once
-// The steps a join and a merge take with their output and the user's services, so that both
-// ask the same questions and end the same way: a folder, FIFO or device is never written, an
-// input never replaced, an existing file only with the user's consent; the completion message
-// comes once the name holds the complete file.
+// The questions every output asks before it is created, so that a join and a merge ask the same
+// ones: a folder, FIFO or device is never written, an input never replaced, an existing file
+// only with the user's consent.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/output/output_file.h"
 #include "wav/engine/join_services.h"
+#include "wav/plan/planned_input.h"
 
 namespace vorlandix {
 
@@ -19,18 +19,13 @@ struct HeldInput {
   int fd;
 };
 
+// Each planned input as the output's guard knows it, in order.
+std::vector<HeldInput> HeldInputsOf(const std::vector<PlannedInput>& inputs);
+
 // The output created for target, or null after the message that says why, about target (none
 // after a declined overwrite). An existing target that is one of `inputs` is never replaced.
 std::unique_ptr<OutputFile> CreateOutputFor(const std::string& target,
                                             const std::vector<HeldInput>& inputs,
                                             JoinServices& services);
-
-// Commits the output made for target; shows the completion message or the failure's (about
-// target), and resets the progress.
-bool CommitOutput(OutputFile& output, const std::string& target, JoinServices& services);
-
-// The ending of a failure whose message has been shown: the partial output is closed, then
-// deleted, and the progress reset. Always false.
-bool AbandonOutput(OutputFile& output, JoinServices& services);
 
 }  // namespace vorlandix

@@ -16,24 +16,24 @@ bool JoinableFile(const WavDescription& d, bool ignoreLength) {
 // header, cut to whole frames.
 uint64_t JoinableDataSize(const WavDescription& d, bool ignoreLength) {
   if (d.problem != WavProblem::kUnfinalized || !ignoreLength) {
-    return WholeFrameBytes(d.dataSize, d.blockAlign);
+    return WholeFrameBytes(d.dataSize, d.fmt.blockAlign);
   }
-  return WholeFrameBytes(static_cast<uint64_t>(d.fileLength - d.dataOffset), d.blockAlign);
+  return WholeFrameBytes(static_cast<uint64_t>(d.fileLength - d.dataOffset), d.fmt.blockAlign);
 }
 
 bool SameSamples(const WavDescription& a, const WavDescription& b) {
-  bool common = a.formatTag == b.formatTag && a.channels == b.channels &&
-                a.sampleRate == b.sampleRate && a.blockAlign == b.blockAlign &&
-                a.bitsPerSample == b.bitsPerSample;
-  if (!common || a.formatTag != kWaveFormatExtensible) {
+  bool common = a.fmt.formatTag == b.fmt.formatTag && a.fmt.channels == b.fmt.channels &&
+                a.fmt.sampleRate == b.fmt.sampleRate && a.fmt.blockAlign == b.fmt.blockAlign &&
+                a.fmt.bitsPerSample == b.fmt.bitsPerSample;
+  if (!common || a.fmt.formatTag != kWaveFormatExtensible) {
     return common;
   }
-  return a.validBits == b.validBits && a.channelMask == b.channelMask &&
-         std::memcmp(a.subformat, b.subformat, sizeof a.subformat) == 0;
+  return a.fmt.validBits == b.fmt.validBits && a.fmt.channelMask == b.fmt.channelMask &&
+         std::memcmp(a.fmt.subformat, b.fmt.subformat, sizeof a.fmt.subformat) == 0;
 }
 
 uint64_t FrameCount(const WavDescription& description, uint64_t bytes) {
-  return description.blockAlign == 0 ? 0 : bytes / description.blockAlign;
+  return description.fmt.blockAlign == 0 ? 0 : bytes / description.fmt.blockAlign;
 }
 
 }  // namespace vorlandix

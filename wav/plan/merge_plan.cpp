@@ -1,7 +1,9 @@
 #include "wav/plan/merge_plan.h"
 
+#include <optional>
+#include <utility>
+
 #include "wav/chunks/metadata_chunks.h"
-#include "wav/format/byte_order.h"
 
 namespace vorlandix {
 namespace {
@@ -9,39 +11,22 @@ namespace {
 // The first input's bext and iXML chunks, whole and byte for byte, in that order: the tracks of
 // one take share its time reference, and its iXML names the take. Its LIST/INFO stays behind, and
 // a chunk too large to keep is left out and said so.
-bool ReadMergeMetadata(const char* path, WavDescription* description, MergePlan* plan) {
-  KeptMetadata kept;
-  if (!ReadMetadataChunksOf(path, description, &kept)) {
+bool ReadMergeMetadata(const PlannedInput& first, MergePlan* plan) {
+  std::optional<KeptMetadata> kept = ReadMetadataOf(first, kBextAndIxml);
+  if (!kept) {
     return false;
   }
-  const std::vector<uint8_t>& all = kept.chunks;
-  // The chunks lie whole one after the other: id, size, body and the pad of an odd body.
-  for (size_t at = 0; at + 8 <= all.size();) {
-    const uint32_t id = LoadLe32(all.data() + at);
-    const uint32_t size = LoadLe32(all.data() + at + 4);
-    const size_t whole = 8 + static_cast<size_t>(size) + size % 2;
-    if (at + whole > all.size()) {
-      return false;
-    }
-    if (id == FourCc("bext") || id == FourCc("iXML")) {
-      plan->metadata.insert(plan->metadata.end(), all.begin() + at, all.begin() + at + whole);
-    }
-    at += whole;
-  }
-  for (const LeftOutChunk& chunk : kept.leftOut) {
-    if (chunk.kind != kListInfoChunk) {
-      plan->metadataLeftOut.push_back(chunk);
-    }
-  }
+  plan->metadata = std::move(kept->chunks);
+  plan->metadataLeftOut = std::move(kept->leftOut);
   return true;
 }
 
 void PutInSetOrder(MergePlan* plan, MergeOutcome* outcome) {
   std::vector<TakeFacts> facts;
-  for (const PlanInput& input : plan->inputs) {
+  for (const PlannedInput& input : plan->inputs) {
     facts.push_back(input.facts);
   }
-  std::vector<PlanInput> ordered;
+  std::vector<PlannedInput> ordered;
   for (size_t i : SetOrder(facts)) {
     ordered.push_back(plan->inputs[i]);
     if (ordered.back().facts.fileSetIndex == 0) {
@@ -69,13 +54,7 @@ MergeOutcome Fault(MergeOutcome outcome, MergeFault fault) {
 
 }  // namespace
 
-OutputHeader PlannedMergeHeader(const MergePlan& plan, HeaderLayout layout) {
-  HeaderExtras extras;
-  extras.beforeData = plan.metadata;
-  return BuildOutputHeader(plan.format, plan.format.dataSize, layout, extras);
-}
-
-MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOptions& options,
+MergeOutcome PlanMerge(const std::vector<PlannedInput>& inputs, const MergePlanOptions& options,
                        MergePlan* plan) {
   MergeOutcome outcome;
   if (inputs.size() < 2) {
@@ -90,7 +69,7 @@ MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOpti
   }
   std::vector<const WavDescription*> descriptions;
   std::vector<TakeFacts> facts;
-  for (const PlanInput& input : plan->inputs) {
+  for (const PlannedInput& input : plan->inputs) {
     descriptions.push_back(&input.description);
     facts.push_back(input.facts);
   }
@@ -107,15 +86,16 @@ MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOpti
   }
   plan->format = MergedFormat(descriptions);
   if (options.keepMetadata) {
-    WavDescription first = plan->inputs.front().description;
-    if (!ReadMergeMetadata(plan->inputs.front().path.c_str(), &first, plan)) {
+    if (!ReadMergeMetadata(plan->inputs.front(), plan)) {
       return Fault(outcome, MergeFault::kMetadataUnreadable);
     }
   }
-  bool needed = plan->format.dataSize > MaxRiffData(PlannedMergeHeader(*plan, HeaderLayout::kRiff));
-  bool rf64 = options.container == ContainerChoice::kRf64 ||
-              (options.container == ContainerChoice::kWhenNeeded && needed);
-  plan->layout = rf64 ? HeaderLayout::kRf64 : HeaderLayout::kRiff;
+  plan->output =
+      ChooseLayout(options.container, plan->format.dataSize, [plan](HeaderLayout layout) {
+        HeaderExtras extras;
+        extras.beforeData = plan->metadata;
+        return BuildOutputHeader(plan->format, plan->format.dataSize, layout, extras);
+      });
   return outcome;
 }
 
