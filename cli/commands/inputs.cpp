@@ -9,8 +9,8 @@
 #include "cli/reports/json.h"
 #include "cli/terminal/system_names.h"
 #include "support/files/file_io.h"
-#include "support/files/file_probe.h"
 #include "support/files/file_names.h"
+#include "support/files/file_probe.h"
 #include "support/io/byte_source.h"
 #include "wav/chunks/take_facts.h"
 

@@ -1,4 +1,5 @@
 // vorlandix-cli: the joiner's core from a terminal.
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -17,16 +18,13 @@ using namespace vorlandix::cli;
 const UnheldName* UnheldBesideTheInputs(const Options& options,
                                         const std::vector<UnheldName>& unheld) {
   for (const UnheldName& name : unheld) {
-    bool input = false;
-    for (const InputName& given : options.inputs) {
-      if (given.name == name.shown) {
-        input = input || !given.list;
-        if (given.list) {
-          return &name;
-        }
-      }
-    }
-    if (!input || options.output == name.shown || options.folder == name.shown) {
+    auto given = [&](bool list) {
+      return std::any_of(options.inputs.begin(), options.inputs.end(), [&](const InputName& in) {
+        return in.list == list && in.name == name.shown;
+      });
+    };
+    if (!given(false) || given(true) || options.output == name.shown ||
+        options.folder == name.shown) {
       return &name;
     }
   }

@@ -151,13 +151,7 @@ std::string NameLabel(const std::string& path) {
   std::wstring wide(static_cast<size_t>(units > 0 ? units : 0), L'\0');
   MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), units);
   size_t folder = wide.find_last_of(L"/\\:");
-  std::wstring name = folder == std::wstring::npos ? wide : wide.substr(folder + 1);
-  int bytes = WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr,
-                                  0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), utf8.data(), bytes,
-                      nullptr, nullptr);
-  return utf8;
+  return Utf8(folder == std::wstring::npos ? wide : wide.substr(folder + 1));
 }
 
 }  // namespace vorlandix::cli

@@ -18,8 +18,8 @@ struct WriteError {
   uint32_t code = 0;  // the system's error number (errno; Windows: its error code); 0: none given
 };
 
-// Writes all `count` bytes to a descriptor of the file layer (support/file_io.h), offering the
-// rest again after a write that took part of them. Returns the bytes written: fewer than count
+// Writes all `count` bytes to a descriptor of the file layer (support/files/file_io.h), offering
+// the rest again after a write that took part of them. Returns the bytes written: fewer than count
 // only after a write took none, whose error is then *error.
 int32_t WriteFully(int fd, const void* bytes, int32_t count, WriteError* error);
 

@@ -32,16 +32,11 @@ class HandleCopier final : public BlockCopier {
     if (ReadFile(HandleOf(input), buffer_.data(), n, &got, nullptr) == 0 || got != n) {
       return {0, CopyFault::kRead};
     }
-    // A write that takes part of the block is offered the rest: the next one fails with the
-    // cause (a full disk, a pipe whose reader has gone) or takes it.
-    DWORD done = 0;
-    while (done < n) {
-      DWORD written = 0;
-      if (WriteFile(HandleOf(output), buffer_.data() + done, n - done, &written, nullptr) == 0 ||
-          written == 0) {
-        return {static_cast<uint32_t>(done), CopyFault::kWrite, LastWriteError()};
-      }
-      done += written;
+    // WriteFully writes the handle too, and offers the rest of a block a write took part of.
+    WriteError error;
+    int32_t written = WriteFully(output, buffer_.data(), static_cast<int32_t>(n), &error);
+    if (written != static_cast<int32_t>(n)) {
+      return {static_cast<uint32_t>(written), CopyFault::kWrite, error};
     }
     return {static_cast<uint32_t>(n), CopyFault::kNone};
   }
