@@ -93,7 +93,8 @@ def wine(args, work):
             tools = wine_tools(exe, loop, work, inputs, out, before, replacing)
             check_joins({"vorlandix.exe": tools["vorlandix.exe"]}, inputs, out)
             if replacing:
-                shutil.copy(out, over)  # the file every --force join replaces
+                with open(over, "wb") as f:  # the file every --force join replaces
+                    f.write(b"an older take")
             median, memory = run_rounds(tools, rounds, (out,))
             print_table(f"under Wine: {count} files of {title}, {rounds} rounds, median",
                         median, memory, data * count, ("loop.exe", "loop.exe+flush"))
