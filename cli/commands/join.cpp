@@ -54,7 +54,7 @@ bool MakePlan(const std::vector<PlannedInput>& inputs, const Options& options, R
   PlanOutcome outcome = PlanWideJoin(inputs, wide, plan);
   // A chunk too large to keep is left out; the join goes on without it.
   for (const LeftOutChunk& chunk : plan->metadataLeftOut) {
-    reporter.Note(Msg::kMetadataLeftOut, plan->inputs[plan->metadataFrom].path.c_str(),
+    reporter.Warn(Msg::kMetadataLeftOut, plan->inputs[plan->metadataFrom].path.c_str(),
                   MetadataChunkName(chunk.kind), static_cast<unsigned long long>(chunk.size),
                   unsigned{kMaxKeptChunkBody});
   }
@@ -110,7 +110,11 @@ int RunJoin(const Options& options, Reporter& reporter) {
   reporter.SetProgressBar(&bar);
   const char* container = LayoutName(plan.output.layout);
   TerminalServices services(options, reporter, bar, [&] {
-    reporter.Note(Msg::kCompleted, inputs.size(), options.output.c_str(), container);
+    if (inputs.size() == 1) {
+      reporter.Note(Msg::kCopied, inputs.front().path.c_str(), options.output.c_str(), container);
+    } else {
+      reporter.Note(Msg::kCompleted, inputs.size(), options.output.c_str(), container);
+    }
   });
   std::unique_ptr<BlockCopier> copier = MakeFastCopier();
   bool joined = JoinWavs(plan, services, *copier);

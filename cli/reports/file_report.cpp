@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/reports/json.h"
+#include "cli/reports/take_report.h"
 #include "cli/terminal/terminal_text.h"
 #include "wav/format/format_text.h"
 
@@ -49,6 +50,14 @@ std::string FormatSummary(const WavDescription& d) {
   if (d.fmt.kind == SampleKind::kFloat) {
     text += " float";
   }
+  // Plain PCM in containers wider than its samples.
+  const FmtChunk& f = d.fmt;
+  const unsigned sampleBytes = (unsigned{f.bitsPerSample} + 7) / 8;
+  if (f.channels != 0 && f.formatTag == kWaveFormatPcm && f.blockAlign % f.channels == 0 &&
+      f.blockAlign / f.channels > sampleBytes) {
+    text += Printf(" (%u bits in %u bytes)", unsigned{f.bitsPerSample},
+                   static_cast<unsigned>(f.blockAlign / f.channels));
+  }
   // Extensible files that agree on the common fields can still differ here.
   if (d.fmt.formatTag == kWaveFormatExtensible) {
     text += Printf(" extensible (%u valid bits, channel mask 0x%X)", unsigned{d.fmt.validBits},
@@ -69,9 +78,14 @@ double DurationSeconds(const WavDescription& d) {
 void NotePartialFrame(const std::string& path, const WavDescription& d, uint64_t whole,
                       Reporter& reporter) {
   if (d.problem == WavProblem::kNone && whole != d.dataSize) {
-    reporter.Note(Msg::kPartialFrame, path.c_str(),
+    reporter.Warn(Msg::kPartialFrame, path.c_str(),
                   static_cast<unsigned long long>(d.dataSize - whole), unsigned{d.fmt.blockAlign});
   }
+}
+
+std::string JsonSampleFields(const WavDescription& d) {
+  return Printf("\"channels\":%u,\"sampleRate\":%" PRIu32 ",\"bitsPerSample\":%u",
+                unsigned{d.fmt.channels}, d.fmt.sampleRate, unsigned{d.fmt.bitsPerSample});
 }
 
 std::string TextLine(const std::string& path, const WavDescription& d, const Reporter& reporter) {
@@ -90,8 +104,8 @@ std::string TextLine(const std::string& path, const WavDescription& d, const Rep
 namespace {
 
 // reason: null for a usable file.
-std::string JsonRecord(const std::string& utf8Path, const WavDescription& d, const char* reason,
-                       bool knowsContainer) {
+std::string JsonRecord(const std::string& utf8Path, const WavDescription& d, const TakeFacts& facts,
+                       const char* reason, bool knowsContainer) {
   std::string line = "{\"path\":" + JsonString(utf8Path);
   line += Printf(",\"usable\":%s", reason == nullptr ? "true" : "false");
   line += ",\"reason\":" + JsonOrNull(reason);
@@ -104,24 +118,24 @@ std::string JsonRecord(const std::string& utf8Path, const WavDescription& d, con
              unsigned{d.fmt.blockAlign}, unsigned{d.fmt.bitsPerSample}, unsigned{d.fmt.validBits},
              d.fmt.channelMask);
   line += Printf(",\"dataOffset\":%" PRId64 ",\"dataSize\":%" PRIu64 ",\"dataPresent\":%" PRIu64
-                 ",\"frames\":%" PRIu64 ",\"duration\":%.6f}",
+                 ",\"frames\":%" PRIu64 ",\"duration\":%.6f",
                  d.dataOffset, d.dataSize, d.dataPresent, Frames(d), DurationSeconds(d));
-  return line;
+  return line + TakeJsonFields(facts, d) + "}";
 }
 
 }  // namespace
 
-std::string JsonLine(const std::string& path, const WavDescription& d) {
+std::string JsonLine(const std::string& path, const WavDescription& d, const TakeFacts& facts) {
   Reporter english(Language::kEnglish, false);
   std::string reason = english.Reason(d);
-  return JsonRecord(PathToUtf8(path.c_str()), d,
+  return JsonRecord(PathToUtf8(path.c_str()), d, facts,
                     d.problem == WavProblem::kNone ? nullptr : reason.c_str(), KnowsContainer(d));
 }
 
 std::string UnheldJsonLine(const std::string& utf8Name) {
   Reporter english(Language::kEnglish, false);
-  return JsonRecord(utf8Name, WavDescription{}, english.Format(Msg::kReasonNameNotCp932).c_str(),
-                    false);
+  return JsonRecord(utf8Name, WavDescription{}, TakeFacts{},
+                    english.Format(Msg::kReasonNameNotCp932).c_str(), false);
 }
 
 }  // namespace vorlandix::cli
