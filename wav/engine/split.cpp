@@ -131,7 +131,7 @@ class Split {
   }
 
   bool OpenOutputs() {
-    const std::vector<std::string> inputs{plan_.source.path};
+    const std::vector<HeldInput> inputs{{plan_.source.path.c_str(), input_}};
     uint64_t before = 0;
     for (size_t i = 0; i < plan_.parts.size(); ++i) {
       const SplitPart& part = plan_.parts[i];
