@@ -1,6 +1,6 @@
 # bash completion for vorlandix-cli: its commands, each command's options, the values --order
 # takes, and the files each place takes: *.wav inputs, a folder for scan, any file after -o and
-# --list. It needs nothing from the bash-completion package, which loads it on demand from
+# --list; nothing after the options whose values are times, sizes and names. It needs nothing from the bash-completion package, which loads it on demand from
 # share/bash-completion/completions.
 
 # Each command's own options; every command also takes the common ones.
@@ -15,6 +15,10 @@ _vorlandix_cli_options() {
     merge)
       echo "-o --output -f --force -n --dry-run --json --no-metadata --keep-metadata --order" \
         "--rf64 --no-rf64 --list"
+      ;;
+    split)
+      echo "-o --output -f --force -n --dry-run --json --channels --tracks --at --at-cues" \
+        "--every --max-size --no-metadata --list"
       ;;
     help) ;;
     *) echo "--version" ;;
@@ -35,10 +39,10 @@ _vorlandix_cli_files() {
 
 _vorlandix_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local commands="info scan join merge help" command="" i
+  local commands="info scan join merge split help" command="" i
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in
-      info | scan | join | merge | help)
+      info | scan | join | merge | split | help)
         command=${COMP_WORDS[i]}
         break
         ;;
@@ -58,6 +62,9 @@ _vorlandix_cli() {
       ;;
     --list)
       _vorlandix_cli_files "$cur" "*"
+      return
+      ;;
+    --tracks | --at | --every | --max-size)
       return
       ;;
     --order)

@@ -18,10 +18,6 @@ Fixtures::
     program             testkit.Program for --exe, run through --runner when it is given: the
                         one testkit.configured_program() gives module-level code
     folder              a new empty folder, removed after the test
-    shared_program      the program (as `program`), natively a copy of it in a folder of its
-                        own that every user may enter, removed after the test: for a test that
-                        runs it as another user, who may not reach the build (a checkout in a
-                        folder of mode 0700)
     named_files_env     natively, for --tmpfile-refusal, the environment of os.environ in
                         which the program's files are named from the start (None otherwise)
 """
@@ -81,21 +77,6 @@ def folder():
     path = tempfile.mkdtemp(prefix="vorlandix-test-")
     yield path
     shutil.rmtree(path, ignore_errors=True)
-
-
-@pytest.fixture
-def shared_program(program):
-    if program.wine:
-        yield program  # Wine runs as the user who owns its prefix
-        return
-    path = tempfile.mkdtemp(prefix="vorlandix-program-")
-    os.chmod(path, 0o755)
-    try:
-        exe = shutil.copy2(program.exe, os.path.join(path, os.path.basename(program.exe)))
-        os.chmod(exe, 0o755)
-        yield testkit.Program(exe)
-    finally:
-        shutil.rmtree(path, ignore_errors=True)
 
 
 def pytest_collection_modifyitems(items):

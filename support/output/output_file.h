@@ -13,6 +13,7 @@
 #include <string>
 
 #include "support/files/file_names.h"
+#include "support/files/write_error.h"
 
 namespace vorlandix {
 
@@ -24,9 +25,11 @@ enum class OutputName {
 
 enum class CreateResult {
   kCreated,
-  kFailed,        // nothing could be created; nothing changed
-  kFolderRefuses  // the existing file's folder admits no new file, so it cannot be replaced
-                  // whole; nothing changed
+  kFailed,         // nothing could be created; nothing changed
+  kFolderRefuses,  // the existing file's folder admits no new file, so it cannot be replaced
+                   // whole; nothing changed
+  kOwnersOnly      // the existing file's folder lets only its owner replace it (see
+                   // FolderLetsReplace); nothing changed
 };
 
 enum class CommitResult {
@@ -68,8 +71,15 @@ class OutputFile {
   // nothing is left of the file). Abandon still deletes a file that was completed.
   bool Complete();
   CommitResult Name();
+  // Why the file could not be completed, after Complete (or Commit) failed.
+  const WriteError& completeError() const { return completeError_; }
   // Closes the new file and deletes it.
   void Abandon();
+
+  // The name of the file it is to replace or take (the target reached through any symbolic
+  // links), and whether it replaces one.
+  const std::string& targetFile() const { return facts_.file; }
+  bool replaces() const { return way_ == Way::kRenameOver; }
 
  private:
   enum class Way {
@@ -93,6 +103,7 @@ class OutputFile {
   int fd_ = 0;
   int pendingSlot_ = -1;        // where an interruption finds the file to delete
   uint64_t writeBackFrom_ = 0;  // where the write-back not yet started begins
+  WriteError completeError_{};
   Way way_ = Way::kNone;
 };
 
@@ -102,5 +113,7 @@ class OutputFile {
 // name where the platform's limits leave less), and never the target's own name. `random` picks
 // the token.
 std::string TemporaryNameFor(const std::string& target, uint64_t random);
+// A path beside `target` under such a name, with a token of its own.
+std::string FreshTemporaryPathFor(const std::string& target);
 
 }  // namespace vorlandix

@@ -55,7 +55,7 @@ def test_the_commands_after_the_program_and_after_help():
 
 
 @pytest.mark.parametrize("command", [[]] + [[c] for c in ("info", "scan", "join", "merge",
-                                                          "help")])
+                                                          "split", "help")])
 def test_every_option_of_a_commands_help_and_no_other(command):
     assert complete(*command, "-") == help_options(*command)
     assert complete(*command, "--") == [o for o in help_options(*command) if o.startswith("--")]
@@ -93,6 +93,8 @@ FILES = [
     (["join", "--list", ""], ["B.WAV", "a.wav", "card", "list.txt", "notes.txt", "take 2.wav"]),
     (["info", "--list", "l"], ["list.txt"]),
     (["scan", ""], ["card"]),
+    (["split", "--at", ""], []),
+    (["split", "--channels", ""], WAVS),
     (["info", "card/"], ["card/t1.wav"]),
 ]
 
