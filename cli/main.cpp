@@ -24,6 +24,7 @@ int Run(int argc, char** argv, Language language) {
     return status;
   }
   Reporter reporter(language, options.quiet);
+  RefusedLevelWarnings levelWarnings(reporter);
   switch (options.command) {
     case Command::kInfo:
       return RunInfo(options, reporter);

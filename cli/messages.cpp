@@ -72,6 +72,8 @@ constexpr Texts kTexts[] = {
      "%s: its %s chunk of %llu bytes is larger than %u bytes and is left out",
      "%s: %s チャンク（%llu バイト）は %u バイトを超えるため残しません"},
     {Msg::kOutOfMemory, "out of memory", "メモリが足りません"},
+    {Msg::kLevelRefused, "warning: %s=\"%s\" is none of %s; the plain code runs",
+     "警告: %s=\"%s\" は %s のどれでもありません。ベクトル命令を使わずに実行します"},
     {Msg::kGap, "warning: %s and %s: a gap of %llu samples (%s) between them",
      "警告: %s と %s: 間に %llu サンプル（%s）の空きがあります"},
     {Msg::kOverlap, "warning: %s and %s: they overlap by %llu samples (%s)",

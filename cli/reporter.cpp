@@ -6,6 +6,25 @@
 #include "cli/progress_bar.h"
 
 namespace vorlandix::cli {
+namespace {
+
+Reporter* levelReporter = nullptr;
+
+void WarnOfRefusedLevel(const char* variable, const char* value) {
+  levelReporter->Note(Msg::kLevelRefused, variable, value, kCpuLevelNames);
+}
+
+}  // namespace
+
+RefusedLevelWarnings::RefusedLevelWarnings(Reporter& reporter)
+    : previousReporter_(levelReporter), previousReport_(SetRefusedLevelReport(WarnOfRefusedLevel)) {
+  levelReporter = &reporter;
+}
+
+RefusedLevelWarnings::~RefusedLevelWarnings() {
+  levelReporter = previousReporter_;
+  SetRefusedLevelReport(previousReport_);
+}
 
 void Reporter::Error(Msg message, ...) {
   va_list args;
