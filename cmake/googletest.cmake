@@ -13,8 +13,8 @@ add_subdirectory(${VORLANDIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUD
 function(vorlandix_add_test name)
   cmake_parse_arguments(ARG "NEEDS_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main
-                                        vorlandix::warnings)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vorlandix_test_headers GTest::gtest
+                                        GTest::gtest_main vorlandix::warnings)
   if(ARG_NEEDS_DISPLAY)
     add_test(NAME ${name} COMMAND ${VORLANDIX_SCRIPTS}/with-display.sh
                                   ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)

@@ -28,11 +28,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/fast_copier.h"
-#include "wav/byte_order.h"
-#include "wav/header_writer.h"
-#include "wav/join.h"
-#include "wav/probe.h"
+#include "support/io/fast_copier.h"
+#include "wav/chunks/header_writer.h"
+#include "wav/engine/join.h"
+#include "wav/format/byte_order.h"
+#include "wav/format/probe.h"
 
 namespace vorlandix {
 namespace {

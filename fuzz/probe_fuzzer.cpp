@@ -9,12 +9,12 @@
 #include <cstring>
 #include <limits>
 
-#include "wav/byte_order.h"
-#include "wav/byte_source.h"
-#include "wav/chunk_writer.h"
-#include "wav/metadata_chunks.h"
-#include "wav/probe.h"
-#include "wav/wav_description.h"
+#include "support/io/byte_source.h"
+#include "wav/chunks/metadata_chunks.h"
+#include "wav/format/byte_order.h"
+#include "wav/format/chunk_writer.h"
+#include "wav/format/probe.h"
+#include "wav/format/wav_description.h"
 
 namespace vorlandix {
 namespace {

@@ -7,6 +7,9 @@ Options, given by ctest (tests/CMakeLists.txt)::
     --runner PATH       the Wine script when the build is the Windows one
     --seek-fault PATH   natively, a library that makes seeks of a named file fail when it is
                         preloaded (tests/faults/seek_fault_preload.c)
+    --tmpfile-refusal PATH
+                        natively, a library that makes the file system refuse files without a
+                        name (O_TMPFILE) when it is preloaded (tests/faults/tmpfile_refusal_preload.c)
 
 Fixtures::
 
@@ -15,6 +18,8 @@ Fixtures::
     program             testkit.Program for --exe, run through --runner when it is given: the
                         one testkit.configured_program() gives module-level code
     folder              a new empty folder, removed after the test
+    named_files_env     natively, for --tmpfile-refusal, the environment of os.environ in
+                        which the program's files are named from the start (None otherwise)
 """
 import os
 import shutil
@@ -32,6 +37,7 @@ def pytest_addoption(parser):
     parser.addoption("--exe", default=None)
     parser.addoption("--runner", default="")
     parser.addoption("--seek-fault", default="")
+    parser.addoption("--tmpfile-refusal", default="")
 
 
 @pytest.fixture(scope="session")
@@ -55,6 +61,15 @@ def program():
     if configured is None:
         pytest.fail("this test needs --exe")
     return configured
+
+
+@pytest.fixture(scope="session")
+def named_files_env(request):
+    preload = request.config.getoption("--tmpfile-refusal")
+    if not preload:
+        return None
+    return dict(os.environ, LD_PRELOAD=preload,
+                ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0")
 
 
 @pytest.fixture

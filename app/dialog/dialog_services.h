@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "app/rules/list_rules.h"
-#include "wav/join_services.h"
+#include "wav/engine/join_services.h"
 
 namespace vorlandix {
 

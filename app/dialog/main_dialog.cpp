@@ -11,9 +11,9 @@
 #include "app/loop/message_pump.h"
 #include "app/window/center_window.h"
 #include "res/resource_ids.h"
+#include "support/io/block_copier.h"
 #include "support/pickers/pickers.h"
-#include "wav/block_copier.h"
-#include "wav/join.h"
+#include "wav/engine/join.h"
 
 namespace vorlandix {
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "app/rules/texts.h"
-#include "support/folder_scan.h"
-#include "wav/format_text.h"
-#include "wav/probe.h"
+#include "support/folders/folder_scan.h"
+#include "wav/format/format_text.h"
+#include "wav/format/probe.h"
 
 namespace vorlandix {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/rules/entry_store.h"
-#include "support/path_limit.h"
-#include "wav/join_plan.h"
-#include "wav/wav_info.h"
+#include "support/files/path_limit.h"
+#include "wav/format/wav_info.h"
+#include "wav/plan/join_plan.h"
 
 namespace vorlandix {
 

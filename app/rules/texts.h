@@ -1,7 +1,7 @@
 #pragma once
 // Every text the program shows the user, in one table. The sources hold them in UTF-8; the
 // Windows build compiles them to code page 932, the system's own, for its ANSI interfaces.
-#include "wav/join_services.h"
+#include "wav/engine/join_services.h"
 
 namespace vorlandix {
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "wav/interleave.h"
+#include "wav/engine/interleave.h"
 
 namespace vorlandix {
 namespace {

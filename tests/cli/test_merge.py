@@ -5,7 +5,6 @@ the native one); libsndfile reads channel k of it as input k, and ffprobe sees e
 import array
 import hashlib
 import json
-import os
 import random
 import signal
 import struct
@@ -342,8 +341,7 @@ def test_a_merge_that_cannot_be_written_leaves_nothing(tmp_path):
 
 def test_a_killed_merge_leaves_the_old_output_or_the_complete_one(tmp_path):
     """kill -9 at random moments of a merge of 4 tracks of 6 MB: the name holds what it held or
-    the whole merge (as a merge run to its end writes it), and nothing but the merge's own
-    temporary file is left."""
+    the whole merge (as a merge run to its end writes it), and nothing else is left."""
     names, _ = make_take(tmp_path, [PCM24] * 4, frames=2 << 20)
     command = PROGRAM.command("merge", "-f", "-q", "-o", "take.wav", *names)
     started = time.monotonic()
@@ -363,10 +361,7 @@ def test_a_killed_merge_leaves_the_old_output_or_the_complete_one(tmp_path):
             time.sleep(0.2)  # the wineserver closes the killed program's files
         held = (tmp_path / "take.wav").read_bytes()
         assert held == old or hashlib.sha256(held).hexdigest() == whole, round_
-        left = kit.temporaries(tmp_path)
-        assert len(left) <= 1, (round_, left)
-        for name in left:
-            os.remove(tmp_path / name)
+        assert kit.temporaries(tmp_path) == [], round_
 
 
 @pytest.mark.skipif(WINE, reason="POSIX signals; the console's interruptions under Wine are the "

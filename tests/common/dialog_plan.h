@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "wav/join_plan.h"
-#include "wav/probe.h"
+#include "wav/format/probe.h"
+#include "wav/plan/join_plan.h"
 
 namespace vorlandix::testing {
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "support/files/file_io.h"
 #include "tests/faults/fault_rows.h"
 
 namespace vorlandix::testing {
@@ -22,10 +23,21 @@ void RemoveSubfolderAtTheFirstBlock(FaultFolder& f, uint64_t copied) {
 
 const std::vector<std::string> kInputs = {"a.wav", "b.wav"};
 
+// Where the file system has files without a name (O_TMPFILE), the join's file has none until
+// it is complete, and no other program can remove it; elsewhere it is named from the start.
+bool TemporaryFilesHaveNames() {
+  int fd = FileCreateUnnamed(fs::temp_directory_path().c_str());
+  if (fd == 0) {
+    return true;
+  }
+  FileClose(fd);
+  return false;
+}
+
 }  // namespace
 
 std::vector<Fault> PlatformFaults() {
-  return {
+  std::vector<Fault> rows = {
       Fault("OutputFolderRemovedDuringTheJoin", {JoinMessage::kOutputOpenFailed}, kInputs)
           .Before([](FaultFolder& f) { f.MoveOutputToSubfolder(); })
           .During(RemoveSubfolderAtTheFirstBlock),
@@ -35,23 +47,26 @@ std::vector<Fault> PlatformFaults() {
             f.WriteOldOutput();
           })
           .During(RemoveSubfolderAtTheFirstBlock),
-      // The join's own file goes while it is written.
-      Fault("TemporaryRemovedDuringTheJoin", {JoinMessage::kOutputOpenFailed}, kInputs)
-          .During([](FaultFolder& f, uint64_t copied) {
-            if (copied == kDialogBlockSize) {
-              for (const std::string& name : f.Names()) {
-                if (name.rfind("~vorlandix-", 0) == 0) {
-                  std::error_code refused;
-                  fs::remove(f.File(name), refused);
-                }
-              }
-            }
-          }),
       // Writing through the link would destroy the input's samples before they are read.
       Fault("OutputIsASymbolicLinkToAnInput", {JoinMessage::kOutputIsAnInput},
             {"a.wav", "b.wav", "out.wav"})
           .Before([](FaultFolder& f) { fs::create_symlink("a.wav", f.out); }),
   };
+  if (TemporaryFilesHaveNames()) {
+    // The join's own file goes while it is written.
+    rows.push_back(Fault("TemporaryRemovedDuringTheJoin", {JoinMessage::kOutputOpenFailed}, kInputs)
+                       .During([](FaultFolder& f, uint64_t copied) {
+                         if (copied == kDialogBlockSize) {
+                           for (const std::string& name : f.Names()) {
+                             if (name.rfind("~vorlandix-", 0) == 0) {
+                               std::error_code refused;
+                               fs::remove(f.File(name), refused);
+                             }
+                           }
+                         }
+                       }));
+  }
+  return rows;
 }
 
 }  // namespace vorlandix::testing

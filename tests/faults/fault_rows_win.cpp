@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "support/file_io.h"
+#include "support/files/file_io.h"
 #include "tests/faults/fault_rows.h"
 
 namespace vorlandix::testing {

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <memory>
 
-#include "support/file_io.h"
+#include "support/files/file_io.h"
 #include "tests/common/wav_builder.h"
 #include "tests/faults/fault_platform.h"
 #include "tests/wav/join_recorder.h"
-#include "wav/probe.h"
+#include "wav/format/probe.h"
 
 namespace vorlandix::testing {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "tests/common/temp_dir.h"
 #include "tests/wav/join_recorder.h"
-#include "wav/join.h"
+#include "wav/engine/join.h"
 
 namespace vorlandix::testing {
 

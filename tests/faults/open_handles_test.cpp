@@ -11,7 +11,7 @@
 #include "tests/common/wav_builder.h"
 #include "tests/faults/fault_platform.h"
 #include "tests/faults/fault_rows.h"
-#include "wav/probe.h"
+#include "wav/format/probe.h"
 
 namespace vorlandix::testing {
 namespace {

@@ -1,10 +1,17 @@
 """vorlandix-cli join flushes its complete file before the file takes its name, natively and,
 through a runner, as the Windows build under Wine, both for a new name and a replacement.
 
-Natively strace shows the system calls: the last write into the temporary, its fdatasync, the
-rename (or link) to the name, then an fsync of the folder. Under Wine a relay trace shows the
-program's calls: the last WriteFile to the temporary's handle, FlushFileBuffers of that handle,
-then MoveFileExA with MOVEFILE_WRITE_THROUGH.
+Natively strace shows the system calls: the last write into the new file, its fdatasync, the
+name given, then an fsync of the folder. The file has no name (O_TMPFILE) until linkat gives it
+the new one, or a name of its own beside the old file that the rename then moves over it; on a
+file system without such files (a preloaded refusal, --tmpfile-refusal) it is named from the
+start and renamed (or linked) at the end. Under Wine a relay trace shows the
+program's calls: the temporary created with the right to delete it and marked for deletion at
+once (SetFileInformationByHandle, FileDispositionInfo), the last WriteFile to its handle,
+FlushFileBuffers of that handle, then the rename through the handle (FileRenameInfo) and the
+mark cleared: for a new name in that order, for a replacement the other way round, so that a
+death between the two never deletes the file that took the old one's place. A flush of the
+handle then writes the name.
 """
 import os
 import re
@@ -16,8 +23,8 @@ import pytest
 from testkit import MIB, configured_program, pcm, sound
 
 PROGRAM = configured_program()
-MOVEFILE_REPLACE_EXISTING = 1
-MOVEFILE_WRITE_THROUGH = 8
+DELETE = 0x10000
+FILE_RENAME_INFO, FILE_DISPOSITION_INFO = 3, 4
 
 
 @pytest.fixture
@@ -27,7 +34,7 @@ def inputs(tmp_path):
     return tmp_path
 
 
-def native_calls(folder, replacing):
+def native_calls(folder, replacing, env):
     """The system calls of one join, one per line, from strace."""
     if shutil.which("strace") is None:
         pytest.skip("strace is not installed")
@@ -35,7 +42,7 @@ def native_calls(folder, replacing):
     calls = "openat,write,pwrite64,copy_file_range,fdatasync,fsync,rename,renameat,renameat2," \
             "link,linkat,unlink,close"
     # LeakSanitizer does not work under ptrace; the other sanitizers stay.
-    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", LC_ALL="C")
+    env = dict(env, ASAN_OPTIONS=env.get("ASAN_OPTIONS", "") + ":detect_leaks=0", LC_ALL="C")
     done = subprocess.run(["strace", "-f", "-qq", "-o", str(log), "-e", f"trace={calls}",
                            *PROGRAM.command("join", *(["--force"] if replacing else []), "-o",
                                             "out.wav", "a.wav", "b.wav")],
@@ -51,30 +58,48 @@ def index_of(lines, pattern, start=0):
     raise AssertionError(f"no call matches {pattern!r} after line {start}")
 
 
+TEMPORARY = r'"~vorlandix-[^"]*\.tmp"'
+
+
 @pytest.mark.skipif(PROGRAM.wine, reason="strace sees the Windows build's calls in the wineserver")
+@pytest.mark.parametrize("files", ["unnamed", "named"])
 @pytest.mark.parametrize("replacing", [False, True], ids=["new-name", "replacing"])
-def test_the_file_and_its_folder_are_flushed_around_the_rename(inputs, replacing):
+def test_the_file_and_its_folder_are_flushed_around_the_rename(inputs, named_files_env, files,
+                                                               replacing):
+    if files == "named" and named_files_env is None:
+        pytest.skip("the refusal of unnamed files is preloaded natively (--tmpfile-refusal)")
     if replacing:
         (inputs / "out.wav").write_bytes(b"old")
-    lines = native_calls(inputs, replacing)
-    created = index_of(lines, r'openat\(.*"~vorlandix-[^"]*\.tmp".*O_CREAT.* = \d+$')
-    fd = re.search(r"= (\d+)$", lines[created]).group(1)
-    named = index_of(lines, r'(rename|renameat2?|link|linkat)\(.*"~vorlandix-[^"]*\.tmp".*'
-                            r'"out\.wav".* = 0$', created)
+    lines = native_calls(inputs, replacing, named_files_env if files == "named" else os.environ)
+    if files == "unnamed":
+        created = index_of(lines, r'openat\(AT_FDCWD, "\.", .*O_TMPFILE.* = \d+$')
+        fd = re.search(r"= (\d+)$", lines[created]).group(1)
+        linked = rf'linkat\(AT_FDCWD, "/proc/self/fd/{fd}", AT_FDCWD, '
+        first_name = index_of(lines, linked + rf'({TEMPORARY}|"out\.wav"), AT_SYMLINK_FOLLOW\) = 0$',
+                              created)
+        named = index_of(lines, linked + r'"out\.wav".* = 0$' if not replacing else
+                         rf'rename\({TEMPORARY}, "out\.wav"\) = 0$', first_name)
+        assert not [line for line in lines if re.search(rf"openat\(.*{TEMPORARY}", line)]
+    else:
+        created = index_of(lines, rf'openat\(.*{TEMPORARY}.*O_CREAT.* = \d+$')
+        fd = re.search(r"= (\d+)$", lines[created]).group(1)
+        named = first_name = index_of(lines, rf'(rename|renameat2?|link|linkat)\(.*{TEMPORARY}.*'
+                                             r'"out\.wav".* = 0$', created)
     wrote = [n for n in range(created, named)
              if re.search(rf"(write|pwrite64)\({fd},|copy_file_range\(\d+, NULL, {fd},", lines[n])]
-    assert wrote, "the join wrote into its temporary"
+    assert wrote, "the join wrote into its new file"
     flushed = index_of(lines, rf"f(data)?sync\({fd}\)\s+= 0", wrote[-1])
-    assert flushed < named, "the file is flushed before it takes the name"
+    assert flushed < first_name, "the file is flushed before it takes a name"
     folder_opened = index_of(lines, r'openat\(.*"\.".*O_DIRECTORY.* = \d+$', named)
     folder_fd = re.search(r"= (\d+)$", lines[folder_opened]).group(1)
     index_of(lines, rf"fsync\({folder_fd}\)\s+= 0", folder_opened)
     assert (inputs / "out.wav").stat().st_size == 44 + 4 * MIB
+    assert sorted(os.listdir(inputs)) == ["a.wav", "b.wav", "calls.txt", "out.wav"]
 
 
 @pytest.mark.skipif(not PROGRAM.wine, reason="a relay trace is Wine's")
 @pytest.mark.parametrize("replacing", [False, True], ids=["new-name", "replacing"])
-def test_the_file_is_flushed_before_a_rename_written_through(inputs, replacing):
+def test_the_file_is_flushed_before_it_is_renamed_and_kept(inputs, replacing):
     if replacing:
         (inputs / "out.wav").write_bytes(b"old")
     env = dict(os.environ, VORLANDIX_WINEDEBUG="+relay")
@@ -82,20 +107,29 @@ def test_the_file_is_flushed_before_a_rename_written_through(inputs, replacing):
                                           "out.wav", "a.wav", "b.wav"),
                           cwd=inputs, env=env, capture_output=True, timeout=300)
     assert done.returncode == 0
-    # The program's own thread: the one whose C runtime creates the temporary (CREATE_NEW).
+    # The program's own thread: the one that creates the temporary (CREATE_NEW).
     trace = done.stderr.decode("latin-1").splitlines()
-    created = index_of(trace, r'Call KERNEL32\.CreateFileW\([0-9a-f]+ L"~vorlandix-[^"]*\.tmp",'
-                              r'[0-9a-f]+,[0-9a-f]+,[0-9a-f]+,00000001,')
+    created = index_of(trace, r'Call KERNEL32\.CreateFileA\([0-9a-f]+ "~vorlandix-[^"]*\.tmp",'
+                              r'([0-9a-f]+),[0-9a-f]+,[0-9a-f]+,00000001,')
+    access = int(re.search(r'\.tmp",([0-9a-f]+),', trace[created]).group(1), 16)
+    assert access & DELETE, "the mark for deletion needs the right to delete"
     thread = trace[created].split(":")[0]
     lines = [line for line in trace[created:] if line.startswith(thread + ":")]
-    handle = re.search(r"Ret\s+KERNEL32\.CreateFileW\(.*retval=([0-9a-f]+)",
-                       lines[index_of(lines, r"Ret\s+KERNEL32\.CreateFileW\(")]).group(1)
-    moved = index_of(lines, r'Call KERNEL32\.MoveFileExA\([0-9a-f]+ "~vorlandix-[^"]*\.tmp",'
-                            r'[0-9a-f]+ "out\.wav",([0-9a-f]+)\)')
-    flags = int(re.search(r',([0-9a-f]+)\) ret=', lines[moved]).group(1), 16)
-    assert flags == MOVEFILE_WRITE_THROUGH | (MOVEFILE_REPLACE_EXISTING if replacing else 0)
-    wrote = [n for n in range(moved) if f"Call KERNEL32.WriteFile({handle}," in lines[n]]
+    handle = re.search(r"Ret\s+KERNEL32\.CreateFileA\(.*retval=([0-9a-f]+)",
+                       lines[index_of(lines, r"Ret\s+KERNEL32\.CreateFileA\(")]).group(1)
+    def calls_of(info_class):
+        return [n for n, line in enumerate(lines) if re.search(
+            rf"Call KERNEL32\.SetFileInformationByHandle\({handle},0*{info_class:x},", line)]
+
+    marks, renames = calls_of(FILE_DISPOSITION_INFO), calls_of(FILE_RENAME_INFO)
+    assert len(marks) == 2 and len(renames) == 1, (marks, renames)
+    renamed = renames[0]
+    wrote = [n for n in range(renamed) if f"Call KERNEL32.WriteFile({handle}," in lines[n]]
     assert wrote, "the join wrote into its temporary"
     flushed = index_of(lines, rf"Call KERNEL32\.FlushFileBuffers\({handle}\)", wrote[-1])
-    assert flushed < moved, "the file is flushed before it takes the name"
+    assert marks[0] < wrote[0], "marked before its first byte"
+    assert flushed < min(marks[1], renamed), "flushed before it is named and kept"
+    assert (marks[1] < renamed) == replacing, "kept first only where it replaces a file"
+    index_of(lines, rf"Call KERNEL32\.FlushFileBuffers\({handle}\)", max(marks[1], renamed))
+    assert sorted(os.listdir(inputs)) == ["a.wav", "b.wav", "out.wav"]
     assert (inputs / "out.wav").stat().st_size == 44 + 4 * MIB

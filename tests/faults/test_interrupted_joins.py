@@ -1,36 +1,44 @@
-"""vorlandix-cli join killed part way, interrupted, and joins racing for one name, natively and,
-through a runner, as the Windows build under Wine: the output's name holds a complete join or
-what it held before, nothing but the join's own temporary file is left after a kill -9, nothing
-at all after an interruption, and later joins are unaffected.
+"""vorlandix-cli join and merge killed part way, interrupted, and joins racing for one name,
+natively and, through a runner, as the Windows build under Wine: the output's name holds a
+complete output or what it held before, nothing else is left in the folder after any death,
+and later joins are unaffected.
 
-An interruption is SIGINT, SIGTERM or SIGHUP natively. Under Wine it is SIGINT sent to the
-program's process, which Wine turns into the console's Ctrl-C event (a thread that runs the
-program's console control handlers), as Ctrl-C typed at its console would.
+A kill comes at a random moment or at a late one: once the new file holds every byte of the
+output, while it is flushed and before it has its name. Natively the new file has no name
+(O_TMPFILE), so the test finds it through the program's descriptors in /proc; under Wine it is
+marked for deletion, and found by its name. Kills are kill -9 natively, and kill -9, SIGTERM and
+SIGHUP under Wine, which ends the process on those without any console event, so that no
+handler of the program runs. An interruption is SIGINT, SIGTERM or SIGHUP natively. Under Wine
+it is SIGINT sent to the program's process, which Wine turns into the console's Ctrl-C event (a
+thread that runs the program's console control handlers), as Ctrl-C typed at its console would.
+
+The suite runs a few rounds on small files. The rounds a release asks for are run by hand:
+    VORLANDIX_KILL_ROUNDS=20 VORLANDIX_KILL_MIB=256 ctest --preset native -R interrupted -V
+    VORLANDIX_KILL_ROUNDS=10 VORLANDIX_KILL_MIB=256 ctest --preset windows -R interrupted -V
+which print what each round left.
 
 Run by ctest with pytest, whose --exe names the program and --runner, when given, the program
-that runs it (Wine, whose wineserver ctest's fixture keeps running).
+that runs it (Wine, whose wineserver ctest's fixture keeps running); natively --tmpfile-refusal
+names a library whose preloading makes the program name its file from the start.
 """
 import hashlib
 import os
 import random
 import signal
-import subprocess
 import time
+import wave
 
 import pytest
 
 from testkit import (MIB, configured_program, digest, pcm, pcm_header, sound, sparse_wav,
-                     temporaries)
+                     temporaries, write)
 
 PROGRAM = configured_program()
 # The Japanese message, as the Japanese locale gives it (natively through LC_ALL, under Wine
 # through the prefix's Japanese locale).
 OPEN_FAILED = "vorlandix-cli: out.wav: 出力ファイルを作成できません"
-KILLS = 12  # per kind of join; each at a random moment of its run
-
-
-def command(output, *inputs, force=True):
-    return PROGRAM.command("join", *(["--force"] if force else []), "-o", output, *inputs)
+KILLS = int(os.environ.get("VORLANDIX_KILL_ROUNDS", "8"))  # per kind of run and of kill
+KILL_MIB = int(os.environ.get("VORLANDIX_KILL_MIB", "8"))  # the output's data
 
 
 def start(folder, output, *inputs):
@@ -51,53 +59,133 @@ JOINS = {"ab": hashlib.sha256(pcm(sound(6 * MIB, 7) + sound(2 * MIB, 3))).hexdig
          "ba": hashlib.sha256(pcm(sound(2 * MIB, 3) + sound(6 * MIB, 7))).hexdigest()}
 
 
-def run_to_end(folder, output, *inputs):
-    started = time.monotonic()
-    done = subprocess.run(command(output, *inputs), cwd=folder, capture_output=True,
-                          stdin=subprocess.DEVNULL, timeout=120)
-    return done, time.monotonic() - started
+def file_being_written(process, folder, leftovers):
+    """Where the new file that process writes in folder can be looked at, or None while there is
+    none: natively the process's descriptor of it, which reaches it without a name (or with one,
+    the join's own); under Wine its name. Names in leftovers are not the process's."""
+    if PROGRAM.wine:
+        names = [n for n in temporaries(folder) if n not in leftovers]
+        return os.path.join(folder, names[0]) if names else None
+    fds = f"/proc/{process.pid}/fd"
+    try:
+        entries = os.listdir(fds)
+    except OSError:
+        return None
+    for fd in entries:
+        try:
+            target = os.readlink(os.path.join(fds, fd))
+        except OSError:
+            continue
+        folder_part, name = os.path.split(target)
+        unnamed = name.startswith("#") and target.endswith(" (deleted)")
+        own = name.startswith("~vorlandix-") and name not in leftovers
+        if folder_part == os.path.realpath(folder) and (unnamed or own):
+            return os.path.join(fds, fd)
+    return None
 
 
-@pytest.mark.parametrize("replacing", [False, True], ids=["new-name", "replacing"])
-def test_a_killed_join_leaves_the_output_complete_or_as_it_was(folder, replacing):
+def size_of(path):
+    try:
+        return os.stat(path).st_size
+    except OSError:
+        return None
+
+
+def read_independently(path):
+    """The output's (channels, frames' SHA-256) as Python's wave module reads them."""
+    with wave.open(str(path), "rb") as w:
+        assert (w.getsampwidth(), w.getframerate()) == (2, 44100)
+        return w.getnchannels(), hashlib.sha256(w.readframes(w.getnframes())).hexdigest()
+
+
+def interleave16(left, right):
+    """Two mono 16-bit streams as the frames of one stereo stream."""
+    both = bytearray(len(left) * 2)
+    for at in (0, 1):
+        both[at::4] = left[at::2]
+        both[2 + at::4] = right[at::2]
+    return bytes(both)
+
+
+@pytest.fixture(scope="module")
+def runs(tmp_path_factory):
+    """A folder with the inputs of a join and of a merge of KILL_MIB of data each, and for each
+    kind its command's arguments and the (channels, SHA-256) of its complete output's frames."""
+    folder = tmp_path_factory.mktemp("kills")
+    half = KILL_MIB * MIB // 2
+    first, second = sound(3 * half // 2, 7), sound(half // 2, 3)
+    left, right = sound(half, 5), sound(half, 11)
+    write(folder / "a.wav", pcm(first))
+    write(folder / "b.wav", pcm(second))
+    write(folder / "left.wav", pcm(left, channels=1))
+    write(folder / "right.wav", pcm(right, channels=1))
+    # A file an earlier crash of another program left: no run may take or delete it.
+    write(folder / "~vorlandix-0123456789.tmp", b"not this run's")
+    return folder, {
+        "join": (["join", "a.wav", "b.wav"], (2, hashlib.sha256(first + second).hexdigest())),
+        "merge": (["merge", "left.wav", "right.wav"],
+                  (2, hashlib.sha256(interleave16(left, right)).hexdigest()))}
+
+
+KILL_SIGNALS = [signal.SIGKILL, signal.SIGTERM, signal.SIGHUP] if PROGRAM.wine else \
+    [signal.SIGKILL]
+
+
+@pytest.mark.parametrize("sig", KILL_SIGNALS, ids=[s.name for s in KILL_SIGNALS])
+@pytest.mark.parametrize("kind", ["join", "merge"])
+def test_a_killed_run_leaves_nothing_but_the_complete_output(runs, kind, sig):
+    folder, kinds = runs
+    arguments, complete = kinds[kind]
+    command, inputs = arguments[0], arguments[1:]
     out = folder / "out.wav"
-    done, took = run_to_end(folder, "out.wav", "a.wav", "b.wav")
-    assert done.returncode == 0, PROGRAM.text(done.stderr)
-    assert digest(out) == JOINS["ab"]
     old = b"the user's own file"
-    rng = random.Random(20261220)
-    outcomes = set()
+    if out.exists():
+        out.unlink()
+    started = time.monotonic()
+    done = PROGRAM.run(command, "-q", "-o", "out.wav", *inputs, cwd=folder, timeout=600)
+    took = time.monotonic() - started
+    assert done.code == 0, done
+    assert read_independently(out) == complete
+    full = out.stat().st_size
+    rng = random.Random(f"{kind} {sig.name}")
+    outcomes = []
     for round_ in range(KILLS):
+        replacing, late = round_ % 2 == 1, round_ % 4 >= 2
         if replacing:
-            out.write_bytes(old)
+            write(out, old)
         elif out.exists():
             out.unlink()
-        earlier = set(temporaries(folder))
-        join = start(folder, "out.wav", "a.wav", "b.wav")
-        time.sleep(rng.uniform(0, took * 1.2))
-        join.send_signal(signal.SIGKILL)
-        join.wait(timeout=60)
-        join.stderr.close()
-        if PROGRAM.wine:
-            time.sleep(0.2)  # the wineserver closes the killed program's files
-        left = [n for n in temporaries(folder) if n not in earlier]
-        assert len(left) <= 1, (round_, left)
-        names = sorted(n for n in os.listdir(folder) if not n.startswith("~vorlandix-"))
-        if out.exists():
-            assert names == ["a.wav", "b.wav", "out.wav"]
-            outcome = "complete" if digest(out) == JOINS["ab"] else "old"
-            assert outcome == "complete" or (replacing and out.read_bytes() == old), round_
+        before = sorted(os.listdir(folder))
+        run = PROGRAM.start(command, "-q", "--force", "-o", "out.wav", *inputs, cwd=folder)
+        if late:
+            # Once the new file holds every byte, and a little later: while it is flushed.
+            deadline = time.monotonic() + 120
+            while run.poll() is None and time.monotonic() < deadline:
+                written = file_being_written(run, folder, before)
+                if written is not None and size_of(written) == full:
+                    break
+                time.sleep(0.0005)
+            time.sleep(rng.uniform(0, 0.005))
         else:
-            assert not replacing and names == ["a.wav", "b.wav"], round_
-            outcome = "absent"
-        outcomes.add((outcome, bool(left)))
-    # Leftover temporary files stop no later join, and the join deletes none of them.
-    left = temporaries(folder)
-    done, _ = run_to_end(folder, "out.wav", "b.wav", "a.wav")
-    assert done.returncode == 0, PROGRAM.text(done.stderr)
-    assert digest(out) == JOINS["ba"]
-    assert temporaries(folder) == left
-    print("outcomes (state of out.wav, temporary left):", sorted(outcomes))
+            time.sleep(rng.uniform(0, took * 1.2))
+        ended_by_itself = run.poll() is not None
+        run.send_signal(sig)
+        run.wait(timeout=60)
+        run.stderr.close()
+        if PROGRAM.wine:
+            time.sleep(0.2)  # the wineserver closes the ended program's files
+        after = sorted(os.listdir(folder))
+        if out.exists() and (not replacing or out.read_bytes() != old):
+            assert read_independently(out) == complete, round_
+            outcome = "complete"
+        else:
+            outcome = "old" if replacing else "absent"
+        assert after == sorted(set(before) | ({"out.wav"} if outcome == "complete" else set())), \
+            (round_, before, after)
+        outcomes.append(("late " if late else "") + outcome +
+                        (" (had ended)" if ended_by_itself else ""))
+    print(f"{kind}, {sig.name}, {full} bytes, a run to the end {took:.2f} s:")
+    print("  what each kill left:", ", ".join(outcomes))
 
 
 @pytest.mark.parametrize("replacing", [False, True], ids=["new-name", "replacing"])
@@ -132,9 +220,18 @@ SIGNALS = [signal.SIGINT] if PROGRAM.wine else [signal.SIGINT, signal.SIGTERM, s
 GIB = 1 << 30
 
 
+# Natively also as on a file system without unnamed files, where the file has a name that the
+# handler deletes.
+FILES = ["unnamed"] if PROGRAM.wine else ["unnamed", "named"]
+
+
+@pytest.mark.parametrize("files", FILES)
 @pytest.mark.parametrize("replacing", [False, True], ids=["new-name", "replacing"])
 @pytest.mark.parametrize("sig", SIGNALS, ids=[s.name for s in SIGNALS])
-def test_an_interrupted_join_deletes_its_temporary_and_leaves_the_name(tmp_path, sig, replacing):
+def test_an_interrupted_join_deletes_its_temporary_and_leaves_the_name(tmp_path, named_files_env,
+                                                                       sig, replacing, files):
+    if files == "named" and named_files_env is None:
+        pytest.skip("the refusal of unnamed files is preloaded natively (--tmpfile-refusal)")
     # 1 GiB of holes: a join that takes long enough to be interrupted while it copies.
     sparse_wav(tmp_path / "big.wav", pcm_header(GIB), GIB, [(0, sound(MIB, 5))])
     (tmp_path / "b.wav").write_bytes(pcm(sound(MIB, 3)))
@@ -142,11 +239,16 @@ def test_an_interrupted_join_deletes_its_temporary_and_leaves_the_name(tmp_path,
     old = b"the user's own file"
     if replacing:
         out.write_bytes(old)
-    join = start(tmp_path, "out.wav", "big.wav", "b.wav")
+    env = dict(named_files_env if files == "named" else os.environ, LC_ALL="ja_JP.UTF-8")
+    join = PROGRAM.start("join", "--force", "-o", "out.wav", "big.wav", "b.wav", cwd=tmp_path,
+                         env=env)
     deadline = time.monotonic() + 60
-    while not temporaries(tmp_path) and join.poll() is None and time.monotonic() < deadline:
+    written = None
+    while written is None and join.poll() is None and time.monotonic() < deadline:
+        written = file_being_written(join, tmp_path, [])
         time.sleep(0.002)
-    assert temporaries(tmp_path), "the join was interrupted while it wrote its temporary"
+    assert written, "the join was interrupted while it wrote its new file"
+    assert bool(temporaries(tmp_path)) == (files == "named" or PROGRAM.wine), "named as it must be"
     time.sleep(0.05)
     join.send_signal(sig)
     code = join.wait(timeout=60)

@@ -11,7 +11,7 @@
 #include "app/rules/texts.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
-#include "wav/probe.h"
+#include "wav/format/probe.h"
 
 namespace vorlandix {
 namespace {

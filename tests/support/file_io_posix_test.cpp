@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "support/file_io.h"
+#include "support/files/file_io.h"
 #include "tests/common/temp_dir.h"
 
 namespace vorlandix {

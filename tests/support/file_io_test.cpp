@@ -1,6 +1,6 @@
 // The file layer on the real runtime of each build: modes, the 0-means-no-file convention,
 // errno after an exclusive create, and seek and read at the edges of a file.
-#include "support/file_io.h"
+#include "support/files/file_io.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "support/file_io.h"
-#include "support/file_probe.h"
+#include "support/files/file_io.h"
+#include "support/files/file_probe.h"
 #include "tests/common/temp_dir.h"
 
 namespace vorlandix {

@@ -1,4 +1,4 @@
-#include "support/natural_order.h"
+#include "support/folders/natural_order.h"
 
 #include <gtest/gtest.h>
 

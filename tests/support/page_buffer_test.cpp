@@ -1,5 +1,5 @@
 // Page buffers begin on a page boundary and hold whole pages, at least as many bytes as asked.
-#include "support/page_buffer.h"
+#include "support/io/page_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The rule for where the command line's joined data lie: the page offset that most data bytes
 // have, and the JUNK chunk that puts the data there.
-#include "wav/data_placement.h"
+#include "wav/chunks/data_placement.h"
 
 #include <gtest/gtest.h>
 

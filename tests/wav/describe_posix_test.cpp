@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/common/temp_dir.h"
-#include "wav/probe.h"
-#include "wav/wav_description.h"
+#include "wav/format/probe.h"
+#include "wav/format/wav_description.h"
 
 namespace vorlandix {
 namespace {

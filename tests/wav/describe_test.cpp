@@ -9,8 +9,8 @@
 #include "tests/common/bytes.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
-#include "wav/probe.h"
-#include "wav/wav_description.h"
+#include "wav/format/probe.h"
+#include "wav/format/wav_description.h"
 
 namespace vorlandix {
 namespace {

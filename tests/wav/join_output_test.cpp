@@ -3,9 +3,10 @@
 // goes at every ending, and a replaced file's other names keep what they held.
 #include <filesystem>
 
-#include "support/file_names.h"
+#include "support/files/file_names.h"
+#include "support/output/output_file.h"
+#include "tests/common/written_files.h"
 #include "tests/wav/output_fixture.h"
-#include "wav/output_file.h"
 
 namespace vorlandix::testing {
 namespace {
@@ -20,12 +21,12 @@ using NameList = std::vector<std::string>;
 TEST_F(OutputTest, TwoJoinsAtOnceWriteTheirOwnFilesAndTheFirstToFinishKeepsTheName) {
   RecordingServices second;
   second.outputPath = out_;
-  NameList duringBoth;
-  second.onFirstBlock = [&] { duringBoth = Temporaries(Names()); };
+  size_t duringBoth = 0;
+  second.onFirstBlock = [&] { duringBoth = FilesBeingWrittenIn(dir_.path()); };
   services_.onFirstBlock = [&] { EXPECT_TRUE(Run(second, true)); };
 
   EXPECT_FALSE(Run());
-  EXPECT_EQ(duringBoth.size(), 2u) << "two temporary files, one for each join";
+  EXPECT_EQ(duringBoth, 2u) << "two new files, one for each join";
   EXPECT_EQ(second.messages, Messages{JoinMessage::kCompleted});
   EXPECT_EQ(services_.messages, Messages{JoinMessage::kOutputOpenFailed});
   EXPECT_EQ(ReadBytes(out_), Joined(true)) << "the second join's complete file";

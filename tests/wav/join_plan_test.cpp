@@ -3,8 +3,8 @@
 // written.
 #include <gtest/gtest.h>
 
-#include "wav/cue_chunks.h"
-#include "wav/join_plan.h"
+#include "wav/chunks/cue_chunks.h"
+#include "wav/plan/join_plan.h"
 
 namespace vorlandix {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "wav/join_services.h"
+#include "wav/engine/join_services.h"
 
 namespace vorlandix::testing {
 

@@ -1,7 +1,7 @@
 // The join on real files in a temporary folder, with recorded window services: the bytes it
 // writes, the progress it shows, the message of every ending, and that no ending leaves a
 // partial output or harms a file the user had.
-#include "wav/join.h"
+#include "wav/engine/join.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,15 @@
 #include <functional>
 #include <new>
 
-#include "support/file_io.h"
-#include "support/file_probe.h"
+#include "support/files/file_io.h"
+#include "support/files/file_probe.h"
 #include "tests/common/bytes.h"
 #include "tests/common/dialog_plan.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
+#include "tests/common/written_files.h"
 #include "tests/wav/join_recorder.h"
-#include "wav/probe.h"
+#include "wav/format/probe.h"
 
 namespace vorlandix {
 namespace {
@@ -223,14 +224,14 @@ TEST_F(JoinTest, LargestStatableEstimateJoinsWithPositionsOnTheBar) {
 TEST_F(JoinTest, ReplacedFileStaysIntactUntilTheJoinIsComplete) {
   WriteBytes(out_, Text("the user's file"));
   Bytes duringJoin;
-  std::vector<std::string> namesDuringJoin;
+  size_t writtenDuringJoin = 0;
   services_.onFirstBlock = [&] {
     duringJoin = ReadBytes(out_);
-    namesDuringJoin = FolderNames();
+    writtenDuringJoin = testing::FilesBeingWrittenIn(dir_.path());
   };
   EXPECT_TRUE(Run(Request({List("a.wav", a100_), List("b.wav", b300_)})));
   EXPECT_EQ(duringJoin, Text("the user's file"));
-  EXPECT_EQ(namesDuringJoin.size(), 4u) << "the new file is written beside the old one";
+  EXPECT_EQ(writtenDuringJoin, 1u) << "the new file is written beside the old one";
   EXPECT_EQ(ReadBytes(out_), Concat({Header(436, FormatBytes(kCd), 400), a100_, b300_}));
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.wav", "b.wav", "out.wav"}));
   EXPECT_EQ(services_.messages, Messages{JoinMessage::kCompleted});

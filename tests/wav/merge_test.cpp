@@ -9,10 +9,10 @@
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
 #include "tests/wav/join_recorder.h"
-#include "wav/merge.h"
-#include "wav/merge_format.h"
-#include "wav/sample_format.h"
-#include "wav/take_family.h"
+#include "wav/engine/merge.h"
+#include "wav/format/sample_format.h"
+#include "wav/plan/merge_format.h"
+#include "wav/plan/take_family.h"
 
 namespace vorlandix {
 namespace {

@@ -10,10 +10,10 @@
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
 #include "tests/wav/join_recorder.h"
-#include "wav/byte_order.h"
-#include "wav/cue_chunks.h"
-#include "wav/join.h"
-#include "wav/metadata_chunks.h"
+#include "wav/chunks/cue_chunks.h"
+#include "wav/chunks/metadata_chunks.h"
+#include "wav/engine/join.h"
+#include "wav/format/byte_order.h"
 
 namespace vorlandix {
 namespace {

@@ -13,8 +13,8 @@
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
 #include "tests/wav/join_recorder.h"
-#include "wav/join.h"
-#include "wav/probe.h"
+#include "wav/engine/join.h"
+#include "wav/format/probe.h"
 
 namespace vorlandix::testing {
 

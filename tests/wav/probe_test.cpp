@@ -1,13 +1,13 @@
 // The probe walks chunk headers: what it accepts, where it says the samples are, and that it
 // leaves the caller's record alone on every rejection. Each case runs twice: from memory
 // through the byte-source seam, and from a real file through the file layer.
-#include "wav/probe.h"
+#include "wav/format/probe.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "support/file_io.h"
+#include "support/files/file_io.h"
 #include "tests/common/bytes.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"

@@ -6,7 +6,7 @@
 
 #include "tests/common/bytes.h"
 #include "tests/common/wav_builder.h"
-#include "wav/take_facts.h"
+#include "wav/chunks/take_facts.h"
 
 namespace vorlandix {
 namespace {

@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "support/file_io.h"
+#include "support/files/file_io.h"
 #include "tests/common/bytes.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/wav_builder.h"
 #include "tests/wav/join_recorder.h"
-#include "wav/byte_order.h"
-#include "wav/header_writer.h"
-#include "wav/join.h"
+#include "wav/chunks/header_writer.h"
+#include "wav/engine/join.h"
+#include "wav/format/byte_order.h"
 
 namespace vorlandix {
 namespace {

@@ -1,0 +1,246 @@
+// The parser is CLI11's. Its exceptions end at this file's edge: the rest of the program sees
+// an exit status. Errors are told apart by their types and by what the parser holds, never by
+// the words of its English messages; what must be given and what excludes what are checked
+// here after the parse, so that each message names the argument in the user's language.
+#include "cli/commands/arguments.h"
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+#include "cli/commands/commands.h"
+#include "cli/terminal/system_names.h"
+#include "vorlandix_version.h"
+
+namespace vorlandix::cli {
+namespace {
+
+constexpr char kVersion[] = "vorlandix-cli " VORLANDIX_VERSION;
+
+// A command's input options.
+struct InputOptions {
+  CLI::App* command = nullptr;
+  CLI::Option* files = nullptr;
+  CLI::Option* list = nullptr;
+};
+
+// What the parser fills before the options are put in their final form.
+struct Parsed {
+  std::vector<std::string> files;
+  std::vector<std::string> lists;
+  std::string order = "given";
+  bool rf64 = false;
+  bool noRf64 = false;
+  InputOptions info;
+  InputOptions join;
+  InputOptions merge;
+};
+
+InputOptions AddInputs(CLI::App* command, Parsed* p) {
+  InputOptions added;
+  added.command = command;
+  added.list = command
+                   ->add_option("--list", p->lists,
+                                "read more input names from FILE, one a line, in order with "
+                                "the names given (UTF-8, or the ANSI code page on Windows "
+                                "where the file is not UTF-8; - is standard input)")
+                   ->allow_extra_args(false);
+  added.files = command->add_option("files", p->files,
+                                    "input WAV files, in order (on Windows * and ? are expanded)");
+  return added;
+}
+
+void AddInfo(CLI::App& app, Options* o, Parsed* p) {
+  CLI::App* info = app.add_subcommand("info", "show each file's format, data and duration");
+  info->add_flag("--json", o->json, "one JSON object per line");
+  p->info = AddInputs(info, p);
+  info->callback([o] { o->command = Command::kInfo; });
+}
+
+void AddScan(CLI::App& app, Options* o) {
+  CLI::App* scan = app.add_subcommand(
+      "scan", "list a folder's *.wav files in natural order (take_2 before take_10)");
+  scan->add_option("dir", o->folder, "the folder");
+  scan->add_flag("--json", o->json, "one JSON object per line");
+  scan->add_flag("--paths", o->paths, "print the joinable files' paths alone");
+  scan->callback([o] { o->command = Command::kScan; });
+}
+
+// The output options join and merge share; `what` names the command in their help.
+void AddOutputOptions(CLI::App* command, const std::string& what, Options* o) {
+  command->add_option("-o,--output", o->output, "the output file; - writes to standard output");
+  command->add_flag("-f,--force", o->force,
+                    "replace an existing OUT once the " + what + " is complete");
+  command->add_flag("-n,--dry-run", o->dryRun,
+                    "print the plan of the " + what + " and write nothing");
+}
+
+void AddContainerOptions(CLI::App* command, const std::string& what, Parsed* p) {
+  command->add_flag("--rf64", p->rf64, "write RF64 whatever the size");
+  command->add_flag("--no-rf64", p->noRf64,
+                    "never write RF64: refuse a " + what + " that a RIFF header cannot state");
+}
+
+void AddJoin(CLI::App& app, Options* o, Parsed* p) {
+  CLI::App* join = app.add_subcommand(
+      "join", "join the files, in order and byte for byte, into OUT; they must share one format");
+  AddOutputOptions(join, "join", o);
+  join->add_flag("--json", o->json,
+                 "print the plan (with -n) or the result as JSON, one object a line");
+  join->add_flag("--ignore-length", o->ignoreLength,
+                 "take an unfinalized recording's data to the end of its file, in whole frames");
+  join->add_flag("--keep-metadata", o->keepMetadata,
+                 "keep the first input's bext, iXML and LIST/INFO chunks");
+  join->add_flag("--cue", o->cue, "mark where each input begins with a cue point named after it");
+  join->add_flag("--continuous", o->continuous,
+                 "refuse the join unless each input begins where the one before it ended on the "
+                 "recorder's clock (bext time reference)");
+  join->add_option("--order", p->order,
+                   "given (the default) or time: sort the inputs by their bext time reference");
+  AddContainerOptions(join, "join", p);
+  p->join = AddInputs(join, p);
+  join->callback([o] { o->command = Command::kJoin; });
+}
+
+void AddMerge(CLI::App& app, Options* o, Parsed* p) {
+  CLI::App* merge = app.add_subcommand(
+      "merge", "put the tracks of one take, frame by frame, into one file of all their channels");
+  AddOutputOptions(merge, "merge", o);
+  merge->add_flag("--keep-metadata", o->keepMetadata,
+                  "keep the first input's bext and iXML chunks");
+  merge->add_option("--order", p->order,
+                    "given (the default) or set: sort the inputs by their iXML FILE_SET_INDEX");
+  AddContainerOptions(merge, "merge", p);
+  p->merge = AddInputs(merge, p);
+  merge->callback([o] { o->command = Command::kMerge; });
+}
+
+// The inputs in the order the parser met them: each occurrence of --list and each file name
+// took one place in the parse order.
+std::vector<InputName> InOrder(const Parsed& p) {
+  const InputOptions& given = p.info.command->parsed()    ? p.info
+                              : p.merge.command->parsed() ? p.merge
+                                                          : p.join;
+  std::vector<InputName> inputs;
+  size_t files = 0;
+  size_t lists = 0;
+  for (const CLI::Option* option : given.command->parse_order()) {
+    if (option == given.files && files < p.files.size()) {
+      inputs.push_back({false, p.files[files++]});
+    } else if (option == given.list && lists < p.lists.size()) {
+      inputs.push_back({true, p.lists[lists++]});
+    }
+  }
+  return inputs;
+}
+
+// False, after the message, when what was given does not make a command.
+bool Complete(const Parsed& p, Reporter& reporter, Options* o) {
+  if (o->command == Command::kScan) {
+    if (o->folder.empty()) {
+      reporter.Error(Msg::kMissingArgument, "dir");
+      return false;
+    }
+    if (o->json && o->paths) {
+      reporter.Error(Msg::kExclusiveOptions, "--paths", "--json");
+      return false;
+    }
+    return true;
+  }
+  if (o->command == Command::kJoin || o->command == Command::kMerge) {
+    const bool join = o->command == Command::kJoin;
+    if (p.rf64 && p.noRf64) {
+      reporter.Error(Msg::kExclusiveOptions, "--rf64", "--no-rf64");
+      return false;
+    }
+    const char* other = join ? "time" : "set";
+    if (p.order != "given" && p.order != other) {
+      reporter.Error(Msg::kBadChoice, "--order", p.order.c_str(),
+                     join ? "given, time" : "given, set");
+      return false;
+    }
+    if (o->output.empty()) {
+      reporter.Error(Msg::kMissingArgument, "-o/--output");
+      return false;
+    }
+    // A join to standard output leaves no room there for its JSON record.
+    if (o->json && o->output == "-" && !o->dryRun) {
+      reporter.Error(Msg::kExclusiveOptions, "--json", "-o -");
+      return false;
+    }
+    o->container = p.rf64     ? ContainerChoice::kRf64
+                   : p.noRf64 ? ContainerChoice::kRiff
+                              : ContainerChoice::kWhenNeeded;
+    o->order = p.order == "given" ? InputOrder::kGiven
+               : join             ? InputOrder::kTime
+                                  : InputOrder::kSet;
+  }
+  o->inputs = InOrder(p);
+  if (o->inputs.empty()) {
+    reporter.Error(Msg::kNoInputs);
+    return false;
+  }
+  return true;
+}
+
+// The first argument the parser could not place, wherever in the commands it was left.
+std::string FirstLeftOver(const CLI::App& app) {
+  std::vector<std::string> rest = app.remaining(true);
+  return rest.empty() ? std::string() : rest.front();
+}
+
+void ReportParseError(const CLI::ParseError& e, const CLI::App& app, Reporter& reporter) {
+  std::string left = FirstLeftOver(app);
+  if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr ||
+      (app.get_subcommands().empty() && !left.empty())) {
+    reporter.Error(Msg::kUnknownArgument, left.c_str());
+  } else if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr &&
+             app.get_subcommands().empty()) {
+    reporter.Error(Msg::kNoCommand);
+  } else {
+    // A value where none fits, or none where one is needed: the parser's account names it.
+    reporter.Error(Msg::kUsageProblem, e.what());
+  }
+}
+
+}  // namespace
+
+int ParseArguments(const std::vector<std::string>& args, Language language, Options* options) {
+  CLI::App app{"Joins WAV files byte for byte: PCM, float and extensible, RIFF, RF64 and BW64.",
+               "vorlandix-cli"};
+  // A name such as "/takes" is a path, also on Windows, where CLI11 would take it for an option.
+  app.allow_windows_style_options(false);
+  app.set_version_flag("--version", kVersion);
+  app.require_subcommand(1);
+  app.fallthrough();
+  app.add_flag("-q,--quiet", options->quiet, "print nothing but errors: no progress, no notes");
+  app.footer(
+      "Exit status: 0 on success, 1 when a file is not usable or a command fails, 2 for a usage "
+      "error.\n");
+  Parsed parsed;
+  AddInfo(app, options, &parsed);
+  AddScan(app, options);
+  AddJoin(app, options, &parsed);
+  AddMerge(app, options, &parsed);
+
+  std::vector<std::string> reversed;
+  for (auto arg = args.rbegin(); arg != args.rend(); ++arg) {
+    reversed.push_back(IsHelpRequest(*arg) ? "--help" : *arg);
+  }
+  Reporter reporter(language, false);
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    ReportParseError(e, app, reporter);
+    return kExitUsage;
+  }
+  return Complete(parsed, reporter, options) ? kParsed : kExitUsage;
+}
+
+}  // namespace vorlandix::cli

@@ -1,0 +1,168 @@
+#include "cli/commands/inputs.h"
+
+#include <cstdio>
+
+#include "cli/commands/commands.h"
+#include "cli/reports/json.h"
+#include "cli/terminal/system_names.h"
+
+namespace vorlandix::cli {
+namespace {
+
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+bool ReadAll(std::FILE* stream, std::string* bytes) {
+  char buffer[65536];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+    bytes->append(buffer, got);
+  }
+  return std::ferror(stream) == 0;
+}
+
+bool ReadList(const std::string& list, std::string* bytes) {
+  if (list == "-") {
+    return ReadAll(stdin, bytes);
+  }
+  std::FILE* stream = std::fopen(list.c_str(), "rb");
+  if (stream == nullptr) {
+    return false;
+  }
+  bool read = ReadAll(stream, bytes);
+  std::fclose(stream);
+  return read;
+}
+
+void AppendUtf8(uint32_t code, std::string* out) {
+  if (code < 0x80) {
+    *out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    *out += static_cast<char>(0xC0 | (code >> 6));
+    *out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    *out += static_cast<char>(0xE0 | (code >> 12));
+    *out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    *out += static_cast<char>(0xF0 | (code >> 18));
+    *out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    *out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// UTF-16 behind its byte order mark, as UTF-8. A unit that pairs with nothing becomes U+FFFD,
+// which no code page holds, so that its name is refused rather than changed.
+std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian) {
+  auto unit = [&](size_t i) {
+    auto first = static_cast<uint8_t>(bytes[i]);
+    auto second = static_cast<uint8_t>(bytes[i + 1]);
+    return static_cast<uint32_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+  };
+  std::string utf8;
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    uint32_t code = unit(i);
+    if (code >= 0xD800 && code < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 &&
+        unit(i + 2) < 0xE000) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (code >= 0xD800 && code < 0xE000) {
+      code = 0xFFFD;
+    }
+    AppendUtf8(code, &utf8);
+  }
+  return utf8;
+}
+
+struct ListLine {
+  size_t number;  // from 1, empty lines counted
+  std::string text;
+};
+
+// One name a line; line ends of either kind and empty lines are dropped. Names are taken as they
+// stand otherwise: spaces are part of a name.
+std::vector<ListLine> Lines(const std::string& text) {
+  std::vector<ListLine> lines;
+  size_t start = 0;
+  for (size_t number = 1; start <= text.size(); ++number) {
+    size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    if (!line.empty()) {
+      lines.push_back({number, line});
+    }
+    if (end == std::string::npos) {
+      break;
+    }
+    start = end + 1;
+  }
+  return lines;
+}
+
+// A byte order mark decides the encoding; without one the list is UTF-8 when it is valid
+// UTF-8, and otherwise in the system's ANSI code page, the encoding the program's names have:
+// its lines are then the names as they stand.
+// A NUL byte in a line refuses it (*nulLine: its number): the system would take the name as
+// ending there, and open another file.
+bool ListNames(const std::string& bytes, std::vector<std::string>* names, std::string* refused,
+               size_t* nulLine) {
+  bool utf8 = true;
+  std::string text = bytes;
+  if (bytes.compare(0, 3, kUtf8Bom) == 0) {
+    text = bytes.substr(3);
+  } else if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) {
+    text = Utf16ToUtf8(bytes, bytes[0] == '\xFE');
+  } else {
+    utf8 = IsUtf8(bytes);
+  }
+  for (const ListLine& line : Lines(text)) {
+    if (line.text.find('\0') != std::string::npos) {
+      *nulLine = line.number;
+      return false;
+    }
+    std::string name = line.text;
+    if (utf8 && !NameFromUtf8(line.text, &name, refused)) {
+      return false;
+    }
+    names->push_back(name);
+  }
+  return true;
+}
+
+}  // namespace
+
+int GatherInputs(const Options& options, Reporter& reporter, std::vector<std::string>* names) {
+  for (const InputName& input : options.inputs) {
+    std::string refused;
+    if (!input.list) {
+      if (!ExpandWildcards(input.name, names, &refused)) {
+        reporter.Error(Msg::kNameNotCp932, refused.c_str());
+        return kExitFailure;
+      }
+      continue;
+    }
+    std::string bytes;
+    if (!ReadList(input.name, &bytes)) {
+      reporter.Error(Msg::kListUnreadable, input.name.c_str());
+      return kExitFailure;
+    }
+    size_t nulLine = 0;
+    if (!ListNames(bytes, names, &refused, &nulLine)) {
+      if (nulLine != 0) {
+        reporter.Error(Msg::kListNulByte, input.name.c_str(), nulLine);
+      } else {
+        reporter.Error(Msg::kNameNotCp932, refused.c_str());
+      }
+      return kExitFailure;
+    }
+  }
+  if (names->empty()) {
+    reporter.Error(Msg::kNoInputsGiven);
+    return kExitUsage;
+  }
+  return kExitOk;
+}
+
+}  // namespace vorlandix::cli

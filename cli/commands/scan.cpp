@@ -1,0 +1,39 @@
+// vorlandix-cli scan DIR [--json | --paths]: the folder's *.wav files in natural order, one a
+// line. Text and JSON show every file, usable or not; --paths prints the joinable files alone,
+// as UTF-8, the encoding --list reads.
+#include <algorithm>
+#include <cstdio>
+
+#include "cli/commands/commands.h"
+#include "cli/reports/file_report.h"
+#include "cli/terminal/terminal_text.h"
+#include "support/folders/folder_scan.h"
+#include "support/folders/natural_order.h"
+
+namespace vorlandix::cli {
+
+int RunScan(const Options& options, Reporter& reporter) {
+  if (!IsReadableFolder(options.folder)) {
+    reporter.Error(Msg::kFolderUnreadable, options.folder.c_str());
+    return kExitFailure;
+  }
+  std::vector<std::string> names;
+  ForEachWavName(options.folder, [&](const char* name) { names.emplace_back(name); });
+  std::sort(names.begin(), names.end(), NaturalLess);
+  for (const std::string& name : names) {
+    std::string path = options.folder + "/" + name;
+    WavDescription d;
+    DescribeWav(path.c_str(), &d);
+    if (options.paths) {
+      if (d.problem == WavProblem::kNone) {
+        std::printf("%s\n", PathToUtf8(path.c_str()).c_str());
+      }
+    } else {
+      std::string line = options.json ? JsonLine(path, d) : TextLine(path, d, reporter);
+      std::printf("%s\n", line.c_str());
+    }
+  }
+  return kExitOk;
+}
+
+}  // namespace vorlandix::cli

@@ -1,0 +1,114 @@
+#include "cli/reports/file_report.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "cli/reports/json.h"
+#include "cli/terminal/terminal_text.h"
+#include "wav/format/format_text.h"
+
+namespace vorlandix::cli {
+namespace {
+
+bool KnowsContainer(const WavDescription& d) {
+  return d.problem != WavProblem::kMissing && d.problem != WavProblem::kNotRegular &&
+         d.problem != WavProblem::kUnreadable && d.problem != WavProblem::kNotWave;
+}
+
+const char* ContainerName(WavContainer container) {
+  switch (container) {
+    case WavContainer::kRf64:
+      return "RF64";
+    case WavContainer::kBw64:
+      return "BW64";
+    case WavContainer::kRiff:
+      break;
+  }
+  return "RIFF";
+}
+
+const char* KindName(SampleKind kind) {
+  switch (kind) {
+    case SampleKind::kPcm:
+      return "pcm";
+    case SampleKind::kFloat:
+      return "float";
+    case SampleKind::kOther:
+      break;
+  }
+  return nullptr;
+}
+
+// The data a record counts: the bytes the file holds of its data chunk.
+uint64_t Frames(const WavDescription& d) {
+  return FrameCount(d, d.dataPresent);
+}
+
+std::string JsonOrNull(const char* text) {
+  return text == nullptr ? "null" : JsonString(text);
+}
+
+}  // namespace
+
+std::string FormatSummary(const WavDescription& d) {
+  WavInfo info{};
+  info.sampleRate = d.sampleRate;
+  info.bitsPerSample = d.bitsPerSample;
+  info.channels = d.channels;
+  std::string text;
+  if (!FormatText(info, &text)) {
+    text = Printf("%dHz %dBit %u channels", static_cast<int32_t>(d.sampleRate),
+                  int{d.bitsPerSample}, unsigned{d.channels});
+  }
+  if (d.kind == SampleKind::kFloat) {
+    text += " float";
+  }
+  // Extensible files that agree on the common fields can still differ here.
+  if (d.formatTag == kWaveFormatExtensible) {
+    text += Printf(" extensible (%u valid bits, channel mask 0x%X)", unsigned{d.validBits},
+                   unsigned{d.channelMask});
+  }
+  if (d.container != WavContainer::kRiff) {
+    text = std::string(ContainerName(d.container)) + " " + text;
+  }
+  return text;
+}
+
+double DurationSeconds(const WavDescription& d) {
+  return d.sampleRate == 0 ? 0.0
+                           : static_cast<double>(Frames(d)) / static_cast<double>(d.sampleRate);
+}
+
+std::string TextLine(const std::string& path, const WavDescription& d, const Reporter& reporter) {
+  if (d.problem != WavProblem::kNone && d.problem != WavProblem::kUnfinalized) {
+    return path + ": " + reporter.Reason(d);
+  }
+  std::string line = path + ": " + FormatSummary(d) +
+                     Printf(", %" PRIu64 " data bytes at %" PRId64 ", %" PRIu64 " frames, %.3f s",
+                            d.dataPresent, d.dataOffset, Frames(d), DurationSeconds(d));
+  if (d.problem == WavProblem::kUnfinalized) {
+    line += " (" + reporter.Reason(d) + ")";
+  }
+  return line;
+}
+
+std::string JsonLine(const std::string& path, const WavDescription& d) {
+  bool usable = d.problem == WavProblem::kNone;
+  Reporter english(Language::kEnglish, false);
+  std::string line = "{\"path\":" + JsonString(PathToUtf8(path.c_str()));
+  line += Printf(",\"usable\":%s", usable ? "true" : "false");
+  line += ",\"reason\":" + (usable ? std::string("null") : JsonString(english.Reason(d)));
+  line += ",\"container\":" + JsonOrNull(KnowsContainer(d) ? ContainerName(d.container) : nullptr);
+  line += ",\"sampleFormat\":" + JsonOrNull(KindName(d.kind));
+  line += Printf(
+      ",\"formatTag\":%u,\"channels\":%u,\"sampleRate\":%" PRIu32 ",\"byteRate\":%" PRIu32
+      ",\"blockAlign\":%u,\"bitsPerSample\":%u,\"validBits\":%u,\"channelMask\":%" PRIu32,
+      unsigned{d.formatTag}, unsigned{d.channels}, d.sampleRate, d.byteRate, unsigned{d.blockAlign},
+      unsigned{d.bitsPerSample}, unsigned{d.validBits}, d.channelMask);
+  line += Printf(",\"dataOffset\":%" PRId64 ",\"dataSize\":%" PRIu64 ",\"dataPresent\":%" PRIu64
+                 ",\"frames\":%" PRIu64 ",\"duration\":%.6f}",
+                 d.dataOffset, d.dataSize, d.dataPresent, Frames(d), DurationSeconds(d));
+  return line;
+}
+
+}  // namespace vorlandix::cli

@@ -1,0 +1,24 @@
+#pragma once
+// How info and scan show one file: a line of text, or one JSON object with the same keys for
+// every file and every command.
+#include <string>
+
+#include "cli/reports/reporter.h"
+#include "wav/format/wav_description.h"
+
+namespace vorlandix::cli {
+
+// "44100Hz 16Bit Stereo", "48000Hz 32Bit 6 channels extensible (24 valid bits, channel mask
+// 0x3F)"; "float" follows the channels of float samples, and the container leads when it is not
+// RIFF ("RF64 48000Hz 32Bit Stereo float").
+std::string FormatSummary(const WavDescription& d);
+// Seconds of sound in the data the file holds.
+double DurationSeconds(const WavDescription& d);
+
+// "PATH: FORMAT, N data bytes at OFFSET, F frames, S s", or "PATH: REASON".
+std::string TextLine(const std::string& path, const WavDescription& d, const Reporter& reporter);
+// One JSON object: path, usable, reason (English, null when usable), container, sampleFormat,
+// the fmt fields, dataOffset, dataSize (as stated), dataPresent, frames, duration.
+std::string JsonLine(const std::string& path, const WavDescription& d);
+
+}  // namespace vorlandix::cli

@@ -1,0 +1,219 @@
+#include "cli/reports/messages.h"
+
+namespace vorlandix::cli {
+namespace {
+
+struct Texts {
+  Msg id;
+  const char* english;
+  const char* japanese;
+};
+
+// Keyed by message, in the order of Msg (checked below).
+constexpr Texts kTexts[] = {
+    {Msg::kUnknownArgument, "unknown argument: %s (see --help)",
+     "不明な引数です: %s（--help を参照）"},
+    {Msg::kUsageProblem, "%s (see --help)", "%s（--help を参照）"},
+    {Msg::kMissingArgument, "%s is required (see --help)",
+     "%s を指定してください（--help を参照）"},
+    {Msg::kExclusiveOptions, "%s and %s exclude each other (see --help)",
+     "%s と %s は同時に指定できません（--help を参照）"},
+    {Msg::kNoCommand, "a command is needed: info, scan, join or merge (see --help)",
+     "コマンドを指定してください: info、scan、join、merge（--help を参照）"},
+    {Msg::kNoInputs, "no input files (see --help)", "入力ファイルがありません（--help を参照）"},
+    {Msg::kNoInputsGiven, "no input was given: the arguments and lists name no file (see --help)",
+     "入力ファイルが指定されていません: 引数にもリストにもファイル名がありません（--help を参照）"},
+    {Msg::kBadChoice, "%s: %s is not one of: %s (see --help)",
+     "%s: %s は指定できる値（%s）ではありません（--help を参照）"},
+    {Msg::kReasonMissing, "no such file", "ファイルがありません"},
+    {Msg::kReasonNotRegular, "not a regular file", "通常のファイルではありません"},
+    {Msg::kReasonUnreadable, "cannot be read", "読み込めません"},
+    {Msg::kReasonNotWave, "not a RIFF/WAVE file", "RIFF/WAVE ファイルではありません"},
+    {Msg::kReasonNoDs64, "RF64 without a ds64 chunk", "ds64 チャンクのない RF64 です"},
+    {Msg::kReasonNoFormat, "no fmt chunk", "fmt チャンクがありません"},
+    {Msg::kReasonFormatTooShort, "fmt chunk too short for its format",
+     "fmt チャンクがフォーマットに対して短すぎます"},
+    {Msg::kReasonUnsupportedTag, "unsupported format tag %u",
+     "対応していないフォーマットタグ %u です"},
+    {Msg::kReasonUnsupportedSubformat, "unsupported extensible subformat %u",
+     "対応していない拡張サブフォーマット %u です"},
+    {Msg::kReasonNoData, "no data chunk", "data チャンクがありません"},
+    {Msg::kReasonChunkPastEnd, "a chunk runs past the end of the file",
+     "チャンクがファイルの終わりを越えています"},
+    {Msg::kReasonFormatAfterData, "the fmt chunk follows the data chunk",
+     "fmt チャンクが data チャンクの後ろにあります"},
+    {Msg::kReasonNoAudio,
+     "the format describes no audio (%u channels, %u Hz, block align %u, %u bits)",
+     "フォーマットが音声を表していません（%u チャンネル、%u Hz、ブロックアライン %u、%u ビット）"},
+    {Msg::kReasonUnfinalized, "unfinalized: the data size says %llu bytes, the file holds %llu",
+     "未完了の録音です: データサイズは %llu バイト、ファイルにあるのは %llu バイト"},
+    {Msg::kNotUsable, "%s: %s", "%s: %s"},
+    {Msg::kNameNotCp932, "%s: the name cannot be held exactly in code page 932",
+     "%s: この名前はコードページ 932 で正確に表せません"},
+    {Msg::kPathTooLong, "%s: path longer than %u bytes", "%s: パスが %u バイトを超えています"},
+    {Msg::kFormatMismatch, "%s: format %s differs from %s: %s",
+     "%s: フォーマット %s が %s のフォーマット %s と異なります"},
+    {Msg::kListUnreadable, "%s: the list cannot be read", "%s: リストを読み込めません"},
+    {Msg::kListNulByte, "%s: line %zu holds a NUL byte, which no file name can",
+     "%s: %zu 行目に NUL バイトがあります（ファイル名には使えません）"},
+    {Msg::kFolderUnreadable, "%s: the folder cannot be read", "%s: フォルダーを読み込めません"},
+    {Msg::kUnfinalizedHint,
+     "--ignore-length joins unfinalized recordings up to the end of each file",
+     "--ignore-length を付けると未完了の録音をファイルの終わりまで結合します"},
+    {Msg::kCueTooFar,
+     "%s: starts at frame %llu, beyond the last frame a cue point can name (4294967295); join "
+     "without --cue",
+     "%s: 開始フレーム %llu は cue ポイントで表せる最後のフレーム（4294967295）を越えます。--cue "
+     "なしで結合してください"},
+    {Msg::kPartialFrame,
+     "%s: the last %llu data bytes are not a whole frame of %u bytes and are left out",
+     "%s: データの最後の %llu バイトは %u バイトのフレームに満たないため結合しません"},
+    {Msg::kMetadataLeftOut,
+     "%s: its %s chunk of %llu bytes is larger than %u bytes and is left out",
+     "%s: %s チャンク（%llu バイト）は %u バイトを超えるため残しません"},
+    {Msg::kOutOfMemory, "out of memory", "メモリが足りません"},
+    {Msg::kLevelRefused, "warning: %s=\"%s\" is none of %s; the plain code runs",
+     "警告: %s=\"%s\" は %s のどれでもありません。ベクトル命令を使わずに実行します"},
+    {Msg::kGap, "warning: %s and %s: a gap of %llu samples (%s) between them",
+     "警告: %s と %s: 間に %llu サンプル（%s）の空きがあります"},
+    {Msg::kOverlap, "warning: %s and %s: they overlap by %llu samples (%s)",
+     "警告: %s と %s: %llu サンプル（%s）重なっています"},
+    {Msg::kRecordedAtOnce,
+     "warning: %s and %s were recorded at the same moment: tracks of one take, not its segments "
+     "(vorlandix-cli merge puts tracks side by side)",
+     "警告: %s と %s は同時に録音されています: 1 つのテイクのトラックで、続きではありません"
+     "（トラックを並べるには vorlandix-cli merge）"},
+    {Msg::kNoTimeReference, "%s: no bext time reference, which %s needs in every input",
+     "%s: bext のタイムリファレンスがありません（%s にはすべての入力に必要です）"},
+    {Msg::kNotContinuous,
+     "the inputs do not follow each other on the recorder's clock; join without --continuous",
+     "入力ファイルが録音機の時刻で連続していません。--continuous なしで結合してください"},
+    {Msg::kFewerThanTwo, "join needs at least two input files",
+     "結合には入力ファイルが２つ以上必要です"},
+    {Msg::kOutputOpenFailed, "%s: the output cannot be created",
+     "%s: 出力ファイルを作成できません"},
+    {Msg::kOutputExists, "%s: exists; --force replaces it",
+     "%s: 既に存在します。--force で置き換えます"},
+    {Msg::kOutputIsAnInput, "%s: is one of the inputs", "%s: 入力ファイルの１つです"},
+    {Msg::kOutputFolderRefuses,
+     "%s: cannot be replaced: its folder admits no new file, and a file is replaced only by a "
+     "complete new one renamed over it",
+     "%s: 置き換えられません: "
+     "フォルダーに新しいファイルを作れません（置き換えは完成した新しいファイ"
+     "ルの名前の変更だけで行います）"},
+    {Msg::kTooLarge, "the joined data would not fit a RIFF header (--rf64 writes RF64)",
+     "結合したデータは RIFF ヘッダに収まりません（--rf64 で RF64 にします）"},
+    {Msg::kHeaderWriteFailed, "%s: the header could not be written (disk full?)",
+     "%s: ヘッダを書き込めませんでした（空き容量不足？）"},
+    {Msg::kInputChanged, "%s: changed during the join", "%s: 結合中に入力ファイルが変わりました"},
+    {Msg::kInputDataBroken, "%s: its data cannot be read to the size its header says",
+     "%s: ヘッダのサイズまでデータを読み込めません"},
+    {Msg::kDataWriteFailed, "%s: the data could not be written (disk full?)",
+     "%s: データを書き込めませんでした（空き容量不足？）"},
+    {Msg::kCompleted, "joined %zu files into %s (%s)",
+     "%zu 個のファイルを %s に結合しました（%s）"},
+    {Msg::kMergeFewerThanTwo, "merge needs at least two input files",
+     "まとめるには入力ファイルが２つ以上必要です"},
+    {Msg::kRateDiffers, "%s: sample rate %u Hz differs from %s: %u Hz",
+     "%s: サンプルレート %u Hz が %s の %u Hz と異なります"},
+    {Msg::kSamplesDiffer, "%s: samples %s differ from %s: %s",
+     "%s: サンプル形式 %s が %s の %s と異なります"},
+    {Msg::kSampleText, "%u-bit %s in %u bytes", "%u ビット %s（%u バイト）"},
+    {Msg::kFramesDiffer, "%s: %llu frames differ from %s: %llu frames",
+     "%s: フレーム数 %llu が %s のフレーム数 %llu と異なります"},
+    {Msg::kFrameTooLarge, "a merged frame would hold %llu bytes, more than a WAV file's 65535",
+     "まとめたフレームは %llu バイトになり、WAV ファイルの上限 65535 を超えます"},
+    {Msg::kFamilyMemberMissing, "file set %s: file %u of %u is not among the inputs",
+     "ファイルセット %s: %u 番目のファイル（全 %u）が入力にありません"},
+    {Msg::kOtherFamily, "%s: belongs to file set %s, not to %s of %s",
+     "%s: ファイルセット %s のファイルです（%s は %s のファイルセットです）"},
+    {Msg::kTimeReferenceDiffers, "%s: time reference %llu differs from %s: %llu",
+     "%s: タイムリファレンス %llu が %s の %llu と異なります"},
+    {Msg::kNoSetIndex, "%s: has no FILE_SET_INDEX and follows the files that have one",
+     "%s: FILE_SET_INDEX がないため、それを持つファイルの後に置きます"},
+    {Msg::kMerged, "merged %zu files into %s (%u channels, %s)",
+     "%zu 個のファイルを %s にまとめました（%u チャンネル、%s）"},
+};
+static_assert(sizeof kTexts / sizeof kTexts[0] == static_cast<size_t>(Msg::kCount),
+              "one text per message");
+
+constexpr bool KeyedInOrder() {
+  for (size_t i = 0; i < sizeof kTexts / sizeof kTexts[0]; ++i) {
+    if (kTexts[i].id != static_cast<Msg>(i)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(KeyedInOrder(), "each text under its own message");
+
+}  // namespace
+
+const char* MessageText(Msg message, Language language) {
+  const Texts& texts = kTexts[static_cast<int>(message)];
+  return language == Language::kJapanese ? texts.japanese : texts.english;
+}
+
+Msg ReasonMessage(WavProblem problem, const WavDescription& description) {
+  switch (problem) {
+    case WavProblem::kMissing:
+      return Msg::kReasonMissing;
+    case WavProblem::kNotRegular:
+      return Msg::kReasonNotRegular;
+    case WavProblem::kNotWave:
+      return Msg::kReasonNotWave;
+    case WavProblem::kNoDs64:
+      return Msg::kReasonNoDs64;
+    case WavProblem::kNoFormat:
+      return Msg::kReasonNoFormat;
+    case WavProblem::kFormatTooShort:
+      return Msg::kReasonFormatTooShort;
+    case WavProblem::kUnsupportedFormat:
+      return description.formatTag == kWaveFormatExtensible ? Msg::kReasonUnsupportedSubformat
+                                                            : Msg::kReasonUnsupportedTag;
+    case WavProblem::kNoData:
+      return Msg::kReasonNoData;
+    case WavProblem::kChunkPastEnd:
+      return Msg::kReasonChunkPastEnd;
+    case WavProblem::kFormatAfterData:
+      return Msg::kReasonFormatAfterData;
+    case WavProblem::kNoAudio:
+      return Msg::kReasonNoAudio;
+    case WavProblem::kUnfinalized:
+      return Msg::kReasonUnfinalized;
+    case WavProblem::kNone:
+    case WavProblem::kUnreadable:
+      break;
+  }
+  return Msg::kReasonUnreadable;
+}
+
+Msg JoinEndingMessage(JoinMessage message) {
+  switch (message) {
+    case JoinMessage::kFewerThanTwoEntries:
+      return Msg::kFewerThanTwo;
+    case JoinMessage::kNoOutputPath:
+    case JoinMessage::kOutputOpenFailed:
+      return Msg::kOutputOpenFailed;
+    case JoinMessage::kOutputIsAnInput:
+      return Msg::kOutputIsAnInput;
+    case JoinMessage::kOutputFolderRefuses:
+      return Msg::kOutputFolderRefuses;
+    case JoinMessage::kTooLarge:
+      return Msg::kTooLarge;
+    case JoinMessage::kHeaderWriteFailed:
+      return Msg::kHeaderWriteFailed;
+    case JoinMessage::kInputChanged:
+      return Msg::kInputChanged;
+    case JoinMessage::kInputDataBroken:
+      return Msg::kInputDataBroken;
+    case JoinMessage::kDataWriteFailed:
+      return Msg::kDataWriteFailed;
+    case JoinMessage::kCompleted:
+    case JoinMessage::kCount:
+      break;
+  }
+  return Msg::kCompleted;
+}
+
+}  // namespace vorlandix::cli

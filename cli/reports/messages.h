@@ -1,0 +1,92 @@
+#pragma once
+// Every text vorlandix-cli writes to stderr, in English and in Japanese, in one table. Messages
+// are printf formats; the language follows the user's locale (LC_ALL, LC_MESSAGES, LANG on
+// Linux; the user's interface language on Windows).
+#include "wav/engine/join_services.h"
+#include "wav/format/wav_description.h"
+
+namespace vorlandix::cli {
+
+enum class Msg {
+  // usage
+  kUnknownArgument,   // %s: the argument
+  kUsageProblem,      // %s: the parser's own account
+  kMissingArgument,   // %s: the option or operand
+  kExclusiveOptions,  // %s and %s: the two options
+  kNoCommand,
+  kNoInputs,
+  kNoInputsGiven,  // the lists named no file
+  kBadChoice,      // %s: the option, %s: the value given, %s: the values it takes
+  // reasons a file is not usable (%s: the format tag or subformat where it matters)
+  kReasonMissing,
+  kReasonNotRegular,
+  kReasonUnreadable,
+  kReasonNotWave,
+  kReasonNoDs64,
+  kReasonNoFormat,
+  kReasonFormatTooShort,
+  kReasonUnsupportedTag,        // %u: the tag
+  kReasonUnsupportedSubformat,  // %u: the subformat's tag
+  kReasonNoData,
+  kReasonChunkPastEnd,
+  kReasonFormatAfterData,
+  kReasonNoAudio,      // %u channels, %u Hz, block align %u, %u bits
+  kReasonUnfinalized,  // %llu stated, %llu present
+  // per file, %s: its name
+  kNotUsable,         // %s: name, %s: reason
+  kNameNotCp932,      // %s: the name with the characters code page 932 lacks as U+XXXX
+  kPathTooLong,       // %s: name, %u: the limit
+  kFormatMismatch,    // %s: name, %s: its format, %s: first name, %s: its format
+  kListUnreadable,    // %s: the list's name
+  kListNulByte,       // %s: the list's name, %zu: the line
+  kFolderUnreadable,  // %s: the folder
+  kUnfinalizedHint,   // nothing: how to join such files anyway
+  kCueTooFar,         // %s: name, %llu: the frame it would start at
+  kPartialFrame,      // %s: name, %llu: the bytes left out, %u: the block align
+  kMetadataLeftOut,   // %s: name, %s: the chunk, %llu: its size, %u: the limit
+  kOutOfMemory,
+  kLevelRefused,  // %s: the variable, %s: its value, %s: the levels it accepts
+  // continuity on the recorder's clock, %s and %s: the input before and the one after
+  kGap,              // %llu: samples, %s: their length in seconds (and timecode)
+  kOverlap,          // %llu: samples, %s: their length in seconds (and timecode)
+  kRecordedAtOnce,   // nothing more: the tracks of one take, with a pointer to merge
+  kNoTimeReference,  // %s: name, %s: the option that needs one
+  kNotContinuous,
+  // the join's endings
+  kFewerThanTwo,
+  kOutputOpenFailed,     // %s: output
+  kOutputExists,         // %s: output
+  kOutputIsAnInput,      // %s: output
+  kOutputFolderRefuses,  // %s: output
+  kTooLarge,
+  kHeaderWriteFailed,  // %s: output
+  kInputChanged,       // %s: the input
+  kInputDataBroken,    // %s: the input
+  kDataWriteFailed,    // %s: output
+  kCompleted,          // %zu: inputs, %s: output, %s: container
+  // merge
+  kMergeFewerThanTwo,
+  kRateDiffers,           // %s: name, %u: its rate, %s: first name, %u: its rate
+  kSamplesDiffer,         // %s: name, %s: its samples, %s: first name, %s: its samples
+  kSampleText,            // %u: valid bits, %s: PCM or float, %u: bytes per sample
+  kFramesDiffer,          // %s: name, %llu: its frames, %s: first name, %llu: its frames
+  kFrameTooLarge,         // %llu: the merged frame's bytes
+  kFamilyMemberMissing,   // %s: the family, %u: the missing index, %u: the family's files
+  kOtherFamily,           // %s: name, %s: its family, %s: the family, %s: the name giving it
+  kTimeReferenceDiffers,  // %s: name, %llu: its time reference, %s: first name, %llu: its own
+  kNoSetIndex,            // %s: name
+  kMerged,                // %zu: inputs, %s: output, %u: channels, %s: container
+  kCount                  // not a message: the number of messages
+};
+
+enum class Language { kEnglish, kJapanese };
+
+// The user's language, from the environment or the system.
+Language UserLanguage();
+const char* MessageText(Msg message, Language language);
+
+// The message for a file the command line cannot use, and for a join's ending.
+Msg ReasonMessage(WavProblem problem, const WavDescription& description);
+Msg JoinEndingMessage(JoinMessage message);
+
+}  // namespace vorlandix::cli

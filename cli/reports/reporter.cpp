@@ -1,0 +1,94 @@
+#include "cli/reports/reporter.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "cli/terminal/progress_bar.h"
+
+namespace vorlandix::cli {
+namespace {
+
+Reporter* levelReporter = nullptr;
+
+void WarnOfRefusedLevel(const char* variable, const char* value) {
+  levelReporter->Note(Msg::kLevelRefused, variable, value, kCpuLevelNames);
+}
+
+}  // namespace
+
+RefusedLevelWarnings::RefusedLevelWarnings(Reporter& reporter)
+    : previousReporter_(levelReporter), previousReport_(SetRefusedLevelReport(WarnOfRefusedLevel)) {
+  levelReporter = &reporter;
+}
+
+RefusedLevelWarnings::~RefusedLevelWarnings() {
+  levelReporter = previousReporter_;
+  SetRefusedLevelReport(previousReport_);
+}
+
+void Reporter::Error(Msg message, ...) {
+  va_list args;
+  va_start(args, message);
+  Say(message, args);
+  va_end(args);
+}
+
+void Reporter::Note(Msg message, ...) {
+  if (quiet_) {
+    return;
+  }
+  va_list args;
+  va_start(args, message);
+  Say(message, args);
+  va_end(args);
+}
+
+std::string Reporter::Format(Msg message, ...) const {
+  va_list args;
+  va_start(args, message);
+  std::string text = FormatList(message, args);
+  va_end(args);
+  return text;
+}
+
+std::string Reporter::Reason(const WavDescription& d) const {
+  Msg reason = ReasonMessage(d.problem, d);
+  switch (reason) {
+    case Msg::kReasonUnsupportedTag:
+      return Format(reason, unsigned{d.formatTag});
+    case Msg::kReasonUnsupportedSubformat:
+      return Format(reason, unsigned{d.subformatTag});
+    case Msg::kReasonNoAudio:
+      return Format(reason, unsigned{d.channels}, unsigned{d.sampleRate}, unsigned{d.blockAlign},
+                    unsigned{d.bitsPerSample});
+    case Msg::kReasonUnfinalized:
+      return Format(reason, static_cast<unsigned long long>(d.dataSize),
+                    static_cast<unsigned long long>(d.fileLength - d.dataOffset));
+    default:
+      return Format(reason);
+  }
+}
+
+void Reporter::Say(Msg message, va_list args) {
+  if (bar_ != nullptr) {
+    bar_->Clear();
+  }
+  std::string text = FormatList(message, args);
+  std::fprintf(stderr, "vorlandix-cli: %s\n", text.c_str());
+}
+
+std::string Reporter::FormatList(Msg message, va_list args) const {
+  const char* format = MessageText(message, language_);
+  va_list measure;
+  va_copy(measure, args);
+  int length = std::vsnprintf(nullptr, 0, format, measure);
+  va_end(measure);
+  if (length <= 0) {
+    return format;
+  }
+  std::vector<char> text(static_cast<size_t>(length) + 1);
+  std::vsnprintf(text.data(), text.size(), format, args);
+  return text.data();
+}
+
+}  // namespace vorlandix::cli

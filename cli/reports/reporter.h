@@ -1,0 +1,52 @@
+#pragma once
+// Where vorlandix-cli's messages go: stderr, each line prefixed "vorlandix-cli: ", in the
+// user's language. -q silences everything but errors.
+#include <cstdarg>
+#include <string>
+
+#include "cli/reports/messages.h"
+#include "support/cpu/cpu_levels.h"
+
+namespace vorlandix::cli {
+
+class ProgressBar;
+
+class Reporter {
+ public:
+  Reporter(Language language, bool quiet) : language_(language), quiet_(quiet) {}
+
+  void Error(Msg message, ...);
+  void Note(Msg message, ...);
+  // The message's text with its arguments, for use inside another message or a record.
+  std::string Format(Msg message, ...) const;
+  // The reason a description gives for not using its file.
+  std::string Reason(const WavDescription& description) const;
+
+  // A bar on the terminal is taken off its line before a message is printed.
+  void SetProgressBar(ProgressBar* bar) { bar_ = bar; }
+  bool quiet() const { return quiet_; }
+
+ private:
+  void Say(Msg message, va_list args);
+  std::string FormatList(Msg message, va_list args) const;
+
+  Language language_;
+  bool quiet_;
+  ProgressBar* bar_ = nullptr;
+};
+
+// While one lives, a chooser of vector code that refuses its variable's value (see
+// support/cpu/cpu_levels.h) says so through the reporter, as a warning in the user's language.
+class RefusedLevelWarnings {
+ public:
+  explicit RefusedLevelWarnings(Reporter& reporter);
+  ~RefusedLevelWarnings();
+  RefusedLevelWarnings(const RefusedLevelWarnings&) = delete;
+  RefusedLevelWarnings& operator=(const RefusedLevelWarnings&) = delete;
+
+ private:
+  Reporter* previousReporter_;
+  RefusedLevelReport previousReport_;
+};
+
+}  // namespace vorlandix::cli

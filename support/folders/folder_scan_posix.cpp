@@ -1,0 +1,43 @@
+// Directory reading with the Windows wildcard's case-insensitive match done by hand: Linux has
+// no such match, and files made on Windows arrive as "TAKE1.WAV" as often as "take1.wav".
+#include <dirent.h>
+#include <strings.h>
+
+#include <cstring>
+
+#include "support/folders/folder_scan.h"
+
+namespace vorlandix {
+namespace {
+
+bool MatchesWavPattern(const char* name) {
+  size_t length = std::strlen(name);
+  return length >= 4 && strcasecmp(name + length - 4, ".wav") == 0;
+}
+
+}  // namespace
+
+void ForEachWavName(const std::string& folder, const std::function<void(const char*)>& visit) {
+  // Opened as "folder/", the folder that "%s/%s" paths lead into: "" is the root, as on Windows.
+  DIR* dir = opendir((folder + "/").c_str());
+  if (dir == nullptr) {
+    return;
+  }
+  while (const dirent* entry = readdir(dir)) {
+    if (MatchesWavPattern(entry->d_name)) {
+      visit(entry->d_name);
+    }
+  }
+  closedir(dir);
+}
+
+bool IsReadableFolder(const std::string& folder) {
+  DIR* dir = opendir((folder + "/").c_str());
+  if (dir == nullptr) {
+    return false;
+  }
+  closedir(dir);
+  return true;
+}
+
+}  // namespace vorlandix

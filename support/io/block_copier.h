@@ -1,0 +1,45 @@
+#pragma once
+// How the join moves sample data from an input to the output, one block at a time. The dialog
+// copies small blocks through a buffer so that it can repaint between them; the command line
+// copies large blocks, or lets the kernel copy, as fast as the machine allows.
+#include <cstdint>
+
+#include "support/io/page_buffer.h"
+
+namespace vorlandix {
+
+enum class CopyFault { kNone, kRead, kWrite };
+
+struct CopyStep {
+  uint32_t copied;  // bytes now in the output, also when the step failed part way
+  CopyFault fault;  // kNone means copied > 0
+};
+
+class BlockCopier {
+ public:
+  virtual ~BlockCopier() = default;
+  // Places the copy of an input at its data, which begin at offset; false when the input cannot
+  // stand there (a failed seek), so that no block is read from elsewhere. This one seeks the
+  // input there; a copier that reads at positions of its own only notes the offset, and costs
+  // no call.
+  virtual bool BeginInput(int input, int64_t offset);
+  // Copies the next block, at most limit (> 0) bytes, from the input's place (where the last
+  // block ended, or the offset BeginInput was given) to the output's current position. A read
+  // that delivers fewer bytes than asked (the input ends early) is a read fault; a write that
+  // takes fewer bytes than offered (a full disk) is a write fault.
+  virtual CopyStep CopyBlock(int input, int output, uint32_t limit) = 0;
+};
+
+// One read and one write of at most blockSize bytes through a buffer of the copier's own, which
+// is allocated once (memory stays flat whatever the size of the files) and page-aligned.
+class BufferCopier final : public BlockCopier {
+ public:
+  explicit BufferCopier(int32_t blockSize);
+  CopyStep CopyBlock(int input, int output, uint32_t limit) override;
+
+ private:
+  PageBuffer buffer_;
+  uint32_t blockSize_;
+};
+
+}  // namespace vorlandix

@@ -1,0 +1,104 @@
+"""The source tree's layers as the build holds them: every include of a project header points to
+its own folder or to a folder below it, and no library names the whole source tree as its
+include folder. The table is the design's picture of which folder stands on which; a new
+folder joins it with the folders it may see."""
+import pathlib
+import re
+
+import pytest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+# Each folder with the folders its files may include besides their own. Arrows point down
+# only: support knows nothing above it, the WAV layers stand on one another in this order, and
+# the command line and the dialog stand on both and never on each other.
+SUPPORT_BASE = {"support/files", "support/cpu"}
+SUPPORT = SUPPORT_BASE | {"support/io", "support/output", "support/folders", "support/blend"}
+WAV_FORMAT = SUPPORT | {"wav/format"}
+WAV_CHUNKS = WAV_FORMAT | {"wav/chunks"}
+WAV_PLAN = WAV_CHUNKS | {"wav/plan"}
+WAV = WAV_PLAN | {"wav/engine"}
+CLI_TERMINAL = WAV | {"cli/terminal"}
+CLI_REPORTS = CLI_TERMINAL | {"cli/reports"}
+APP_BASE = WAV | {"app/rules", "app/loop", "app/window", "support/binder", "support/pickers", "res"}
+
+MAY_INCLUDE = {
+    "support/files": set(),
+    "support/cpu": set(),
+    "support/io": {"support/files"},
+    "support/output": {"support/files"},
+    "support/folders": {"support/files"},
+    "support/blend": {"support/cpu"},
+    "support/binder": {"support/cpu"},
+    "support/pickers": {"support/binder"},
+    "wav/format": SUPPORT,
+    "wav/chunks": WAV_FORMAT,
+    "wav/plan": WAV_CHUNKS,
+    "wav/engine": WAV_PLAN,
+    "cli/terminal": WAV,
+    "cli/reports": CLI_TERMINAL,
+    "cli/commands": CLI_REPORTS,
+    "app/rules": WAV,
+    "app/loop": set(),
+    "app/window": set(),
+    "app/dialog": APP_BASE,
+    "app/main": APP_BASE | {"app/dialog"},
+    "res": set(),
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+SOURCES = ("*.h", "*.cpp", "*.c", "*.rc")
+
+
+def folder_of(header):
+    """The folder an include names ("wav/plan/join_plan.h" -> "wav/plan"), or None for headers
+    that are not the project's own layers (generated ones, CLI11)."""
+    parts = header.split("/")
+    for depth in (2, 1):
+        if len(parts) > depth and "/".join(parts[:depth]) in MAY_INCLUDE:
+            return "/".join(parts[:depth])
+    return None
+
+
+def includes_out_of_place(folder, root=ROOT):
+    allowed = MAY_INCLUDE[folder] | {folder}
+    found = []
+    for pattern in SOURCES:
+        for source in sorted((root / folder).glob(pattern)):
+            for header in INCLUDE.findall(source.read_text(encoding="utf-8")):
+                target = folder_of(header)
+                if target is not None and target not in allowed:
+                    found.append(f"{source.relative_to(root)} includes {header}")
+    return found
+
+
+def test_every_source_folder_has_its_place_in_the_layers():
+    folders = {str(p.parent.relative_to(ROOT)) for pattern in SOURCES
+               for layer in ("support", "wav", "cli", "app", "res")
+               for p in (ROOT / layer).rglob(pattern)}
+    assert folders <= set(MAY_INCLUDE), sorted(folders - set(MAY_INCLUDE))
+
+
+@pytest.mark.parametrize("folder", sorted(MAY_INCLUDE))
+def test_includes_point_down_or_within_the_folder(folder):
+    assert includes_out_of_place(folder) == []
+
+
+def test_a_header_that_points_up_is_found(tmp_path):
+    upward = tmp_path / "support" / "files"
+    upward.mkdir(parents=True)
+    (upward / "probe_up.h").write_text('#pragma once\n#include "wav/plan/join_plan.h"\n')
+    sideways = tmp_path / "cli" / "commands"
+    sideways.mkdir(parents=True)
+    (sideways / "side.cpp").write_text('#include "app/rules/list_rules.h"\n')
+    assert includes_out_of_place("support/files", tmp_path) == [
+        "support/files/probe_up.h includes wav/plan/join_plan.h"]
+    assert includes_out_of_place("cli/commands", tmp_path) == [
+        "cli/commands/side.cpp includes app/rules/list_rules.h"]
+
+
+def test_libraries_name_their_own_include_folders():
+    naming_root = [str(p.relative_to(ROOT)) for p in ROOT.rglob("CMakeLists.txt")
+                   if "build" not in p.relative_to(ROOT).parts
+                   and re.search(r"include_directories\([^)]*CMAKE_SOURCE_DIR", p.read_text())]
+    assert naming_root == []

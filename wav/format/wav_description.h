@@ -1,0 +1,115 @@
+#pragma once
+// Everything the chunk walk learns about a WAV file: its container, its fmt chunk as it stands,
+// where its data lie and how much of them the file holds, or why it cannot be used. The
+// dialog's probe and the command line read the same description; each applies its own rule.
+#include <cstdint>
+
+#include "support/io/byte_source.h"
+
+namespace vorlandix {
+
+enum class WavContainer : uint8_t { kRiff, kRf64, kBw64 };
+
+// Why a file cannot be used, one value per kind of damage. kUnfinalized describes a file that
+// can still be read: its data size is 0 or all ones while samples follow, or it runs past the
+// end of the file (a recorder that stopped before it wrote its sizes).
+enum class WavProblem : uint8_t {
+  kNone,
+  kMissing,            // no such file
+  kNotRegular,         // a folder, FIFO or device
+  kUnreadable,         // it exists but cannot be opened or read
+  kNotWave,            // not RIFF/RF64/BW64 with form type WAVE
+  kNoDs64,             // RF64 or BW64 without the ds64 chunk that holds its sizes
+  kNoFormat,           // no fmt chunk before the data
+  kFormatTooShort,     // a fmt chunk too short for its format tag
+  kUnsupportedFormat,  // a format tag (or extensible subformat) other than PCM or IEEE float
+  kNoData,             // no data chunk behind the fmt chunk
+  kChunkPastEnd,       // a chunk that runs past the end of the file before the data chunk
+  kFormatAfterData,    // the only data chunk lies before the fmt chunk
+  // A format that describes no audio: no channels, no rate, or a block align that is not the
+  // channels times the bytes of a sample. The walk goes on to the data chunk, so that the
+  // dialog's rule, which asks only for the tag, can still take the file.
+  kNoAudio,
+  kUnfinalized,
+};
+
+enum class SampleKind : uint8_t { kOther, kPcm, kFloat };
+
+constexpr uint16_t kWaveFormatIeeeFloat = 3;
+constexpr uint16_t kWaveFormatExtensible = 0xFFFE;
+// The fmt body a description keeps: the 40 bytes of WAVE_FORMAT_EXTENSIBLE and room to spare.
+constexpr uint32_t kMaxFormatBody = 64;
+
+// The chunks a joined recording can carry over from its first input, in the order it writes them.
+enum MetadataChunk : uint8_t { kBextChunk, kIxmlChunk, kListInfoChunk, kMetadataChunks };
+
+// Where a chunk's body lies and its size; body 0 (no body starts there) when the file has none.
+struct ChunkSpan {
+  int64_t body;
+  uint32_t size;
+};
+
+struct WavDescription {
+  WavProblem problem;
+  WavContainer container;
+  // The fmt chunk's size field and its body (the first kMaxFormatBody bytes of it).
+  uint32_t formatSize;
+  uint8_t formatBody[kMaxFormatBody];
+  // The fields of that body, decoded; those of the extension are 0 where the body has none.
+  uint16_t formatTag;
+  uint16_t channels;
+  uint32_t sampleRate;
+  uint32_t byteRate;
+  uint16_t blockAlign;
+  uint16_t bitsPerSample;
+  uint16_t extensionSize;  // cbSize
+  uint16_t validBits;
+  uint32_t channelMask;
+  uint8_t subformat[16];
+  SampleKind kind;
+  uint16_t subformatTag;  // the extensible subformat's leading 16 bits, else formatTag
+  // The data chunk: its body's position, the size the file states (ds64's in RF64 and BW64),
+  // the 32-bit size field as stored, and how many bytes of it the file holds.
+  int64_t dataOffset;
+  uint64_t dataSize;
+  uint32_t dataSizeField;
+  uint64_t dataPresent;
+  int64_t fileLength;
+  // The first bext, iXML and LIST/INFO chunk the walk passed on its way to the data chunk; their
+  // bodies are not read. FindTrailingMetadata adds those behind the data.
+  ChunkSpan metadata[kMetadataChunks];
+};
+
+// Walks the file's chunks and fills *description; every field is set, also when the problem
+// is not kNone (those the walk did not reach are 0). The file is opened without blocking (only
+// a regular file is read) and always closed again.
+void DescribeWav(const char* path, WavDescription* description);
+// The same, handing back the descriptor it read through (the caller closes it), so that what is
+// found can be read again from the same open file; 0 when the file could not be opened.
+int DescribeWavOpen(const char* path, WavDescription* description);
+void DescribeWavSource(ByteSource& source, WavDescription* description);
+
+// Walks the chunks behind the data chunk of a usable file and records there the metadata chunks
+// the walk to the data did not meet. Writers put LIST/INFO and iXML there too; the walk to the
+// data does not look, so that describing a file costs no read beyond its header.
+void FindTrailingMetadata(ByteSource& source, WavDescription* description);
+
+// Whether two files' samples can stand in one file byte for byte: every field that describes
+// the samples agrees (tag, channels, rate, block align, bits; for extensible files also valid
+// bits, channel mask and subformat). The byte rate and the extension size may differ.
+bool SameSamples(const WavDescription& a, const WavDescription& b);
+
+// Whether the command line joins the file: usable samples, or an unfinalized recording when the
+// user asked to ignore its stated length.
+bool JoinableFile(const WavDescription& d, bool ignoreLength);
+// The data bytes such a file contributes: its stated size, or, for an unfinalized recording
+// whose length is ignored, everything behind its data chunk's header in whole frames.
+uint64_t JoinableDataSize(const WavDescription& d, bool ignoreLength);
+
+// Whole frames in `bytes`; 0 when the block align is 0.
+uint64_t FrameCount(const WavDescription& description, uint64_t bytes);
+
+// The first `bytes` cut to whole frames of `frameBytes` bytes; all of them when it is 0.
+uint64_t WholeFrameBytes(uint64_t bytes, uint64_t frameBytes);
+
+}  // namespace vorlandix

@@ -1,0 +1,67 @@
+#pragma once
+// A merge decided before anything is written: the tracks in the output's order, the merged
+// format, the container and the metadata kept, with what the tracks say of their take. The
+// command line makes one from the inputs' descriptions and its options; the merge writer
+// carries it out, and the dry run prints it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "wav/chunks/header_writer.h"
+#include "wav/chunks/metadata_chunks.h"
+#include "wav/format/wav_description.h"
+#include "wav/plan/join_plan.h"
+#include "wav/plan/merge_format.h"
+#include "wav/plan/take_family.h"
+
+namespace vorlandix {
+
+struct MergePlan {
+  std::vector<PlanInput> inputs;  // in the output's order, with what each says of its take
+  WavDescription format{};        // MergedFormat of the inputs
+  HeaderLayout layout = HeaderLayout::kRiff;
+  std::vector<uint8_t> metadata;              // whole chunks between the fmt chunk and the data
+  std::vector<LeftOutChunk> metadataLeftOut;  // the first input's, too large to keep
+  // A stream (standard output) to write to instead of a file, or -1. A stream takes every byte
+  // as it is written: it has no name to give and nothing to flush or delete.
+  int streamOutput = -1;
+};
+
+// The header the plan's output gets, in that layout.
+OutputHeader PlannedMergeHeader(const MergePlan& plan, HeaderLayout layout);
+
+struct MergePlanOptions {
+  bool setOrder = false;      // FILE_SET_INDEX order instead of the order given
+  bool keepMetadata = false;  // the first track's bext and iXML chunks
+  ContainerChoice container = ContainerChoice::kWhenNeeded;
+};
+
+enum class MergeFault : uint8_t {
+  kNone,
+  kFewerThanTwo,
+  kDifferent,           // `different` lists the tracks that differ from the first
+  kFrameTooLarge,       // the merged frame would not fit a fmt chunk
+  kMetadataUnreadable,  // the first track's metadata chunks cannot be read
+};
+
+struct MergeDifferent {
+  size_t input;  // in the plan's order
+  MergeDifference difference;
+};
+
+struct MergeOutcome {
+  MergeFault fault = MergeFault::kNone;
+  std::vector<MergeDifferent> different;
+  uint64_t frameBytes = 0;  // the merged frame's bytes, for kFrameTooLarge
+  // Warnings, by position in the plan: tracks without a FILE_SET_INDEX (with setOrder), and
+  // where the tracks are not one whole family of one time reference.
+  std::vector<size_t> withoutSetIndex;
+  FamilyReport family;
+};
+
+// The merge of these usable inputs, with their take's facts as read from them.
+MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOptions& options,
+                       MergePlan* plan);
+
+}  // namespace vorlandix
