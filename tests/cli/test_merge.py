@@ -5,6 +5,7 @@ the native one); libsndfile reads channel k of it as input k, and ffprobe sees e
 import array
 import hashlib
 import json
+import os
 import random
 import signal
 import struct
