@@ -133,27 +133,28 @@ struct PlainBlends {
       return V::And(sum, carried);
     }
   };
-  // For alpha from 8 to 255 (a from 1 to 31); below 8 nothing changes and at 256 the source is
-  // copied (see Alpha16Walk). Every product is one whose high half is exact, so the two field
-  // pairs stay in 16-bit lanes.
+  // For alpha from 8 to 255 (a from 1 to 31), kHigh from 128 (a from 16) on; below 8 nothing
+  // changes and at 256 the source is copied (see Alpha16Walk). Every product is one whose high
+  // half is exact, so both field pairs stay in 16-bit lanes.
+  template <bool kHigh>
   struct Alpha16Lanes {
     Vec srcScaled;  // a << 11 and (32 - a) << 11: below 65536 for a from 1 to 31
     Vec dstScaled;
-    Vec unbias;  // -1055 * a: takes back what the bias of RedAndBlue adds
     explicit Alpha16Lanes(uint32_t alpha)
         : srcScaled(V::Splat16(static_cast<uint16_t>((alpha >> 3) << 11))),
-          dstScaled(V::Splat16(static_cast<uint16_t>((32 - (alpha >> 3)) << 11))),
-          unbias(V::Splat16(static_cast<uint16_t>(0u - 1055u * (alpha >> 3)))) {}
+          dstScaled(V::Splat16(static_cast<uint16_t>((32 - (alpha >> 3)) << 11))) {}
     // Red and blue (x = red * 1024 + blue) as d + floor((s - d) * a / 32), the pair at once:
     // red's part of the difference is a multiple of 1024 and passes the division whole, so the
-    // sum is red's weighed sum * 32 (its result in bits 10-14) plus blue's result (bits 0-4),
-    // the plain routine's rb. The difference is biased by 0x83e0 (1055 * 32, the bits that s
-    // | 0x83e0 sets) into 1985 to 65535, so that the high half of an unsigned product by
-    // a << 11 divides it, and the bias's share, 1055 * a, is taken off again.
+    // sum is red's weighed sum times 32 (its result in bits 10-14) plus blue's result (bits
+    // 0-4), the plain routine's rb. The difference fits a signed lane, and the high half of its
+    // product by a << 11 is that floor of it divided by 32; from a = 16 on, a << 11 reads as
+    // a * 2048 - 65536, whose product's high half is the floor less the difference, so the sum
+    // starts from s instead of d.
     Vec RedAndBlue(Vec d, Vec s) const {
-      const Vec df = V::And(d, V::Splat16(0x7c1f));
-      const Vec biased = V::Sub16(V::Or(s, V::Splat16(0x83e0)), df);
-      return V::Add16(V::Add16(df, V::MulHigh16(biased, srcScaled)), unbias);
+      const Vec fields = V::Splat16(0x7c1f);
+      const Vec df = V::And(d, fields);
+      const Vec sf = V::And(s, fields);
+      return V::Add16(kHigh ? sf : df, V::MulHighSigned16(V::Sub16(sf, df), srcScaled));
     }
     // Green and the top bit, x = top * 32768 + green * 32 in a 16-bit lane: the high half of
     // x * (w << 11) is x * w / 32 = top * w * 1024 + green * w exactly (x is a multiple of 32),
@@ -183,8 +184,10 @@ struct PlainBlends {
     }
     if (a == 32) {
       Walk<uint16_t, kKeyed>(p, key, SourceLanes{}, blend::Alpha16(p.alpha));
+    } else if (a >= 16) {
+      Walk<uint16_t, kKeyed>(p, key, Alpha16Lanes<true>(p.alpha), blend::Alpha16(p.alpha));
     } else {
-      Walk<uint16_t, kKeyed>(p, key, Alpha16Lanes(p.alpha), blend::Alpha16(p.alpha));
+      Walk<uint16_t, kKeyed>(p, key, Alpha16Lanes<false>(p.alpha), blend::Alpha16(p.alpha));
     }
   }
 
