@@ -138,7 +138,7 @@ struct Input {
 
   // The join copies whole frames of the format's channels and bits.
   uint64_t CopiedSize() const {
-    uint64_t frame = uint64_t{info.channels} * ((info.bitsPerSample + 7u) / 8u);
+    uint64_t frame = uint64_t{info.fmt.channels} * ((info.fmt.bitsPerSample + 7u) / 8u);
     return frame == 0 ? info.dataSize : info.dataSize - info.dataSize % frame;
   }
   bool DataInFile() const {
@@ -159,7 +159,7 @@ JoinMessage Foretell(const Input (&inputs)[2], const WavInfo& reference, uint64_
   }
   uint64_t copied = 0;
   for (const Input& input : inputs) {
-    if (!input.usable || !SameSampleFormat(input.info, reference)) {
+    if (!input.usable || !SameSampleFormat(input.info.fmt, reference.fmt)) {
       return JoinMessage::kInputChanged;
     }
     if (copied + input.CopiedSize() > limit) {
@@ -204,9 +204,9 @@ struct WideInput {
 };
 
 JoinMessage ForetellWide(const WideInput (&inputs)[2], const JoinPlan& plan) {
-  uint64_t limit = plan.layout == HeaderLayout::kRf64
+  uint64_t limit = plan.output.layout == HeaderLayout::kRf64
                        ? UINT64_MAX
-                       : MaxRiffData(BuildOutputHeader(plan.format, 0, plan.layout));
+                       : MaxRiffData(BuildOutputHeader(plan.format, 0, plan.output.layout));
   if (plan.estimatedDataSize > limit) {
     return JoinMessage::kTooLarge;
   }
@@ -231,12 +231,12 @@ void CheckWideFile(const Bytes& out, const WideInput (&inputs)[2], const JoinPla
   Bytes expected = inputs[0].Data();
   Bytes second = inputs[1].Data();
   expected.insert(expected.end(), second.begin(), second.end());
-  OutputHeader header = BuildOutputHeader(plan.format, expected.size(), plan.layout);
+  OutputHeader header = BuildOutputHeader(plan.format, expected.size(), plan.output.layout);
   Require(out.size() == header.bytes.size() + expected.size(), "output of the wrong length");
   Require(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(header.bytes.size())) ==
               header.bytes,
           "output header is not the writer's");
-  if (plan.layout == HeaderLayout::kRf64) {
+  if (plan.output.layout == HeaderLayout::kRf64) {
     Require(LoadLe32(&out[0]) == FourCc("RF64") && LoadLe32(&out[20]) == out.size() - 8 &&
                 LoadLe32(&out[28]) == expected.size(),
             "ds64 sizes are not the bytes behind them");
@@ -275,9 +275,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The listing: each file probed once; what the join list would hold.
   JoinPlan plan;
-  plan.format.channels = 2;
-  plan.format.sampleRate = 44100;
-  plan.format.bitsPerSample = 16;
+  plan.format.fmt.channels = 2;
+  plan.format.fmt.sampleRate = 44100;
+  plan.format.fmt.bitsPerSample = 16;
   for (int i = 0; i < 2; ++i) {
     Input& input = inputs[i];
     Write(paths[i], input.bytes);
@@ -288,7 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (input.usable) {
       DescribeWav(paths[i].c_str(), &plan.format);  // the file that entered last
     }
-    plan.entries.push_back({paths[i], input.recordedSize});
+    plan.inputs.push_back({paths[i], input.recordedSize});
     plan.estimatedDataSize += input.recordedSize;
   }
   // The command line lists each input once and heads the output with the first one's format.
@@ -304,13 +304,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       DescribeWav(paths[i].c_str(), &w.d);
       w.usable = JoinableFile(w.d, ignoreLength);
       w.size = w.usable ? JoinableDataSize(w.d, ignoreLength) : 0;
-      plan.entries[static_cast<size_t>(i)].recordedSize = w.size;
+      plan.inputs[static_cast<size_t>(i)].recordedSize = w.size;
       plan.estimatedDataSize += w.size;
     }
     plan.rule = &WideJoinRule(ignoreLength);
     plan.format = wideInputs[0].d;
-    plan.layout = (options & kRf64) != 0 ? HeaderLayout::kRf64 : HeaderLayout::kRiff;
   }
+  LayOutJoin(&plan, wide && (options & kRf64) != 0 ? HeaderLayout::kRf64 : HeaderLayout::kRiff);
   const bool outputExisted = (options & kOutputExists) != 0;
   if (outputExisted) {
     Write(out, kOldOutput);

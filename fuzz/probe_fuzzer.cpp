@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "support/io/byte_source.h"
 #include "wav/chunks/metadata_chunks.h"
@@ -45,8 +46,7 @@ bool HasFormatChunkBefore(const uint8_t* data, size_t end, const WavInfo& info) 
 }
 
 void CheckAcceptance(const uint8_t* data, size_t size, const WavInfo& info) {
-  Require(info.formatTag == kWaveFormatPcm, "accepted a format tag other than PCM");
-  Require(info.extraSize == 0, "extraSize not 0");
+  Require(info.fmt.formatTag == kWaveFormatPcm, "accepted a format tag other than PCM");
   Require(info.dataOffset >= kSmallestDataOffset, "dataOffset before the first possible chunk");
   auto offset = static_cast<size_t>(info.dataOffset);
   Require(offset <= size, "dataOffset beyond the end");
@@ -57,15 +57,17 @@ void CheckAcceptance(const uint8_t* data, size_t size, const WavInfo& info) {
 
 // What --keep-metadata takes from the file: whole chunks within the limit, found where the
 // description says, and every chunk beyond it left out unread.
-void CheckKeptMetadata(MemorySource& source, WavDescription* d) {
+void CheckKeptMetadata(MemorySource& source, const WavDescription* d) {
   if (d->problem != WavProblem::kNone) {
     return;
   }
-  KeptMetadata kept;
-  Require(ReadMetadataChunks(source, d, &kept), "the described chunks cannot be read");
+  std::optional<KeptMetadata> read = ReadMetadataChunks(source, *d);
+  Require(read.has_value(), "the described chunks cannot be read");
+  const KeptMetadata& kept = *read;
+  const MetadataSpans spans = TrailingMetadata(source, *d);
   uint64_t expected = 0;
   size_t leftOut = 0;
-  for (const ChunkSpan& span : d->metadata) {
+  for (const ChunkSpan& span : spans) {
     if (span.body == 0) {
       continue;
     }
@@ -98,7 +100,7 @@ void CheckDescription(const uint8_t* data, size_t size, int usable) {
             "a finalized file missing data");
   }
   if (usable == 1) {
-    Require(d.container == WavContainer::kRiff && d.formatTag == kWaveFormatPcm,
+    Require(d.container == WavContainer::kRiff && d.fmt.formatTag == kWaveFormatPcm,
             "the dialog accepted what its rule refuses");
   }
   CheckKeptMetadata(source, &d);

@@ -72,7 +72,7 @@ void ListRules::ShowFormat(int index) {
   }
   WavInfo info{};
   if (ProbeWav(found_.Path(index).c_str(), &info) != 0) {
-    view_.SetFormatText(ShownFormat(info));
+    view_.SetFormatText(ShownFormat(info.fmt));
   }
 }
 
@@ -84,11 +84,11 @@ void ListRules::ClearJoinList() {
 }
 
 JoinPlan ListRules::MakeJoinPlan() const {
-  std::vector<JoinEntry> entries;
+  std::vector<PlannedInput> inputs;
   for (int i = 0; i < join_.Count(); ++i) {
-    entries.push_back({join_.Path(i), join_.RecordedSize(i)});
+    inputs.push_back({join_.Path(i), join_.RecordedSize(i)});
   }
-  return DialogJoinPlan(std::move(entries), reference_);
+  return DialogJoinPlan(std::move(inputs), reference_);
 }
 
 void ListRules::AppendIfUsable(const std::string& path) {

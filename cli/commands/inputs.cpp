@@ -1,10 +1,17 @@
 #include "cli/commands/inputs.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "cli/commands/commands.h"
 #include "cli/reports/json.h"
 #include "cli/terminal/system_names.h"
+#include "support/files/file_io.h"
+#include "support/files/file_probe.h"
+#include "support/files/path_limit.h"
+#include "support/io/byte_source.h"
+#include "wav/chunks/take_facts.h"
 
 namespace vorlandix::cli {
 namespace {
@@ -163,6 +170,78 @@ int GatherInputs(const Options& options, Reporter& reporter, std::vector<std::st
     return kExitUsage;
   }
   return kExitOk;
+}
+
+OpenInputs::OpenInputs() : spare_(static_cast<size_t>(SpareDescriptors())) {}
+
+OpenInputs::~OpenInputs() {
+  for (int fd : kept_) {
+    FileClose(fd);
+  }
+}
+
+int OpenInputs::Keep(int fd) {
+  if (fd == 0) {
+    return 0;
+  }
+  if (kept_.size() >= spare_) {
+    FileClose(fd);
+    return 0;
+  }
+  kept_.push_back(fd);
+  return fd;
+}
+
+void OpenInputs::Close(int fd) {
+  auto at = std::find(kept_.begin(), kept_.end(), fd);
+  if (fd != 0 && at != kept_.end()) {
+    FileClose(fd);
+    kept_.erase(at);
+  }
+}
+
+bool DescribeInputs(const std::vector<std::string>& names, const InputRules& rules,
+                    Reporter& reporter, OpenInputs& open, std::vector<PlannedInput>* inputs) {
+  bool usable = true;
+  bool unfinalized = false;
+  for (const std::string& name : names) {
+    if (name.size() > kMaxPathBytes) {
+      reporter.Error(Msg::kPathTooLong, name.c_str(), static_cast<unsigned>(kMaxPathBytes));
+      usable = false;
+      continue;
+    }
+    PlannedInput input;
+    input.path = name;
+    input.fd = open.Keep(DescribeWavOpen(name.c_str(), &input.description));
+    const WavDescription& d = input.description;
+    if (!rules.rule->Joins(d)) {
+      open.Close(input.fd);
+      reporter.Error(Msg::kNotUsable, name.c_str(), reporter.Reason(d).c_str());
+      unfinalized = unfinalized || d.problem == WavProblem::kUnfinalized;
+      usable = false;
+      continue;
+    }
+    if (rules.check && !rules.check(input, *inputs)) {
+      open.Close(input.fd);
+      usable = false;
+      continue;
+    }
+    // A recorder's facts that cannot be read leave the file without them: its samples can still
+    // be used, and a read that fails for good fails the command itself.
+    std::optional<TakeFacts> facts;
+    if (input.fd != 0) {
+      PositionedSource source(input.fd, input.description.fileLength);
+      facts = ReadTakeFacts(source, input.description);
+    } else {
+      facts = ReadTakeFactsOf(name.c_str(), input.description);
+    }
+    input.facts = facts.value_or(TakeFacts{});
+    inputs->push_back(input);
+  }
+  if (unfinalized && rules.hintUnfinalized) {
+    reporter.Note(Msg::kUnfinalizedHint);
+  }
+  return usable;
 }
 
 }  // namespace vorlandix::cli

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/reports/json.h"
+#include "cli/reports/take_report.h"
 #include "cli/terminal/terminal_text.h"
 #include "wav/format/format_text.h"
 
@@ -13,18 +14,6 @@ namespace {
 bool KnowsContainer(const WavDescription& d) {
   return d.problem != WavProblem::kMissing && d.problem != WavProblem::kNotRegular &&
          d.problem != WavProblem::kUnreadable && d.problem != WavProblem::kNotWave;
-}
-
-const char* ContainerName(WavContainer container) {
-  switch (container) {
-    case WavContainer::kRf64:
-      return "RF64";
-    case WavContainer::kBw64:
-      return "BW64";
-    case WavContainer::kRiff:
-      break;
-  }
-  return "RIFF";
 }
 
 const char* KindName(SampleKind kind) {
@@ -51,22 +40,27 @@ std::string JsonOrNull(const char* text) {
 }  // namespace
 
 std::string FormatSummary(const WavDescription& d) {
-  WavInfo info{};
-  info.sampleRate = d.sampleRate;
-  info.bitsPerSample = d.bitsPerSample;
-  info.channels = d.channels;
+  const FmtChunk& fmt = d.fmt;
   std::string text;
-  if (!FormatText(info, &text)) {
-    text = Printf("%dHz %dBit %u channels", static_cast<int32_t>(d.sampleRate),
-                  int{d.bitsPerSample}, unsigned{d.channels});
+  if (!FormatText(fmt, &text)) {
+    text = Printf("%dHz %dBit %u channels", static_cast<int32_t>(fmt.sampleRate),
+                  int{fmt.bitsPerSample}, unsigned{fmt.channels});
   }
-  if (d.kind == SampleKind::kFloat) {
+  if (d.fmt.kind == SampleKind::kFloat) {
     text += " float";
   }
+  // Plain PCM in containers wider than its samples.
+  const FmtChunk& f = d.fmt;
+  const unsigned sampleBytes = (unsigned{f.bitsPerSample} + 7) / 8;
+  if (f.channels != 0 && f.formatTag == kWaveFormatPcm && f.blockAlign % f.channels == 0 &&
+      f.blockAlign / f.channels > sampleBytes) {
+    text += Printf(" (%u bits in %u bytes)", unsigned{f.bitsPerSample},
+                   static_cast<unsigned>(f.blockAlign / f.channels));
+  }
   // Extensible files that agree on the common fields can still differ here.
-  if (d.formatTag == kWaveFormatExtensible) {
-    text += Printf(" extensible (%u valid bits, channel mask 0x%X)", unsigned{d.validBits},
-                   unsigned{d.channelMask});
+  if (d.fmt.formatTag == kWaveFormatExtensible) {
+    text += Printf(" extensible (%u valid bits, channel mask 0x%X)", unsigned{d.fmt.validBits},
+                   unsigned{d.fmt.channelMask});
   }
   if (d.container != WavContainer::kRiff) {
     text = std::string(ContainerName(d.container)) + " " + text;
@@ -75,8 +69,14 @@ std::string FormatSummary(const WavDescription& d) {
 }
 
 double DurationSeconds(const WavDescription& d) {
-  return d.sampleRate == 0 ? 0.0
-                           : static_cast<double>(Frames(d)) / static_cast<double>(d.sampleRate);
+  return d.fmt.sampleRate == 0
+             ? 0.0
+             : static_cast<double>(Frames(d)) / static_cast<double>(d.fmt.sampleRate);
+}
+
+std::string JsonSampleFields(const WavDescription& d) {
+  return Printf("\"channels\":%u,\"sampleRate\":%" PRIu32 ",\"bitsPerSample\":%u",
+                unsigned{d.fmt.channels}, d.fmt.sampleRate, unsigned{d.fmt.bitsPerSample});
 }
 
 std::string TextLine(const std::string& path, const WavDescription& d, const Reporter& reporter) {
@@ -92,23 +92,24 @@ std::string TextLine(const std::string& path, const WavDescription& d, const Rep
   return line;
 }
 
-std::string JsonLine(const std::string& path, const WavDescription& d) {
+std::string JsonLine(const std::string& path, const WavDescription& d, const TakeFacts& facts) {
   bool usable = d.problem == WavProblem::kNone;
   Reporter english(Language::kEnglish, false);
   std::string line = "{\"path\":" + JsonString(PathToUtf8(path.c_str()));
   line += Printf(",\"usable\":%s", usable ? "true" : "false");
   line += ",\"reason\":" + (usable ? std::string("null") : JsonString(english.Reason(d)));
   line += ",\"container\":" + JsonOrNull(KnowsContainer(d) ? ContainerName(d.container) : nullptr);
-  line += ",\"sampleFormat\":" + JsonOrNull(KindName(d.kind));
-  line += Printf(
-      ",\"formatTag\":%u,\"channels\":%u,\"sampleRate\":%" PRIu32 ",\"byteRate\":%" PRIu32
-      ",\"blockAlign\":%u,\"bitsPerSample\":%u,\"validBits\":%u,\"channelMask\":%" PRIu32,
-      unsigned{d.formatTag}, unsigned{d.channels}, d.sampleRate, d.byteRate, unsigned{d.blockAlign},
-      unsigned{d.bitsPerSample}, unsigned{d.validBits}, d.channelMask);
+  line += ",\"sampleFormat\":" + JsonOrNull(KindName(d.fmt.kind));
+  line +=
+      Printf(",\"formatTag\":%u,\"channels\":%u,\"sampleRate\":%" PRIu32 ",\"byteRate\":%" PRIu32
+             ",\"blockAlign\":%u,\"bitsPerSample\":%u,\"validBits\":%u,\"channelMask\":%" PRIu32,
+             unsigned{d.fmt.formatTag}, unsigned{d.fmt.channels}, d.fmt.sampleRate, d.fmt.byteRate,
+             unsigned{d.fmt.blockAlign}, unsigned{d.fmt.bitsPerSample}, unsigned{d.fmt.validBits},
+             d.fmt.channelMask);
   line += Printf(",\"dataOffset\":%" PRId64 ",\"dataSize\":%" PRIu64 ",\"dataPresent\":%" PRIu64
-                 ",\"frames\":%" PRIu64 ",\"duration\":%.6f}",
+                 ",\"frames\":%" PRIu64 ",\"duration\":%.6f",
                  d.dataOffset, d.dataSize, d.dataPresent, Frames(d), DurationSeconds(d));
-  return line;
+  return line + TakeJsonFields(facts, d) + "}";
 }
 
 }  // namespace vorlandix::cli

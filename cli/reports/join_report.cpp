@@ -17,18 +17,22 @@ unsigned long long Count(size_t n) {
 }
 
 double Seconds(const JoinPlan& plan, uint64_t samples) {
-  uint32_t rate = plan.format.sampleRate;
+  uint32_t rate = plan.format.fmt.sampleRate;
   return rate == 0 ? 0.0 : static_cast<double>(samples) / rate;
 }
 
-// The entry's own format (its container included), or the plan's where it was not described.
+// The input's own description.
+const WavDescription& EntryDescription(const JoinPlan& plan, size_t entry) {
+  return plan.inputs[entry].description;
+}
+
+// The input's own format (its container included).
 std::string EntryFormat(const JoinPlan& plan, size_t entry) {
-  return FormatSummary(entry < plan.described.size() ? plan.described[entry] : plan.format);
+  return FormatSummary(EntryDescription(plan, entry));
 }
 
 const TakeFacts& Facts(const JoinPlan& plan, size_t entry) {
-  static const TakeFacts kNone;
-  return entry < plan.takes.size() ? plan.takes[entry] : kNone;
+  return plan.inputs[entry].facts;
 }
 
 // The timecode rate of an entry, or of the one before it when it gives none.
@@ -59,7 +63,7 @@ const char* ContinuityName(Continuity kind) {
 }
 
 uint64_t EntryFrames(const JoinPlan& plan, size_t entry) {
-  return FrameCount(plan.format, plan.entries[entry].recordedSize);
+  return FrameCount(plan.format, plan.inputs[entry].recordedSize);
 }
 
 std::string StartTimecode(const JoinPlan& plan, size_t entry) {
@@ -67,21 +71,11 @@ std::string StartTimecode(const JoinPlan& plan, size_t entry) {
   if (!facts.hasTimeReference) {
     return {};
   }
-  return Timecode(facts.timeReference, plan.format.sampleRate, facts.timecodeRate);
-}
-
-std::vector<uint64_t> CueFrames(const JoinPlan& plan) {
-  std::vector<uint64_t> frames;
-  uint64_t start = 0;
-  for (const JoinEntry& entry : plan.entries) {
-    frames.push_back(FrameCount(plan.format, start));
-    start += entry.recordedSize;
-  }
-  return frames;
+  return Timecode(facts.timeReference, plan.format.fmt.sampleRate, facts.timecodeRate);
 }
 
 const char* ContainerOf(const JoinPlan& plan) {
-  return plan.layout == HeaderLayout::kRf64 ? "RF64" : "RIFF";
+  return LayoutName(plan.output.layout);
 }
 
 std::string JsonOrNull(bool known, const std::string& text) {
@@ -90,14 +84,16 @@ std::string JsonOrNull(bool known, const std::string& text) {
 
 std::string JsonInput(const JoinPlan& plan, size_t i) {
   const TakeFacts& facts = Facts(plan, i);
-  const Link link = i < plan.continuity.size() ? plan.continuity[i] : Link{};
+  const Link& link = plan.inputs[i].continuity;
   std::string timecode = StartTimecode(plan, i);
   uint64_t frames = EntryFrames(plan, i);
   return Printf("{\"type\":\"input\",\"index\":%llu,\"path\":", Count(i + 1)) +
-         JsonString(PathToUtf8(plan.entries[i].path.c_str())) +
+         JsonString(PathToUtf8(plan.inputs[i].path.c_str())) +
          ",\"format\":" + JsonString(EntryFormat(plan, i)) +
+         ",\"container\":" + JsonString(ContainerName(EntryDescription(plan, i).container)) + "," +
+         JsonSampleFields(EntryDescription(plan, i)) +
          Printf(",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f",
-                plan.entries[i].recordedSize, frames, Seconds(plan, frames)) +
+                plan.inputs[i].recordedSize, frames, Seconds(plan, frames)) +
          ",\"timeReference\":" +
          (facts.hasTimeReference ? Printf("%" PRIu64, facts.timeReference) : "null") +
          ",\"timecode\":" + JsonOrNull(!timecode.empty(), timecode) +
@@ -107,10 +103,10 @@ std::string JsonInput(const JoinPlan& plan, size_t i) {
 
 std::string TextInput(const JoinPlan& plan, size_t i) {
   const TakeFacts& facts = Facts(plan, i);
-  const Link link = i < plan.continuity.size() ? plan.continuity[i] : Link{};
+  const Link& link = plan.inputs[i].continuity;
   uint64_t frames = EntryFrames(plan, i);
   std::string line = Printf("input %llu: %s: %s, %" PRIu64 " frames, %.3f s", Count(i + 1),
-                            plan.entries[i].path.c_str(), EntryFormat(plan, i).c_str(), frames,
+                            plan.inputs[i].path.c_str(), EntryFormat(plan, i).c_str(), frames,
                             Seconds(plan, frames));
   if (facts.hasTimeReference) {
     std::string timecode = StartTimecode(plan, i);
@@ -126,25 +122,25 @@ std::string TextInput(const JoinPlan& plan, size_t i) {
 }
 
 std::string MetadataFrom(const JoinPlan& plan) {
-  return plan.metadataFrom < 0 ? std::string() : plan.entries[plan.metadataFrom].path;
+  return plan.metadataFrom < 0 ? std::string() : plan.inputs[plan.metadataFrom].path;
 }
 
 }  // namespace
 
 std::string SpanText(const JoinPlan& plan, size_t entry, uint64_t samples) {
   std::string text = Printf("%.3f s", Seconds(plan, samples));
-  std::string timecode = Timecode(samples, plan.format.sampleRate, RateNear(plan, entry));
+  std::string timecode = Timecode(samples, plan.format.fmt.sampleRate, RateNear(plan, entry));
   return timecode.empty() ? text : text + ", " + timecode;
 }
 
 void ReportContinuity(const JoinPlan& plan, bool refuse, Reporter& reporter) {
   auto say = [&](Msg message, auto... args) {
-    refuse ? reporter.Error(message, args...) : reporter.Note(message, args...);
+    refuse ? reporter.Error(message, args...) : reporter.Warn(message, args...);
   };
-  for (size_t i = 1; i < plan.continuity.size(); ++i) {
-    const Link& link = plan.continuity[i];
-    const char* before = plan.entries[i - 1].path.c_str();
-    const char* after = plan.entries[i].path.c_str();
+  for (size_t i = 1; i < plan.inputs.size(); ++i) {
+    const Link& link = plan.inputs[i].continuity;
+    const char* before = plan.inputs[i - 1].path.c_str();
+    const char* after = plan.inputs[i].path.c_str();
     auto samples = static_cast<unsigned long long>(link.samples);
     switch (link.kind) {
       case Continuity::kGap:
@@ -170,25 +166,26 @@ void ReportContinuity(const JoinPlan& plan, bool refuse, Reporter& reporter) {
 }
 
 void PrintPlan(const JoinPlan& plan, const std::string& output, bool json) {
-  for (size_t i = 0; i < plan.entries.size(); ++i) {
+  for (size_t i = 0; i < plan.inputs.size(); ++i) {
     std::string line = json ? JsonInput(plan, i) : TextInput(plan, i);
     std::printf("%s\n", line.c_str());
   }
   uint64_t frames = FrameCount(plan.format, plan.estimatedDataSize);
-  std::vector<uint64_t> cues = plan.cueLabels.empty() ? std::vector<uint64_t>() : CueFrames(plan);
+  const size_t cues = plan.markers ? plan.inputs.size() : 0;
   std::string metadata = MetadataFrom(plan);
   if (json) {
     std::string line =
         "{\"type\":\"output\",\"path\":" + JsonString(PathToUtf8(output.c_str())) +
-        ",\"container\":" + JsonString(ContainerOf(plan)) +
+        ",\"container\":" + JsonString(ContainerOf(plan)) + "," + JsonSampleFields(plan.format) +
         Printf(",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f,\"fits\":%s",
                plan.estimatedDataSize, frames, Seconds(plan, frames),
-               plan.estimatedDataSize <= PlannedDataLimit(plan) ? "true" : "false") +
+               plan.estimatedDataSize <= plan.output.dataLimit ? "true" : "false") +
         ",\"metadataFrom\":" + JsonOrNull(!metadata.empty(), PathToUtf8(metadata.c_str())) +
         ",\"cuePoints\":[";
-    for (size_t i = 0; i < cues.size(); ++i) {
-      line += (i == 0 ? "{\"label\":" : ",{\"label\":") + JsonString(plan.cueLabels[i]) +
-              Printf(",\"frame\":%" PRIu64 "}", cues[i]);
+    for (size_t i = 0; i < cues; ++i) {
+      const PlannedInput& input = plan.inputs[i];
+      line += (i == 0 ? "{\"label\":" : ",{\"label\":") + JsonString(input.cueLabel) +
+              Printf(",\"frame\":%" PRIu64 "}", input.startFrame);
     }
     std::printf("%s]}\n", line.c_str());
     return;
@@ -196,11 +193,12 @@ void PrintPlan(const JoinPlan& plan, const std::string& output, bool json) {
   std::printf("output: %s: %s, %" PRIu64 " data bytes, %" PRIu64 " frames, %.3f s%s\n",
               output.c_str(), ContainerOf(plan), plan.estimatedDataSize, frames,
               Seconds(plan, frames),
-              plan.estimatedDataSize <= PlannedDataLimit(plan) ? "" : " (too large for RIFF)");
+              plan.estimatedDataSize <= plan.output.dataLimit ? "" : " (too large for RIFF)");
   std::printf("metadata: %s\n", metadata.empty() ? "none" : ("from " + metadata).c_str());
-  std::printf("cue points:%s\n", cues.empty() ? " none" : "");
-  for (size_t i = 0; i < cues.size(); ++i) {
-    std::printf("  %" PRIu64 " %s\n", cues[i], plan.cueLabels[i].c_str());
+  std::printf("cue points:%s\n", cues == 0 ? " none" : "");
+  for (size_t i = 0; i < cues; ++i) {
+    const PlannedInput& input = plan.inputs[i];
+    std::printf("  %" PRIu64 " %s\n", input.startFrame, input.cueLabel.c_str());
   }
 }
 
@@ -210,11 +208,12 @@ void PrintResult(const JoinPlan& plan, const std::string& output) {
   uint64_t frames = FrameCount(written, written.dataSize);
   std::string line =
       "{\"type\":\"result\",\"path\":" + JsonString(PathToUtf8(output.c_str())) +
-      Printf(",\"joined\":true,\"inputs\":%llu,\"container\":", Count(plan.entries.size())) +
-      JsonString(ContainerOf(plan)) +
-      Printf(",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f}",
-             written.dataSize, frames,
-             written.sampleRate == 0 ? 0.0 : static_cast<double>(frames) / written.sampleRate);
+      Printf(",\"joined\":true,\"inputs\":%llu,\"container\":", Count(plan.inputs.size())) +
+      JsonString(ContainerOf(plan)) + "," + JsonSampleFields(written) +
+      Printf(
+          ",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f}", written.dataSize,
+          frames,
+          written.fmt.sampleRate == 0 ? 0.0 : static_cast<double>(frames) / written.fmt.sampleRate);
   std::printf("%s\n", line.c_str());
 }
 

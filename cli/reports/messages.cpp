@@ -56,7 +56,10 @@ constexpr Texts kTexts[] = {
     {Msg::kListUnreadable, "%s: the list cannot be read", "%s: リストを読み込めません"},
     {Msg::kListNulByte, "%s: line %zu holds a NUL byte, which no file name can",
      "%s: %zu 行目に NUL バイトがあります（ファイル名には使えません）"},
-    {Msg::kFolderUnreadable, "%s: the folder cannot be read", "%s: フォルダーを読み込めません"},
+    {Msg::kFolderUnreadable, "%s: the folder cannot be read: %s",
+     "%s: フォルダーを読み込めません: %s"},
+    {Msg::kFolderMissing, "%s: no such folder", "%s: フォルダーがありません"},
+    {Msg::kNotAFolder, "%s: not a folder", "%s: フォルダーではありません"},
     {Msg::kUnfinalizedHint,
      "--ignore-length joins unfinalized recordings up to the end of each file",
      "--ignore-length を付けると未完了の録音をファイルの終わりまで結合します"},
@@ -72,16 +75,16 @@ constexpr Texts kTexts[] = {
      "%s: its %s chunk of %llu bytes is larger than %u bytes and is left out",
      "%s: %s チャンク（%llu バイト）は %u バイトを超えるため残しません"},
     {Msg::kOutOfMemory, "out of memory", "メモリが足りません"},
-    {Msg::kLevelRefused, "warning: %s=\"%s\" is none of %s; the plain code runs",
-     "警告: %s=\"%s\" は %s のどれでもありません。ベクトル命令を使わずに実行します"},
-    {Msg::kGap, "warning: %s and %s: a gap of %llu samples (%s) between them",
-     "警告: %s と %s: 間に %llu サンプル（%s）の空きがあります"},
-    {Msg::kOverlap, "warning: %s and %s: they overlap by %llu samples (%s)",
-     "警告: %s と %s: %llu サンプル（%s）重なっています"},
+    {Msg::kLevelRefused, "%s=\"%s\" is none of %s; the plain code runs",
+     "%s=\"%s\" は %s のどれでもありません。ベクトル命令を使わずに実行します"},
+    {Msg::kGap, "%s and %s: a gap of %llu samples (%s) between them",
+     "%s と %s: 間に %llu サンプル（%s）の空きがあります"},
+    {Msg::kOverlap, "%s and %s: they overlap by %llu samples (%s)",
+     "%s と %s: %llu サンプル（%s）重なっています"},
     {Msg::kRecordedAtOnce,
-     "warning: %s and %s were recorded at the same moment: tracks of one take, not its segments "
+     "%s and %s were recorded at the same moment: tracks of one take, not its segments "
      "(vorlandix-cli merge puts tracks side by side)",
-     "警告: %s と %s は同時に録音されています: 1 つのテイクのトラックで、続きではありません"
+     "%s と %s は同時に録音されています: 1 つのテイクのトラックで、続きではありません"
      "（トラックを並べるには vorlandix-cli merge）"},
     {Msg::kNoTimeReference, "%s: no bext time reference, which %s needs in every input",
      "%s: bext のタイムリファレンスがありません（%s にはすべての入力に必要です）"},
@@ -112,6 +115,7 @@ constexpr Texts kTexts[] = {
      "%s: データを書き込めませんでした（空き容量不足？）"},
     {Msg::kCompleted, "joined %zu files into %s (%s)",
      "%zu 個のファイルを %s に結合しました（%s）"},
+    {Msg::kCopied, "copied %s into %s (%s)", "%s を %s にコピーしました（%s）"},
     {Msg::kMergeFewerThanTwo, "merge needs at least two input files",
      "まとめるには入力ファイルが２つ以上必要です"},
     {Msg::kRateDiffers, "%s: sample rate %u Hz differs from %s: %u Hz",
@@ -123,16 +127,23 @@ constexpr Texts kTexts[] = {
      "%s: フレーム数 %llu が %s のフレーム数 %llu と異なります"},
     {Msg::kFrameTooLarge, "a merged frame would hold %llu bytes, more than a WAV file's 65535",
      "まとめたフレームは %llu バイトになり、WAV ファイルの上限 65535 を超えます"},
-    {Msg::kFamilyMemberMissing, "file set %s: file %u of %u is not among the inputs",
-     "ファイルセット %s: %u 番目のファイル（全 %u）が入力にありません"},
+    {Msg::kFileSetIncomplete, "file set %s of %u files: the inputs hold %llu of them (%s)",
+     "ファイルセット %s（全 %u ファイル）: 入力にあるのは %llu 個です（%s）"},
     {Msg::kOtherFamily, "%s: belongs to file set %s, not to %s of %s",
      "%s: ファイルセット %s のファイルです（%s は %s のファイルセットです）"},
+    {Msg::kSameSetIndex, "%s and %s are both file %s of file set %s: one file twice?",
+     "%s と %s はどちらもファイル %s（ファイルセット %s）です: 同じファイルが２つありませんか？"},
+    {Msg::kSameTrack, "%s and %s both hold %s of one take",
+     "%s と %s はどちらも同じテイクの %s を含んでいます"},
+    {Msg::kTrackNamed, "the track %s", "トラック %s"},
+    {Msg::kTrackChannel, "the track of channel %s", "チャンネル %s のトラック"},
     {Msg::kTimeReferenceDiffers, "%s: time reference %llu differs from %s: %llu",
      "%s: タイムリファレンス %llu が %s の %llu と異なります"},
     {Msg::kNoSetIndex, "%s: has no FILE_SET_INDEX and follows the files that have one",
      "%s: FILE_SET_INDEX がないため、それを持つファイルの後に置きます"},
     {Msg::kMerged, "merged %zu files into %s (%u channels, %s)",
      "%zu 個のファイルを %s にまとめました（%u チャンネル、%s）"},
+    {Msg::kWarning, "warning: %s", "警告: %s"},
 };
 static_assert(sizeof kTexts / sizeof kTexts[0] == static_cast<size_t>(Msg::kCount),
               "one text per message");
@@ -169,8 +180,8 @@ Msg ReasonMessage(WavProblem problem, const WavDescription& description) {
     case WavProblem::kFormatTooShort:
       return Msg::kReasonFormatTooShort;
     case WavProblem::kUnsupportedFormat:
-      return description.formatTag == kWaveFormatExtensible ? Msg::kReasonUnsupportedSubformat
-                                                            : Msg::kReasonUnsupportedTag;
+      return description.fmt.formatTag == kWaveFormatExtensible ? Msg::kReasonUnsupportedSubformat
+                                                                : Msg::kReasonUnsupportedTag;
     case WavProblem::kNoData:
       return Msg::kReasonNoData;
     case WavProblem::kChunkPastEnd:

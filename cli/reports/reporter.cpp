@@ -11,7 +11,7 @@ namespace {
 Reporter* levelReporter = nullptr;
 
 void WarnOfRefusedLevel(const char* variable, const char* value) {
-  levelReporter->Note(Msg::kLevelRefused, variable, value, kCpuLevelNames);
+  levelReporter->Warn(Msg::kLevelRefused, variable, value, kCpuLevelNames);
 }
 
 }  // namespace
@@ -43,6 +43,17 @@ void Reporter::Note(Msg message, ...) {
   va_end(args);
 }
 
+void Reporter::Warn(Msg message, ...) {
+  if (quiet_) {
+    return;
+  }
+  va_list args;
+  va_start(args, message);
+  std::string text = FormatList(message, args);
+  va_end(args);
+  SayText(Format(Msg::kWarning, text.c_str()));
+}
+
 std::string Reporter::Format(Msg message, ...) const {
   va_list args;
   va_start(args, message);
@@ -55,12 +66,12 @@ std::string Reporter::Reason(const WavDescription& d) const {
   Msg reason = ReasonMessage(d.problem, d);
   switch (reason) {
     case Msg::kReasonUnsupportedTag:
-      return Format(reason, unsigned{d.formatTag});
+      return Format(reason, unsigned{d.fmt.formatTag});
     case Msg::kReasonUnsupportedSubformat:
-      return Format(reason, unsigned{d.subformatTag});
+      return Format(reason, unsigned{d.fmt.subformatTag});
     case Msg::kReasonNoAudio:
-      return Format(reason, unsigned{d.channels}, unsigned{d.sampleRate}, unsigned{d.blockAlign},
-                    unsigned{d.bitsPerSample});
+      return Format(reason, unsigned{d.fmt.channels}, unsigned{d.fmt.sampleRate},
+                    unsigned{d.fmt.blockAlign}, unsigned{d.fmt.bitsPerSample});
     case Msg::kReasonUnfinalized:
       return Format(reason, static_cast<unsigned long long>(d.dataSize),
                     static_cast<unsigned long long>(d.fileLength - d.dataOffset));
@@ -70,10 +81,13 @@ std::string Reporter::Reason(const WavDescription& d) const {
 }
 
 void Reporter::Say(Msg message, va_list args) {
+  SayText(FormatList(message, args));
+}
+
+void Reporter::SayText(const std::string& text) {
   if (bar_ != nullptr) {
     bar_->Clear();
   }
-  std::string text = FormatList(message, args);
   std::fprintf(stderr, "vorlandix-cli: %s\n", text.c_str());
 }
 

@@ -174,9 +174,20 @@ void OutputFile::AfterBlock(uint64_t writtenUpTo) {
 // then), and closed after: the flush has reported every write, so the close has nothing left
 // to fail for.
 CommitResult OutputFile::Commit() {
+  return Complete() ? Name() : CommitResult::kWriteFailed;
+}
+
+bool OutputFile::Complete() {
   if (FileFlush(fd_) == 0) {
     Abandon();
-    return CommitResult::kWriteFailed;
+    return false;
+  }
+  return true;
+}
+
+CommitResult OutputFile::Name() {
+  if (way_ == Way::kNone) {
+    return CommitResult::kNameFailed;
   }
   // Another program may have removed or replaced a named file while it was written (POSIX lets
   // an open file go): whatever the name holds now is not ours to name or delete.

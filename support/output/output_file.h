@@ -61,6 +61,13 @@ class OutputFile {
   // closes it; on any failure the end is as after Abandon. Called once, after the last byte
   // was written.
   CommitResult Commit();
+  // Commit in two halves, for a caller that makes several outputs and names none before all are
+  // complete. Complete flushes the file to the disk and keeps it open (a file without a name
+  // lives only while it is open); false, after the end of Abandon, when the flush failed. Name
+  // then gives the completed file its name and closes it (kDone or kNameFailed; on a failure
+  // nothing is left of the file). Abandon still deletes a file that was completed.
+  bool Complete();
+  CommitResult Name();
   // Closes the new file and deletes it.
   void Abandon();
 

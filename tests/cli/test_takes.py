@@ -123,10 +123,61 @@ def test_order_time_sorts_by_the_recorders_clock(tmp_path):
     assert joined_samples(tmp_path / "out.wav") == b"".join(data)
 
 
+def sub_chunks(body):
+    """The chunks that follow one another in body, as (tag, their body)."""
+    out, at = [], 0
+    while at + 8 <= len(body):
+        tag, size = body[at:at + 4], struct.unpack_from("<I", body, at + 4)[0]
+        out.append((tag, body[at + 8:at + 8 + size]))
+        at += 8 + size + (size & 1)
+    return out
+
+
+def cue_points(chunks):
+    """The cue points as (frame, label), in the order of their ids."""
+    cue = next(body for tag, body in chunks if tag == b"cue ")
+    frames = dict(struct.unpack_from("<II", cue, 4 + 24 * i)
+                  for i in range(struct.unpack_from("<I", cue)[0]))
+    adtl = next(body for tag, body in chunks if tag == b"LIST" and body[:4] == b"adtl")
+    labels = {struct.unpack_from("<I", body)[0]: body[4:].split(b"\0")[0].decode()
+              for tag, body in sub_chunks(adtl[4:]) if tag == b"labl"}
+    return [(frames[i], labels[i]) for i in sorted(frames)]
+
+
+# Given late first, --order time puts early first: its samples, its cue point at frame 0 under
+# its own name, its bext kept, and the note on its iXML too large to keep naming it, in the plan
+# as in the join.
+def test_order_time_with_cues_and_kept_metadata_follows_the_sorted_order(tmp_path):
+    early_bext = bext("early", TEN_AM)
+    big_ixml = ixml(rate="25/1") + b" " * (1 << 20)
+    write(tmp_path / "early.wav", wav(STEREO, samples(RATE, seed=1), before=[
+        chunk(b"bext", early_bext), chunk(b"iXML", big_ixml)]))
+    early = samples(RATE, seed=1)
+    late = take(tmp_path / "late.wav", TEN_AM + RATE, RATE, seed=2)
+    options = ["--order", "time", "--cue", "--keep-metadata", "-o", "out.wav"]
+    plan = run(tmp_path, "join", "-n", *options, "late.wav", "early.wav")
+    assert plan.code == 0, plan
+    lines = plan.out.splitlines()
+    assert lines[0].startswith("input 1: early.wav: ") and lines[1].startswith("input 2: late.wav:")
+    assert lines[3:] == ["metadata: from early.wav", "cue points:", "  0 early.wav",
+                         f"  {RATE} late.wav"]
+    result = run(tmp_path, "join", *options, "late.wav", "early.wav")
+    assert result.code == 0, result
+    for said in (plan, result):
+        notes = [line for line in said.err.splitlines() if "iXML" in line]
+        assert len(notes) == 1 and notes[0].startswith(PREFIX + WARNING + ": early.wav: "), said
+        assert str(len(big_ixml)) in notes[0], said
+    assert joined_samples(tmp_path / "out.wav") == early + late
+    chunks = sub_chunks((tmp_path / "out.wav").read_bytes()[12:])
+    assert [body for tag, body in chunks if tag == b"bext"] == [early_bext]
+    assert not [tag for tag, _ in chunks if tag == b"iXML"]
+    assert cue_points(chunks) == [(0, "early.wav"), (RATE, "late.wav")]
+
+
 def test_dry_run_prints_the_plan_the_join_then_carries_out(tmp_path):
     names, _ = segments(tmp_path, [0, RATE, 3 * RATE])
     for dry in (["-n"], ["--dry-run"]):
-        plan = run(tmp_path, "join", *dry, "--cue", "--keep-metadata", "-o", "out.wav", *names)
+        plan = run(tmp_path, "join", *dry, "--cue", "-o", "out.wav", *names)
         assert plan.code == 0 and not (tmp_path / "out.wav").exists(), plan
     lines = plan.out.splitlines()
     assert lines[0] == ("input 1: take_1.wav: 48000Hz 16Bit Stereo, 48000 frames, 1.000 s, "
@@ -137,7 +188,8 @@ def test_dry_run_prints_the_plan_the_join_then_carries_out(tmp_path):
     assert lines[4:] == ["metadata: from take_1.wav", "cue points:", "  0 take_1.wav",
                          "  48000 take_2.wav", "  96000 take_3.wav"]
     records = [json.loads(line) for line in run(tmp_path, "join", "-n", "--json", "--cue",
-                                                "-o", "out.wav", *names).out.splitlines()]
+                                                "--no-metadata", "-o", "out.wav",
+                                                *names).out.splitlines()]
     assert [r["type"] for r in records] == ["input"] * 3 + ["output"]
     assert [(r["path"], r["continuity"], r["samples"], r["timecode"]) for r in records[:3]] == [
         ("take_1.wav", "first", 0, "10:00:00:00"), ("take_2.wav", "continuous", 0, "10:00:01:00"),
@@ -145,7 +197,7 @@ def test_dry_run_prints_the_plan_the_join_then_carries_out(tmp_path):
     output = records[3]
     assert (output["container"], output["metadataFrom"], output["fits"]) == ("RIFF", None, True)
     assert [c["frame"] for c in output["cuePoints"]] == [0, RATE, 2 * RATE]
-    result = run(tmp_path, "join", "--json", "--cue", "-o", "out.wav", *names)
+    result = run(tmp_path, "join", "--json", "--cue", "--no-metadata", "-o", "out.wav", *names)
     assert result.code == 0, result
     done = json.loads(result.out)
     assert done["type"] == "result" and done["joined"] is True

@@ -12,7 +12,7 @@
 
 namespace vorlandix::testing {
 
-inline JoinPlan DialogPlanOf(std::vector<JoinEntry> entries, const std::string& reference) {
+inline JoinPlan DialogPlanOf(std::vector<PlannedInput> entries, const std::string& reference) {
   WavDescription description;
   DescribeWav(reference.c_str(), &description);
   EXPECT_TRUE(DialogAccepts(description)) << reference;

@@ -81,7 +81,7 @@ void FaultFolder::RecordInputs() {
 
 std::vector<std::optional<uint64_t>> FaultFolder::Checksums() const {
   std::vector<std::optional<uint64_t>> sums;
-  for (const JoinEntry& entry : request.entries) {
+  for (const PlannedInput& entry : request.inputs) {
     sums.push_back(Checksum(entry.path));
   }
   sums.push_back(Checksum(out));
@@ -151,8 +151,8 @@ void ExpectFaultEnding(const Fault& fault) {
     }
   };
   uint64_t closeAt = fault.failOutputClose ? folder.request.estimatedDataSize : 0;
-  std::unique_ptr<BlockCopier> copier = std::make_unique<FaultCopier>(
-      fault.failingReadBlock, folder.request.entries[0].path, closeAt);
+  std::unique_ptr<BlockCopier> copier =
+      std::make_unique<FaultCopier>(fault.failingReadBlock, folder.request.inputs[0].path, closeAt);
 
   bool completed = false;
   {

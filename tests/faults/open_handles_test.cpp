@@ -65,7 +65,7 @@ std::vector<Fault> EarlyEndings() {
   const std::vector<std::string> inputsAndOut = {"a.wav", "b.wav", "out.wav"};
   return {
       Fault("FewerThanTwoEntries", {JoinMessage::kFewerThanTwoEntries}, inputs)
-          .Before([](FaultFolder& f) { f.request.entries.pop_back(); }),
+          .Before([](FaultFolder& f) { f.request.inputs.pop_back(); }),
       Fault("SaveDialogCancelled", {JoinMessage::kNoOutputPath}, inputs)
           .Answers([](RecordingServices& s) { s.outputPath.reset(); }),
       Fault("OutputFolderMissing", {JoinMessage::kOutputOpenFailed}, inputs)
@@ -79,7 +79,7 @@ std::vector<Fault> EarlyEndings() {
       Fault("ExistingOutputIsAFolder", {JoinMessage::kOutputOpenFailed}, inputsAndOut)
           .Before([](FaultFolder& f) { fs::create_directory(f.out); }),
       Fault("EstimateTooLarge", {JoinMessage::kTooLarge}, inputs).Before([](FaultFolder& f) {
-        f.request.entries[1].recordedSize = 0xFFFFFFFFu;
+        f.request.inputs[1].recordedSize = 0xFFFFFFFFu;
         f.request.estimatedDataSize = FaultFolder::kFirstDataSize + 0xFFFFFFFFull;
       }),
       Fault("FullDiskInTheHeader", {JoinMessage::kHeaderWriteFailed}, inputs).DiskLimit(20),

@@ -91,9 +91,9 @@ TEST_F(ListRulesTest, MovesKeepTheEstimateAndTheReferenceFormat) {
 
   JoinPlan request = rules_.MakeJoinPlan();
   EXPECT_EQ(request.estimatedDataSize, 400u);
-  ASSERT_EQ(request.entries.size(), 2u);
-  EXPECT_EQ(request.entries[1].path, b);
-  EXPECT_EQ(request.entries[1].recordedSize, 300u);
+  ASSERT_EQ(request.inputs.size(), 2u);
+  EXPECT_EQ(request.inputs[1].path, b);
+  EXPECT_EQ(request.inputs[1].recordedSize, 300u);
 
   rules_.MoveToFoundList(0);
   EXPECT_EQ(view_.log.back(), Size("300"));
@@ -120,7 +120,7 @@ TEST_F(ListRulesTest, ClearJoinListEmptiesBothTextsAndAcceptsAnyFormatNext) {
   EXPECT_EQ(rules_.estimatedDataSize(), 0u);
 
   EXPECT_EQ(rules_.MoveToJoinList(1), MoveResult::kMoved);
-  EXPECT_EQ(rules_.referenceFormat().sampleRate, 8000u);
+  EXPECT_EQ(rules_.referenceFormat().fmt.sampleRate, 8000u);
   EXPECT_EQ(view_.log.back(), Size("10"));
 }
 
@@ -174,8 +174,8 @@ TEST_P(AcceptanceTest, CandidateIsJudgedByRateChannelsAndBits) {
     EXPECT_EQ(found_.Count(), 0);
     WavInfo fresh{};
     ASSERT_EQ(ProbeWav(candidate.c_str(), &fresh), 1);
-    EXPECT_EQ(rules_.referenceFormat().byteRate, fresh.byteRate);
-    EXPECT_EQ(rules_.referenceFormat().blockAlign, fresh.blockAlign);
+    EXPECT_EQ(rules_.referenceFormat().fmt.byteRate, fresh.fmt.byteRate);
+    EXPECT_EQ(rules_.referenceFormat().fmt.blockAlign, fresh.fmt.blockAlign);
     EXPECT_EQ(view_.log, (std::vector<std::string>{Size(std::to_string(100 + fresh.dataSize))}));
   } else {
     EXPECT_EQ(result, MoveResult::kRejected);

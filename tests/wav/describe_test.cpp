@@ -73,6 +73,11 @@ std::vector<DescribeCase> Cases() {
   auto extFloat = ExtensibleBody(2, 32, 32, 0x3, Subformat(3));
   auto floatBlockAlign6 = testing::FmtBody(float32);
   floatBlockAlign6[12] = 6;
+  // 24-bit stereo in 4-byte containers, and 16-bit stereo in a block of 5 (no whole samples).
+  auto pcm24In4 = testing::FmtBody({1, 2, 48000, 24});
+  pcm24In4[12] = 8;
+  auto pcmBlockAlign5 = testing::FmtBody(cd);
+  pcmBlockAlign5[12] = 5;
   using P = WavProblem;
   using C = WavContainer;
   using K = SampleKind;
@@ -150,6 +155,11 @@ std::vector<DescribeCase> Cases() {
        C::kRiff, K::kPcm, 4, 4, true},
       {"NoRate", WavBuilder().Fmt({1, 2, 0, 16}).Data(Samples(4)).Bytes(), P::kNoAudio, C::kRiff,
        K::kPcm, 4, 4, true},
+      {"Pcm24In4Bytes", WavBuilder().Chunk("fmt ", pcm24In4).Data(Samples(16)).Bytes(), P::kNone,
+       C::kRiff, K::kPcm, 16, 16, true},
+      {"PcmBlockAlignNotAFrame",
+       WavBuilder().Chunk("fmt ", pcmBlockAlign5).Data(Samples(10)).Bytes(), P::kNoAudio, C::kRiff,
+       K::kPcm, 10, 10, true},
       {"FloatBlockAlignNotAFrame",
        WavBuilder().Chunk("fmt ", floatBlockAlign6).Data(Samples(6)).Bytes(), P::kNoAudio, C::kRiff,
        K::kFloat, 6, 6},
@@ -163,7 +173,7 @@ TEST_P(DescribeTest, ProblemContainerKindAndSizes) {
   WavDescription d = Describe(c.bytes);
   EXPECT_EQ(d.problem, c.problem);
   EXPECT_EQ(d.container, c.container);
-  EXPECT_EQ(d.kind, c.kind);
+  EXPECT_EQ(d.fmt.kind, c.kind);
   EXPECT_EQ(d.dataSize, c.dataSize);
   EXPECT_EQ(d.dataPresent, c.dataPresent);
   EXPECT_EQ(d.fileLength, static_cast<int64_t>(c.bytes.size()));
@@ -184,13 +194,13 @@ TEST(DescribeFormatTest, KeepsTheFmtChunkAsItStandsAndDecodesTheExtension) {
   WavDescription d = Describe(WavBuilder().Chunk("fmt ", body).Data(Samples(48)).Bytes());
   ASSERT_EQ(d.formatSize, 40u);
   EXPECT_EQ(std::memcmp(d.formatBody, body.data(), body.size()), 0);
-  EXPECT_EQ(d.formatTag, 0xFFFE);
-  EXPECT_EQ(d.channels, 6);
-  EXPECT_EQ(d.bitsPerSample, 32);
-  EXPECT_EQ(d.extensionSize, 22);
-  EXPECT_EQ(d.validBits, 24);
-  EXPECT_EQ(d.channelMask, 0x3Fu);
-  EXPECT_EQ(d.subformatTag, 1);
+  EXPECT_EQ(d.fmt.formatTag, 0xFFFE);
+  EXPECT_EQ(d.fmt.channels, 6);
+  EXPECT_EQ(d.fmt.bitsPerSample, 32);
+  EXPECT_EQ(d.fmt.extensionSize, 22);
+  EXPECT_EQ(d.fmt.validBits, 24);
+  EXPECT_EQ(d.fmt.channelMask, 0x3Fu);
+  EXPECT_EQ(d.fmt.subformatTag, 1);
   EXPECT_EQ(d.dataOffset, 12 + 48 + 8);
   EXPECT_EQ(FrameCount(d, d.dataSize), 2u);
 }

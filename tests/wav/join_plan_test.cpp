@@ -14,14 +14,14 @@ WavDescription Pcm(uint64_t size, int64_t offset = 44) {
   WavDescription d{};
   d.problem = WavProblem::kNone;
   d.container = WavContainer::kRiff;
-  d.formatTag = kWaveFormatPcm;
-  d.subformatTag = kWaveFormatPcm;
-  d.kind = SampleKind::kPcm;
-  d.channels = 2;
-  d.sampleRate = 48000;
-  d.byteRate = 192000;
-  d.blockAlign = 4;
-  d.bitsPerSample = 16;
+  d.fmt.formatTag = kWaveFormatPcm;
+  d.fmt.subformatTag = kWaveFormatPcm;
+  d.fmt.kind = SampleKind::kPcm;
+  d.fmt.channels = 2;
+  d.fmt.sampleRate = 48000;
+  d.fmt.byteRate = 192000;
+  d.fmt.blockAlign = 4;
+  d.fmt.bitsPerSample = 16;
   d.formatSize = 16;
   d.dataOffset = offset;
   d.dataSize = size;
@@ -31,10 +31,13 @@ WavDescription Pcm(uint64_t size, int64_t offset = 44) {
   return d;
 }
 
-std::vector<PlanInput> Inputs(const std::vector<WavDescription>& descriptions) {
-  std::vector<PlanInput> inputs;
+std::vector<PlannedInput> Inputs(const std::vector<WavDescription>& descriptions) {
+  std::vector<PlannedInput> inputs;
   for (size_t i = 0; i < descriptions.size(); ++i) {
-    inputs.push_back({"take" + std::to_string(i) + ".wav", descriptions[i], {}});
+    PlannedInput input;
+    input.path = "take" + std::to_string(i) + ".wav";
+    input.description = descriptions[i];
+    inputs.push_back(input);
   }
   return inputs;
 }
@@ -60,11 +63,11 @@ TEST(JoinPlanTest, ContainerFollowsTheStatedSizesAndTheChoice) {
     JoinPlan plan;
     PlanOutcome outcome = PlanWideJoin(Inputs({Pcm(c.eachSize), Pcm(c.eachSize)}), options, &plan);
     EXPECT_EQ(outcome.fault, PlanFault::kNone) << c.name;
-    EXPECT_EQ(plan.layout, c.layout) << c.name;
+    EXPECT_EQ(plan.output.layout, c.layout) << c.name;
     EXPECT_EQ(plan.estimatedDataSize, 2 * c.eachSize) << c.name;
     EXPECT_EQ(plan.rule, &WideJoinRule(false)) << c.name;
     // A refused RF64 leaves a plan the engine ends with "too large" before it writes.
-    EXPECT_EQ(plan.estimatedDataSize > PlannedDataLimit(plan),
+    EXPECT_EQ(plan.estimatedDataSize > plan.output.dataLimit,
               c.layout == HeaderLayout::kRiff && c.eachSize == big)
         << c.name;
   }
@@ -78,7 +81,8 @@ TEST(JoinPlanTest, DataGoWhereMostInputDataLie) {
                &plan);
   EXPECT_EQ(plan.dataOffsetWanted, 2048);
   plan.metadata.assign(24, 0);  // chunks before the data let a JUNK chunk place them
-  OutputHeader header = PlannedHeader(plan, plan.estimatedDataSize);
+  LayOutJoin(&plan, HeaderLayout::kRiff);
+  const OutputHeader& header = plan.output.header;
   EXPECT_EQ(header.bytes.size() % kDataAlignment, 2048u);
 }
 
@@ -87,7 +91,7 @@ TEST(JoinPlanTest, DataGoWhereMostInputDataLie) {
 TEST(JoinPlanTest, CuePointsPastTheLastFrameAreRefused) {
   const uint64_t frames = uint64_t{kMaxCueFrame} + 1;
   WidePlanOptions options;
-  options.cueLabels = {"a", "b", "c"};
+  options.cueLabel = [](const PlannedInput& input) { return input.path.substr(0, 5); };
   JoinPlan plan;
   PlanOutcome outcome =
       PlanWideJoin(Inputs({Pcm(400), Pcm(frames * 4 - 400), Pcm(4)}), options, &plan);
@@ -97,8 +101,11 @@ TEST(JoinPlanTest, CuePointsPastTheLastFrameAreRefused) {
 
   outcome = PlanWideJoin(Inputs({Pcm(400), Pcm(4)}), options, &plan);
   EXPECT_EQ(outcome.fault, PlanFault::kNone);
-  EXPECT_EQ(plan.cueLabels, options.cueLabels);
-  EXPECT_EQ(PlannedHeader(plan, 404).afterData, CueChunksSize(options.cueLabels));
+  ASSERT_TRUE(plan.markers);
+  EXPECT_EQ(plan.inputs[0].cueLabel, "take0");
+  EXPECT_EQ(plan.inputs[1].cueLabel, "take1");
+  EXPECT_EQ(plan.inputs[1].startFrame, 100u);
+  EXPECT_EQ(plan.output.header.afterData, CueChunksSize({"take0", "take1"}));
 }
 
 // The dialog's rule: PCM in RIFF only, the stated 32-bit size, and the same rate, channels and
@@ -109,9 +116,9 @@ TEST(JoinRuleTest, DialogAndCommandLineAdmitWhatTheirRulesSay) {
   WavDescription rf64 = Pcm(400);
   rf64.container = WavContainer::kRf64;
   WavDescription otherAlign = Pcm(400);
-  otherAlign.blockAlign = 6;
+  otherAlign.fmt.blockAlign = 6;
   WavDescription otherRate = Pcm(400);
-  otherRate.sampleRate = 44100;
+  otherRate.fmt.sampleRate = 44100;
   EXPECT_TRUE(dialog.Joins(Pcm(400)));
   EXPECT_FALSE(dialog.Joins(rf64));
   EXPECT_TRUE(wide.Joins(rf64));
@@ -131,17 +138,17 @@ TEST(JoinRuleTest, DialogAndCommandLineAdmitWhatTheirRulesSay) {
 // The dialog's plan: the recorded sizes summed and the reference's six fields in a 44-byte header.
 TEST(JoinPlanTest, DialogPlanHasTheCanonicalHeader) {
   WavDescription reference = Pcm(100);
-  reference.byteRate = 12345;
+  reference.fmt.byteRate = 12345;
   JoinPlan plan = DialogJoinPlan({{"a.wav", 100}, {"b.wav", 300}}, reference);
   EXPECT_EQ(plan.estimatedDataSize, 400u);
   EXPECT_EQ(plan.rule, &DialogJoinRule());
-  OutputHeader header = PlannedHeader(plan, 400);
+  const OutputHeader& header = plan.output.header;
   ASSERT_EQ(header.bytes.size(), 44u);
   EXPECT_EQ(header.bytes[28] | header.bytes[29] << 8, 12345 & 0xFFFF);
-  EXPECT_EQ(PlannedDataLimit(plan), 0xFFFFFFFFu - 36);
+  EXPECT_EQ(plan.output.dataLimit, 0xFFFFFFFFu - 36);
 }
 
-TakeFacts At(uint64_t timeReference, const std::string& family = "", uint32_t index = 0) {
+TakeFacts At(uint64_t timeReference, const std::string& family = "", const char* index = "") {
   TakeFacts facts;
   facts.hasTimeReference = true;
   facts.timeReference = timeReference;
@@ -166,8 +173,22 @@ TEST(ContinuityTest, EachInputIsLinkedToTheOneBeforeIt) {
       {"a gap", At(1000), 500, At(49500), {Continuity::kGap, 48000}},
       {"an overlap", At(1000), 500, At(1400), {Continuity::kOverlap, 100}},
       {"one start", At(1000), 500, At(1000), {Continuity::kAtOnce, 0}},
-      {"one file set", At(1000, "F1", 1), 500, At(1500, "F1", 2), {Continuity::kAtOnce, 0}},
-      {"two file sets", At(1000, "F1", 1), 500, At(1500, "F2", 1), {Continuity::kContinuous, 0}},
+      {"one file set", At(1000, "F1", "1"), 500, At(1500, "F1", "2"), {Continuity::kAtOnce, 0}},
+      {"two file sets",
+       At(1000, "F1", "1"),
+       500,
+       At(1500, "F2", "1"),
+       {Continuity::kContinuous, 0}},
+      {"a polyphonic file and its track",
+       At(1000, "F1", "A"),
+       500,
+       At(1500, "F1", "1"),
+       {Continuity::kAtOnce, 0}},
+      {"one member twice",
+       At(1000, "F1", "A"),
+       500,
+       At(1500, "F1", "A"),
+       {Continuity::kContinuous, 0}},
       {"past midnight", At(day - 200), 500, At(300), {Continuity::kContinuous, 0}},
       {"no time reference", At(1000), 500, TakeFacts{}, {Continuity::kUnknown, 0}},
       {"an empty input before", At(1000), 0, At(1000), {Continuity::kContinuous, 0}},
@@ -185,7 +206,7 @@ TEST(ContinuityTest, EachInputIsLinkedToTheOneBeforeIt) {
 // --order time: sorted by time reference, equal ones in their order, and linked as sorted; an
 // input without one is refused by its place in the order given.
 TEST(JoinPlanTest, OrderByTimeSortsThenLinks) {
-  std::vector<PlanInput> inputs = Inputs({Pcm(400), Pcm(400), Pcm(400)});
+  std::vector<PlannedInput> inputs = Inputs({Pcm(400), Pcm(400), Pcm(400)});
   inputs[0].facts = At(200);
   inputs[1].facts = At(100);
   inputs[2].facts = At(300);
@@ -193,11 +214,11 @@ TEST(JoinPlanTest, OrderByTimeSortsThenLinks) {
   options.orderByTime = true;
   JoinPlan plan;
   ASSERT_EQ(PlanWideJoin(inputs, options, &plan).fault, PlanFault::kNone);
-  ASSERT_EQ(plan.entries.size(), 3u);
-  EXPECT_EQ(plan.entries[0].path, "take1.wav");
-  EXPECT_EQ(plan.entries[1].path, "take0.wav");
-  EXPECT_EQ(plan.entries[2].path, "take2.wav");
-  EXPECT_TRUE(Continuous(plan.continuity)) << "100 frames each, 100 samples apart";
+  ASSERT_EQ(plan.inputs.size(), 3u);
+  EXPECT_EQ(plan.inputs[0].path, "take1.wav");
+  EXPECT_EQ(plan.inputs[1].path, "take0.wav");
+  EXPECT_EQ(plan.inputs[2].path, "take2.wav");
+  EXPECT_TRUE(Continuous(ContinuityOf(plan))) << "100 frames each, 100 samples apart";
 
   inputs[1].facts = TakeFacts{};
   PlanOutcome outcome = PlanWideJoin(inputs, options, &plan);

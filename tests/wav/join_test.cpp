@@ -52,14 +52,14 @@ class JoinTest : public ::testing::Test {
   JoinTest() { services_.outputPath = out_; }
 
   // Writes a canonical file and lists it: its present data size is the recorded size.
-  JoinEntry List(const std::string& name, const Bytes& samples, const PcmFormat& format = kCd) {
+  PlannedInput List(const std::string& name, const Bytes& samples, const PcmFormat& format = kCd) {
     std::string path = dir_.File(name);
     WriteBytes(path, CanonicalWav(format, samples));
     return {path, static_cast<uint32_t>(samples.size())};
   }
 
   // What the list rules hand over: the last entry's format and the sum of the recorded sizes.
-  static JoinPlan Request(std::vector<JoinEntry> entries) {
+  static JoinPlan Request(std::vector<PlannedInput> entries) {
     std::string last = entries.back().path;
     return testing::DialogPlanOf(std::move(entries), last);
   }
@@ -105,7 +105,7 @@ TEST_F(JoinTest, TwoEntriesOf100And300BytesGiveA444ByteFile) {
 TEST_F(JoinTest, CopiesInBlocksAndMovesProgressByRecordedSizes) {
   Bytes big = Samples(2 * 16384 + 4, 3);
   Bytes last = Samples(16384, 4);
-  JoinEntry emptied = List("emptied.wav", {});
+  PlannedInput emptied = List("emptied.wav", {});
   emptied.recordedSize = 1000;
   JoinPlan request = Request({List("big.wav", big), emptied, List("last.wav", last)});
   EXPECT_TRUE(Run(request));
@@ -125,8 +125,9 @@ TEST_F(JoinTest, EmptyDataChunksGiveTheHeaderAlone) {
 // the join list and differ from the entries' in byte rate and block align.
 TEST_F(JoinTest, HeaderCarriesTheReferenceFormatBytes) {
   JoinPlan request = Request({List("a.wav", a100_), List("b.wav", b300_)});
-  request.format.byteRate = 12345;
-  request.format.blockAlign = 6;
+  request.format.fmt.byteRate = 12345;
+  request.format.fmt.blockAlign = 6;
+  LayOutJoin(&request, HeaderLayout::kRiff);
   EXPECT_TRUE(Run(request));
   Bytes format(kFormatBytes);
   EncodeFormat(FormatView(request.format), format.data());
@@ -163,7 +164,8 @@ TEST_F(JoinTest, AnExceptionPartWayLeavesTheOldFileAndNoOtherFile) {
 TEST_F(JoinTest, DataEndingInPartOfAFrameGiveTheirWholeFramesAlone) {
   Bytes a102 = Samples(102, 5);
   JoinPlan request = Request({List("a.wav", a102), List("b.wav", b300_)});
-  request.format.blockAlign = 0;
+  request.format.fmt.blockAlign = 0;
+  LayOutJoin(&request, HeaderLayout::kRiff);
   EXPECT_TRUE(Run(request));
   Bytes format(kFormatBytes);
   EncodeFormat(FormatView(request.format), format.data());
@@ -178,12 +180,12 @@ TEST_F(JoinTest, AnEntrysOpenDescriptorIsProbedAgainAndCopiedFrom) {
   JoinPlan request = Request({List("a.wav", a100_), List("b.wav", b300_)});
   OpenFault fault = OpenFault::kNone;
   int64_t length = 0;
-  int fd = FileOpenRegular(request.entries[1].path.c_str(), &fault, &length);
+  int fd = FileOpenRegular(request.inputs[1].path.c_str(), &fault, &length);
   ASSERT_NE(fd, 0);
   Bytes b500 = Samples(500, 6);
   List("b.wav", b500);
-  request.entries[1].fd = fd;
-  request.entries[1].path = dir_.File("gone.wav");
+  request.inputs[1].fd = fd;
+  request.inputs[1].path = dir_.File("gone.wav");
   EXPECT_TRUE(Run(request));
   EXPECT_EQ(ReadBytes(out_), Concat({Header(636, FormatBytes(kCd), 600), a100_, b500}));
   EXPECT_EQ(FileClose(fd), 1) << "the join leaves the descriptor to its owner";
@@ -203,15 +205,15 @@ TEST_F(JoinTest, AnInputThatCannotBePlacedAtItsDataIsAFailedRead) {
   JoinPlan request = Request({List("a.wav", a100_), List("b.wav", b300_)});
   EXPECT_FALSE(JoinWavs(request, services_, copier));
   EXPECT_EQ(services_.messages, Messages{JoinMessage::kInputDataBroken});
-  EXPECT_EQ(services_.subjects, std::vector<std::string>{request.entries[0].path});
+  EXPECT_EQ(services_.subjects, std::vector<std::string>{request.inputs[0].path});
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.wav", "b.wav"}));
 }
 
 // Recorded sizes summing to the most a RIFF header can state, while the files hold little:
 // the estimate is exact, every position lies on the bar, and the header is corrected.
 TEST_F(JoinTest, LargestStatableEstimateJoinsWithPositionsOnTheBar) {
-  JoinEntry a = List("a.wav", a100_);
-  JoinEntry b = List("b.wav", b300_);
+  PlannedInput a = List("a.wav", a100_);
+  PlannedInput b = List("b.wav", b300_);
   a.recordedSize = 3000000000u;
   b.recordedSize = static_cast<uint32_t>(kLargestRiffData - 3000000000u);
   JoinPlan request = Request({a, b});
@@ -297,9 +299,9 @@ std::vector<Ending> Endings() {
   const std::vector<int> none;
   const std::vector<int> afterA = {16383, 0};
   return {
-      {"NoEntries", [](JoinTest&, JoinPlan& r, RecordingServices&) { r.entries.clear(); },
+      {"NoEntries", [](JoinTest&, JoinPlan& r, RecordingServices&) { r.inputs.clear(); },
        Messages{JoinMessage::kFewerThanTwoEntries}, 0, 0, kInputsOnly, none},
-      {"OneEntry", [](JoinTest&, JoinPlan& r, RecordingServices&) { r.entries.pop_back(); },
+      {"OneEntry", [](JoinTest&, JoinPlan& r, RecordingServices&) { r.inputs.pop_back(); },
        Messages{JoinMessage::kFewerThanTwoEntries}, 0, 0, kInputsOnly, none},
       {"SaveDialogCancelled",
        [](JoinTest&, JoinPlan&, RecordingServices& s) { s.outputPath.reset(); },
@@ -340,7 +342,7 @@ std::vector<Ending> Endings() {
        Messages{JoinMessage::kTooLarge}, 1, 0, kInputsOnly, afterA},
       {"EstimateTooLarge",
        [](JoinTest&, JoinPlan& r, RecordingServices&) {
-         r.entries[1].recordedSize = 0xFFFFFFFFu;
+         r.inputs[1].recordedSize = 0xFFFFFFFFu;
          r.estimatedDataSize = 100 + 0xFFFFFFFFull;
        },
        Messages{JoinMessage::kTooLarge}, 0, 0, kInputsOnly, none},

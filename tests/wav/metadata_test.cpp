@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "tests/common/bytes.h"
@@ -85,9 +86,9 @@ TEST_P(MetadataFoundTest, WalkRecordsTheFirstOfEachKindAndTheTrailingWalkTheRest
   for (int kind = 0; kind < kMetadataChunks; ++kind) {
     EXPECT_EQ(d.metadata[kind].body, c.before[kind]) << kind;
   }
-  FindTrailingMetadata(source, &d);
+  const MetadataSpans spans = TrailingMetadata(source, d);
   for (int kind = 0; kind < kMetadataChunks; ++kind) {
-    EXPECT_EQ(d.metadata[kind].body, c.after[kind]) << kind;
+    EXPECT_EQ(spans[kind].body, c.after[kind]) << kind;
   }
 }
 
@@ -112,8 +113,9 @@ TEST(MetadataChunksTest, AreReadWholeInTheirOrderWithTheirPadByte) {
   MemorySource source(file.data(), static_cast<int64_t>(file.size()));
   WavDescription d;
   DescribeWavSource(source, &d);
-  KeptMetadata kept;
-  ASSERT_TRUE(ReadMetadataChunks(source, &d, &kept));
+  std::optional<KeptMetadata> read = ReadMetadataChunks(source, d);
+  ASSERT_TRUE(read);
+  const KeptMetadata& kept = *read;
   Bytes expected = WholeChunk("bext", kBext);
   for (const Bytes& more : {WholeChunk("iXML", kIxml), WholeChunk("LIST", kInfo)}) {
     expected.insert(expected.end(), more.begin(), more.end());
@@ -188,8 +190,9 @@ TEST(MetadataChunksTest, ChunksBeyondTheLimitAreLeftOutAndNeverRead) {
   DescribeWavSource(source, &d);
   ASSERT_EQ(d.problem, WavProblem::kNone);
   ASSERT_EQ(d.dataOffset, data + 8);
-  KeptMetadata kept;
-  ASSERT_TRUE(ReadMetadataChunks(source, &d, &kept));
+  std::optional<KeptMetadata> read = ReadMetadataChunks(source, d);
+  ASSERT_TRUE(read);
+  const KeptMetadata& kept = *read;
   EXPECT_EQ(kept.chunks, WholeChunk("iXML", kIxml));
   ASSERT_EQ(kept.leftOut.size(), 2u);
   EXPECT_EQ(kept.leftOut[0].kind, kBextChunk);
@@ -223,12 +226,15 @@ TEST(CueJoinTest, PointsLieWhereEachEntryActuallyBegan) {
     std::string path = dir.File("take" + std::to_string(i) + ".wav");
     testing::WriteBytes(path, WavBuilder().Fmt(mono8).Data(samples).Bytes());
     joined.insert(joined.end(), samples.begin(), samples.end());
-    request.entries.push_back({path, 4});
-    request.cueLabels.push_back("take" + std::to_string(i) + ".wav");
+    PlannedInput input{path, 4};
+    input.cueLabel = "take" + std::to_string(i) + ".wav";
+    request.inputs.push_back(input);
   }
+  request.markers = true;
   request.estimatedDataSize = 12;
   request.rule = &WideJoinRule(false);
-  DescribeWav(request.entries[0].path.c_str(), &request.format);
+  DescribeWav(request.inputs[0].path.c_str(), &request.format);
+  LayOutJoin(&request, HeaderLayout::kRiff);
   testing::RecordingServices services;
   services.outputPath = dir.File("out.wav");
   BufferCopier copier(kDialogBlockSize);
@@ -236,7 +242,7 @@ TEST(CueJoinTest, PointsLieWhereEachEntryActuallyBegan) {
 
   Bytes out = testing::ReadBytes(dir.File("out.wav"));
   ASSERT_EQ(joined.size(), 19u);
-  Bytes markers = CueChunks({0, 8, 14}, request.cueLabels);
+  Bytes markers = CueChunks({0, 8, 14}, {"take0.wav", "take1.wav", "take2.wav"});
   ASSERT_EQ(out.size(), 44u + 19u + 1u + markers.size());
   EXPECT_EQ(LoadLe32(&out[4]), out.size() - 8);
   EXPECT_EQ(LoadLe32(&out[40]), 19u);

@@ -30,7 +30,7 @@ class OutputTest : public ::testing::Test {
 
   // a.wav then b.wav, or the other way round.
   JoinPlan Request(bool reversed = false) const {
-    std::vector<JoinEntry> entries{{a_, 300}, {b_, 100}};
+    std::vector<PlannedInput> entries{{a_, 300}, {b_, 100}};
     if (reversed) {
       std::swap(entries[0], entries[1]);
     }

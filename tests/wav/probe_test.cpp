@@ -185,8 +185,7 @@ void ExpectResult(const ProbeCase& c, int result, const WavInfo& info) {
   ASSERT_EQ(result, 1);
   EXPECT_EQ(info.dataOffset, c.dataOffset);
   EXPECT_EQ(info.dataSize, c.dataSize);
-  EXPECT_EQ(info.formatTag, 1);
-  EXPECT_EQ(info.extraSize, 0);
+  EXPECT_EQ(info.fmt.formatTag, 1);
 }
 
 TEST_P(ProbeTest, FromMemory) {
@@ -221,13 +220,12 @@ TEST(ProbeFormatTest, FieldsAreCopiedAsTheyStandWithoutCrossChecks) {
   MemorySource source(bytes.data(), static_cast<int64_t>(bytes.size()));
   WavInfo info = Sentinel();
   ASSERT_EQ(ProbeWavSource(source, &info), 1);
-  EXPECT_EQ(info.formatTag, 1);
-  EXPECT_EQ(info.channels, 3);
-  EXPECT_EQ(info.sampleRate, 22050u);
-  EXPECT_EQ(info.byteRate, 12345u);
-  EXPECT_EQ(info.blockAlign, 7);
-  EXPECT_EQ(info.bitsPerSample, 24);
-  EXPECT_EQ(info.extraSize, 0);
+  EXPECT_EQ(info.fmt.formatTag, 1);
+  EXPECT_EQ(info.fmt.channels, 3);
+  EXPECT_EQ(info.fmt.sampleRate, 22050u);
+  EXPECT_EQ(info.fmt.byteRate, 12345u);
+  EXPECT_EQ(info.fmt.blockAlign, 7);
+  EXPECT_EQ(info.fmt.bitsPerSample, 24);
 }
 
 TEST(ProbeFileTest, MissingFileIsRejectedAndRecordUntouched) {

@@ -36,12 +36,12 @@ class WideJoinTest : public ::testing::Test {
   JoinPlan Request(const std::vector<std::string>& paths, uint64_t recorded, HeaderLayout layout) {
     JoinPlan request{};
     for (const std::string& path : paths) {
-      request.entries.push_back({path, recorded});
+      request.inputs.push_back({path, recorded});
       request.estimatedDataSize += recorded;
     }
     request.rule = &WideJoinRule(false);
     DescribeWav(paths.front().c_str(), &request.format);
-    request.layout = layout;
+    LayOutJoin(&request, layout);
     return request;
   }
 
@@ -123,8 +123,9 @@ TEST_F(WideJoinTest, AStreamTakesTheRecordedSizesOrNothingOfAChangedEntry) {
   std::vector<std::string> paths = {Write("a.wav", stereo, a), Write("b.wav", stereo, b)};
   for (bool changed : {false, true}) {
     JoinPlan plan = Request(paths, 400, HeaderLayout::kRiff);
-    plan.entries[1].recordedSize = changed ? 104 : 100;
-    plan.estimatedDataSize = plan.entries[0].recordedSize + plan.entries[1].recordedSize;
+    plan.inputs[1].recordedSize = changed ? 104 : 100;
+    plan.estimatedDataSize = plan.inputs[0].recordedSize + plan.inputs[1].recordedSize;
+    LayOutJoin(&plan, HeaderLayout::kRiff);
     std::string streamPath = dir_.File(changed ? "changed.stream" : "whole.stream");
     plan.streamOutput = FileCreate(streamPath.c_str(), Exclusive::kYes, Truncate::kNo);
     ASSERT_NE(plan.streamOutput, 0);
@@ -133,7 +134,7 @@ TEST_F(WideJoinTest, AStreamTakesTheRecordedSizesOrNothingOfAChangedEntry) {
     FileClose(plan.streamOutput);
     EXPECT_EQ(services_.messages, std::vector<JoinMessage>{changed ? JoinMessage::kInputChanged
                                                                    : JoinMessage::kCompleted});
-    Bytes header = PlannedHeader(plan, plan.estimatedDataSize).bytes;
+    Bytes header = plan.output.header.bytes;
     Bytes expected = header;
     expected.insert(expected.end(), a.begin(), a.end());
     if (!changed) {

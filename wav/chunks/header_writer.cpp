@@ -13,8 +13,6 @@ namespace vorlandix {
 namespace {
 
 constexpr uint32_t kAllOnes = 0xFFFFFFFFu;
-// cbSize of WAVE_FORMAT_EXTENSIBLE: valid bits, channel mask, subformat.
-constexpr uint16_t kExtensibleExtension = 22;
 
 uint64_t SlotValue(const OutputHeader& header, const SizeSlot& slot, uint64_t dataSize) {
   switch (slot.kind) {
@@ -80,7 +78,7 @@ class HeaderBuilder : private HeaderStore, public ChunkWriter {
 // The RF64 header: the 32-bit sizes are all ones; ds64 holds the RIFF size, the data size and
 // the frame count, with an empty table.
 void Rf64Start(HeaderBuilder& b) {
-  b.Tag("RF64");
+  b.Tag(ContainerTag(WavContainer::kRf64));
   b.Le32(kAllOnes);
   b.Tag("WAVE");
   size_t ds64 = b.Begin("ds64");
@@ -92,7 +90,7 @@ void Rf64Start(HeaderBuilder& b) {
 }
 
 void RiffStart(HeaderBuilder& b) {
-  b.Tag("RIFF");
+  b.Tag(ContainerTag(WavContainer::kRiff));
   b.Slot(SizeSlot::kRiffSize, 4);
   b.Tag("WAVE");
 }
@@ -103,13 +101,14 @@ void FormatChunk(HeaderBuilder& b, const uint8_t* body, uint32_t size) {
 
 // A fmt chunk longer than the description keeps: its extension beyond what the format defines
 // is left out, and cbSize says so, so that the chunk stays whole.
-void ShortenedFormatChunk(HeaderBuilder& b, const WavDescription& format) {
-  uint8_t body[kMaxFormatBody];
-  std::memcpy(body, format.formatBody, sizeof body);
-  bool extensible = format.formatTag == kWaveFormatExtensible;
-  uint16_t extension = extensible ? kExtensibleExtension : 0;
-  StoreLe16(body + kFormatBytes, extension);
-  FormatChunk(b, body, kFormatBytes + 2 + extension);
+void ShortenedFormatChunk(HeaderBuilder& b, const FmtChunk& fmt) {
+  bool extensible = fmt.formatTag == kWaveFormatExtensible;
+  FmtChunk shortened = fmt;
+  shortened.extensionSize = extensible ? kFmtExtensibleExtension : 0;
+  const uint32_t size = extensible ? kFmtExtensibleBody : kFmtPlainBody;
+  uint8_t body[kFmtExtensibleBody];
+  EncodeFmt(shortened, size, body);
+  FormatChunk(b, body, size);
 }
 
 // A JUNK chunk (header and zeros) before the data chunk's header, so that the data begin at
@@ -127,11 +126,11 @@ void AlignData(HeaderBuilder& b, int32_t wanted) {
 }  // namespace
 
 OutputHeader CanonicalHeader(const WavInfo& format, uint64_t dataSize) {
-  uint8_t body[kFormatBytes];
-  EncodeFormat(format, body);
-  HeaderBuilder b(format.blockAlign);
+  uint8_t body[kFmtCommonBody];
+  EncodeFmt(format.fmt, kFmtCommonBody, body);
+  HeaderBuilder b(format.fmt.blockAlign);
   RiffStart(b);
-  FormatChunk(b, body, kFormatBytes);
+  FormatChunk(b, body, kFmtCommonBody);
   b.Tag("data");
   b.Slot(SizeSlot::kDataSize, 4);
   return b.Finish(dataSize);
@@ -139,7 +138,7 @@ OutputHeader CanonicalHeader(const WavInfo& format, uint64_t dataSize) {
 
 OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize, HeaderLayout layout,
                                const HeaderExtras& extras) {
-  bool pcm = format.formatTag == kWaveFormatPcm;
+  bool pcm = format.fmt.formatTag == kWaveFormatPcm;
   constexpr int64_t kCanonicalDataChunk = 36;
   if (pcm && layout == HeaderLayout::kRiff && extras.beforeData.empty() &&
       AlignmentJunk(kCanonicalDataChunk, extras.dataOffsetWanted) < 0) {
@@ -148,18 +147,18 @@ OutputHeader BuildOutputHeader(const WavDescription& format, uint64_t dataSize, 
     return WithSizes(canonical, dataSize);
   }
   bool rf64 = layout == HeaderLayout::kRf64;
-  HeaderBuilder b(format.blockAlign, extras.afterData);
+  HeaderBuilder b(format.fmt.blockAlign, extras.afterData);
   rf64 ? Rf64Start(b) : RiffStart(b);
   // PCM keeps the 16 bytes of the canonical header; other formats their whole fmt chunk.
   if (pcm) {
-    FormatChunk(b, format.formatBody, kFormatBytes);
+    FormatChunk(b, format.formatBody, kFmtCommonBody);
   } else if (format.formatSize <= kMaxFormatBody) {
     FormatChunk(b, format.formatBody, format.formatSize);
   } else {
-    ShortenedFormatChunk(b, format);
+    ShortenedFormatChunk(b, format.fmt);
   }
   // The WAVE rules ask for the frame count of every format other than PCM.
-  if (format.kind != SampleKind::kPcm) {
+  if (format.fmt.kind != SampleKind::kPcm) {
     size_t fact = b.Begin("fact");
     rf64 ? b.Le32(kAllOnes) : b.Slot(SizeSlot::kFrames, 4);
     b.End(fact);

@@ -14,6 +14,11 @@ namespace vorlandix {
 
 enum class HeaderLayout : uint8_t { kRiff, kRf64 };
 
+// The container a header of this layout opens: "RIFF" or "RF64".
+inline const char* LayoutName(HeaderLayout layout) {
+  return ContainerName(layout == HeaderLayout::kRf64 ? WavContainer::kRf64 : WavContainer::kRiff);
+}
+
 // A size field of the header and what it counts.
 struct SizeSlot {
   enum Kind : uint8_t { kRiffSize, kDataSize, kFrames } kind;

@@ -34,36 +34,39 @@ const char* MetadataChunkName(MetadataChunk kind) {
   return kNames[kind];
 }
 
-bool ReadMetadataChunks(ByteSource& source, WavDescription* d, KeptMetadata* kept) {
-  FindTrailingMetadata(source, d);
-  ChunkWriter writer(&kept->chunks);
+std::optional<KeptMetadata> ReadMetadataChunks(ByteSource& source, const WavDescription& d,
+                                               MetadataKinds kinds) {
+  const MetadataSpans spans = TrailingMetadata(source, d);
+  KeptMetadata kept;
+  ChunkWriter writer(&kept.chunks);
   std::vector<uint8_t> body;
   for (int kind = 0; kind < kMetadataChunks; ++kind) {
-    const ChunkSpan& span = d->metadata[kind];
-    if (span.body == 0) {
+    const ChunkSpan& span = spans[kind];
+    if (span.body == 0 || (kinds & (1u << kind)) == 0) {
       continue;
     }
     if (span.size > kMaxKeptChunkBody) {
-      kept->leftOut.push_back({static_cast<MetadataChunk>(kind), span.size});
+      kept.leftOut.push_back({static_cast<MetadataChunk>(kind), span.size});
       continue;
     }
     if (!ReadBody(source, span, &body)) {
-      return false;
+      return std::nullopt;
     }
     writer.Chunk(kTags[kind], body.data(), body.size());
   }
-  return true;
+  return kept;
 }
 
-bool ReadMetadataChunksOf(const char* path, WavDescription* d, KeptMetadata* kept) {
+std::optional<KeptMetadata> ReadMetadataChunksOf(const char* path, const WavDescription& d,
+                                                 MetadataKinds kinds) {
   int fd = FileOpen(path, ReadOnly::kYes);
   if (fd == 0) {
-    return false;
+    return std::nullopt;
   }
-  FileSource source(fd, 0, d->fileLength);
-  bool read = ReadMetadataChunks(source, d, kept);
+  FileSource source(fd, 0, d.fileLength);
+  std::optional<KeptMetadata> kept = ReadMetadataChunks(source, d, kinds);
   FileClose(fd);
-  return read;
+  return kept;
 }
 
 }  // namespace vorlandix

@@ -4,6 +4,7 @@
 // The joined take starts where the first segment started, so the first input's chunks describe
 // it; later inputs' metadata chunks are not kept.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "support/io/byte_source.h"
@@ -30,10 +31,19 @@ struct KeptMetadata {
 // "bext", "iXML" or "LIST/INFO".
 const char* MetadataChunkName(MetadataChunk kind);
 
-// Appends the file's bext, iXML and LIST/INFO chunks to *kept, in that order, each of at most
-// kMaxKeptChunkBody bytes. Chunks behind the data are looked up first (FindTrailingMetadata).
-// False when the bodies cannot be read.
-bool ReadMetadataChunks(ByteSource& source, WavDescription* description, KeptMetadata* kept);
-bool ReadMetadataChunksOf(const char* path, WavDescription* description, KeptMetadata* kept);
+// Which kinds of chunk to keep: a bit for each MetadataChunk.
+using MetadataKinds = uint8_t;
+constexpr MetadataKinds kEveryMetadataChunk = (1u << kMetadataChunks) - 1;
+constexpr MetadataKinds kBextAndIxml = (1u << kBextChunk) | (1u << kIxmlChunk);
+
+// The file's chunks of those kinds, in the order of MetadataChunk, each of at most
+// kMaxKeptChunkBody bytes; chunks behind the data count too (TrailingMetadata). None when the
+// bodies cannot be read.
+std::optional<KeptMetadata> ReadMetadataChunks(ByteSource& source,
+                                               const WavDescription& description,
+                                               MetadataKinds kinds = kEveryMetadataChunk);
+std::optional<KeptMetadata> ReadMetadataChunksOf(const char* path,
+                                                 const WavDescription& description,
+                                                 MetadataKinds kinds = kEveryMetadataChunk);
 
 }  // namespace vorlandix

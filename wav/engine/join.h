@@ -1,7 +1,7 @@
 #pragma once
 // The join writer: carries out a join plan. The output is the plan's header, the sample data of
-// every entry, in order, byte for byte, and any cue markers the plan asks for behind the data;
-// where the entries' data sizes differ from the recorded ones, the header's sizes are rewritten
+// every input, in order, byte for byte, and any cue markers the plan asks for behind the data;
+// where the inputs' data sizes differ from the recorded ones, the header's sizes are rewritten
 // to what was copied. It works on plain data, so that the dialog, the command line and tests
 // run the same join.
 #include <cstdint>

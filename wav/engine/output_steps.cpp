@@ -56,28 +56,4 @@ std::unique_ptr<OutputFile> CreateOutputFor(const std::string& target,
   return nullptr;
 }
 
-bool CommitOutput(OutputFile& output, const std::string& target, JoinServices& services) {
-  bool done = false;
-  switch (output.Commit()) {
-    case CommitResult::kDone:
-      services.ShowMessage(JoinMessage::kCompleted, target);
-      done = true;
-      break;
-    case CommitResult::kWriteFailed:
-      services.ShowMessage(JoinMessage::kDataWriteFailed, target);
-      break;
-    case CommitResult::kNameFailed:
-      services.ShowMessage(JoinMessage::kOutputOpenFailed, target);
-      break;
-  }
-  services.SetProgress(0);
-  return done;
-}
-
-bool AbandonOutput(OutputFile& output, JoinServices& services) {
-  output.Abandon();
-  services.SetProgress(0);
-  return false;
-}
-
 }  // namespace vorlandix

@@ -1,8 +1,7 @@
 #pragma once
-// The steps a join and a merge take with their output and the user's services, so that both
-// ask the same questions and end the same way: a folder, FIFO or device is never written, an
-// input never replaced, an existing file only with the user's consent; the completion message
-// comes once the name holds the complete file.
+// The questions every output asks before it is created, so that a join and a merge ask the same
+// ones: a folder, FIFO or device is never written, an input never replaced, an existing file
+// only with the user's consent.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,13 +16,5 @@ namespace vorlandix {
 std::unique_ptr<OutputFile> CreateOutputFor(const std::string& target,
                                             const std::vector<std::string>& inputs,
                                             JoinServices& services);
-
-// Commits the output made for target; shows the completion message or the failure's (about
-// target), and resets the progress.
-bool CommitOutput(OutputFile& output, const std::string& target, JoinServices& services);
-
-// The ending of a failure whose message has been shown: the partial output is closed, then
-// deleted, and the progress reset. Always false.
-bool AbandonOutput(OutputFile& output, JoinServices& services);
 
 }  // namespace vorlandix

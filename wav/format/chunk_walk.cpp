@@ -45,16 +45,13 @@ bool ReadContainer(BlockReader& reader, WavContainer* container) {
     return false;
   }
   uint32_t magic = LoadLe32(bytes);
-  if (magic == FourCc("RIFF")) {
-    *container = WavContainer::kRiff;
-  } else if (magic == FourCc("RF64")) {
-    *container = WavContainer::kRf64;
-  } else if (magic == FourCc("BW64")) {
-    *container = WavContainer::kBw64;
-  } else {
-    return false;
+  for (WavContainer kind : {WavContainer::kRiff, WavContainer::kRf64, WavContainer::kBw64}) {
+    if (magic == ContainerTag(kind)) {
+      *container = kind;
+      return true;
+    }
   }
-  return true;
+  return false;
 }
 
 bool IsPrintable(uint8_t c) {
@@ -100,7 +97,7 @@ int64_t NextChunk(BlockReader& reader, const ChunkHeader& chunk) {
 
 // Records the first chunk of each metadata kind; a LIST chunk counts only with list type INFO
 // (LIST/adtl holds labels of the file's own cue points, which a join does not keep).
-void NoteMetadata(BlockReader& reader, const ChunkHeader& chunk, WavDescription* d) {
+void NoteMetadata(BlockReader& reader, const ChunkHeader& chunk, MetadataSpans* spans) {
   int kind = kMetadataChunks;
   uint8_t listType[4];
   if (chunk.tag == FourCc("bext")) {
@@ -111,18 +108,27 @@ void NoteMetadata(BlockReader& reader, const ChunkHeader& chunk, WavDescription*
              reader.ReadAt(chunk.body, listType, 4) && LoadLe32(listType) == FourCc("INFO")) {
     kind = kListInfoChunk;
   }
-  if (kind == kMetadataChunks || d->metadata[kind].body != 0 ||
+  if (kind == kMetadataChunks || (*spans)[kind].body != 0 ||
       chunk.body + chunk.size > reader.length()) {
     return;
   }
-  d->metadata[kind] = {chunk.body, chunk.size};
+  (*spans)[kind] = {chunk.body, chunk.size};
 }
 
 // Whether the format can describe samples at all: channels, a rate, and frames of whole samples.
+// Plain PCM may hold its samples in containers wider than themselves
+// (24 bits in 4 bytes, 16 bits in a 4-byte block of one channel), as writers do and readers
+// take; every other format's block is its channels' samples exactly.
 bool DescribesAudio(const WavDescription& d) {
-  uint32_t sampleBytes = (uint32_t{d.bitsPerSample} + 7) / 8;
-  return d.channels > 0 && d.sampleRate > 0 && d.blockAlign > 0 &&
-         d.blockAlign == d.channels * sampleBytes;
+  const FmtChunk& f = d.fmt;
+  uint32_t sampleBytes = (uint32_t{f.bitsPerSample} + 7) / 8;
+  if (f.channels == 0 || f.sampleRate == 0 || f.blockAlign == 0) {
+    return false;
+  }
+  if (f.formatTag == kWaveFormatPcm) {
+    return f.blockAlign % f.channels == 0 && f.blockAlign / f.channels >= sampleBytes;
+  }
+  return f.blockAlign == f.channels * sampleBytes;
 }
 
 class Walk {
@@ -149,7 +155,7 @@ class Walk {
         }
         return dataBeforeFormat_ ? WavProblem::kFormatAfterData : WavProblem::kNoData;
       }
-      NoteMetadata(reader_, chunk, d_);
+      NoteMetadata(reader_, chunk, &d_->metadata);
       if (chunk.tag == FourCc("fmt ") && !haveFormat_) {
         WavProblem problem = ReadFormat(chunk);
         if (problem != WavProblem::kNone) {
@@ -187,7 +193,7 @@ class Walk {
   // The first fmt chunk decides the format; later ones are skipped as any other chunk.
   WavProblem ReadFormat(const ChunkHeader& chunk) {
     uint8_t body[kMaxFormatBody];
-    if (chunk.size < kFormatBytes) {
+    if (chunk.size < kFmtCommonBody) {
       return WavProblem::kFormatTooShort;
     }
     auto kept = static_cast<int32_t>(std::min(chunk.size, kMaxFormatBody));
@@ -239,20 +245,22 @@ void DescribeWavSource(ByteSource& source, WavDescription* description) {
 // Behind the data (and its pad byte, when the next chunk starts behind one), chunk by chunk to
 // the end of the file. What follows there is often not a chunk at all (a writer's leftovers), so
 // the walk ends quietly at the first header that is cut short or whose body leaves the file.
-void FindTrailingMetadata(ByteSource& source, WavDescription* d) {
-  if (d->problem != WavProblem::kNone) {
-    return;
+MetadataSpans TrailingMetadata(ByteSource& source, const WavDescription& d) {
+  MetadataSpans spans = d.metadata;
+  if (d.problem != WavProblem::kNone) {
+    return spans;
   }
-  BlockReader reader(source, d->fileLength);
-  int64_t position = d->dataOffset + static_cast<int64_t>(d->dataSize);
-  if (d->dataSize % 2 == 1 && !StartsChunk(reader, position)) {
+  BlockReader reader(source, d.fileLength);
+  int64_t position = d.dataOffset + static_cast<int64_t>(d.dataSize);
+  if (d.dataSize % 2 == 1 && !StartsChunk(reader, position)) {
     ++position;
   }
   ChunkHeader chunk;
   while (ReadChunkHeader(reader, position, &chunk) && chunk.body + chunk.size <= reader.length()) {
-    NoteMetadata(reader, chunk, d);
+    NoteMetadata(reader, chunk, &spans);
     position = NextChunk(reader, chunk);
   }
+  return spans;
 }
 
 void DescribeWav(const char* path, WavDescription* description) {

@@ -2,7 +2,7 @@
 // The format of a WAV file as the user sees it: "44100Hz 16Bit Stereo".
 #include <string>
 
-#include "wav/format/wav_info.h"
+#include "wav/format/fmt_chunk.h"
 
 namespace vorlandix {
 
@@ -10,10 +10,10 @@ namespace vorlandix {
 const char* ChannelName(uint16_t channels);
 
 // "%dHz %dBit %s" for mono and stereo files; false (and *text unchanged) for other counts.
-bool FormatText(const WavInfo& info, std::string* text);
+bool FormatText(const FmtChunk& fmt, std::string* text);
 
 // What the dialog shows for a file: FormatText for mono and stereo, "%dHz %dBit %dch" with the
 // channel count for any other count, so that every usable file is described.
-std::string ShownFormat(const WavInfo& info);
+std::string ShownFormat(const FmtChunk& fmt);
 
 }  // namespace vorlandix

@@ -9,7 +9,7 @@ namespace vorlandix {
 bool DialogAccepts(const WavDescription& d) {
   bool readable = d.problem == WavProblem::kNone || d.problem == WavProblem::kUnfinalized ||
                   d.problem == WavProblem::kNoAudio;
-  return readable && d.container == WavContainer::kRiff && d.formatTag == kWaveFormatPcm &&
+  return readable && d.container == WavContainer::kRiff && d.fmt.formatTag == kWaveFormatPcm &&
          d.dataOffset <= std::numeric_limits<int32_t>::max();
 }
 

@@ -2,13 +2,24 @@
 // Everything the chunk walk learns about a WAV file: its container, its fmt chunk as it stands,
 // where its data lie and how much of them the file holds, or why it cannot be used. The
 // dialog's probe and the command line read the same description; each applies its own rule.
+#include <array>
 #include <cstdint>
 
 #include "support/io/byte_source.h"
+#include "wav/format/byte_order.h"
+#include "wav/format/fmt_chunk.h"
 
 namespace vorlandix {
 
 enum class WavContainer : uint8_t { kRiff, kRf64, kBw64 };
+
+// "RIFF", "RF64" or "BW64": the tag that opens such a file.
+inline const char* ContainerName(WavContainer container) {
+  return kContainerTags[static_cast<int>(container)];
+}
+constexpr uint32_t ContainerTag(WavContainer container) {
+  return FourCc(kContainerTags[static_cast<int>(container)]);
+}
 
 // Why a file cannot be used, one value per kind of damage. kUnfinalized describes a file that
 // can still be read: its data size is 0 or all ones while samples follow, or it runs past the
@@ -33,10 +44,6 @@ enum class WavProblem : uint8_t {
   kUnfinalized,
 };
 
-enum class SampleKind : uint8_t { kOther, kPcm, kFloat };
-
-constexpr uint16_t kWaveFormatIeeeFloat = 3;
-constexpr uint16_t kWaveFormatExtensible = 0xFFFE;
 // The fmt body a description keeps: the 40 bytes of WAVE_FORMAT_EXTENSIBLE and room to spare.
 constexpr uint32_t kMaxFormatBody = 64;
 
@@ -49,25 +56,17 @@ struct ChunkSpan {
   uint32_t size;
 };
 
+// One span for each metadata kind.
+using MetadataSpans = std::array<ChunkSpan, kMetadataChunks>;
+
 struct WavDescription {
   WavProblem problem;
   WavContainer container;
   // The fmt chunk's size field and its body (the first kMaxFormatBody bytes of it).
   uint32_t formatSize;
   uint8_t formatBody[kMaxFormatBody];
-  // The fields of that body, decoded; those of the extension are 0 where the body has none.
-  uint16_t formatTag;
-  uint16_t channels;
-  uint32_t sampleRate;
-  uint32_t byteRate;
-  uint16_t blockAlign;
-  uint16_t bitsPerSample;
-  uint16_t extensionSize;  // cbSize
-  uint16_t validBits;
-  uint32_t channelMask;
-  uint8_t subformat[16];
-  SampleKind kind;
-  uint16_t subformatTag;  // the extensible subformat's leading 16 bits, else formatTag
+  // The fields of that body, decoded (see fmt_chunk.h).
+  FmtChunk fmt;
   // The data chunk: its body's position, the size the file states (ds64's in RF64 and BW64),
   // the 32-bit size field as stored, and how many bytes of it the file holds.
   int64_t dataOffset;
@@ -76,8 +75,8 @@ struct WavDescription {
   uint64_t dataPresent;
   int64_t fileLength;
   // The first bext, iXML and LIST/INFO chunk the walk passed on its way to the data chunk; their
-  // bodies are not read. FindTrailingMetadata adds those behind the data.
-  ChunkSpan metadata[kMetadataChunks];
+  // bodies are not read. TrailingMetadata adds those behind the data.
+  MetadataSpans metadata;
 };
 
 // Walks the file's chunks and fills *description; every field is set, also when the problem
@@ -89,14 +88,17 @@ void DescribeWav(const char* path, WavDescription* description);
 int DescribeWavOpen(const char* path, WavDescription* description);
 void DescribeWavSource(ByteSource& source, WavDescription* description);
 
-// Walks the chunks behind the data chunk of a usable file and records there the metadata chunks
-// the walk to the data did not meet. Writers put LIST/INFO and iXML there too; the walk to the
-// data does not look, so that describing a file costs no read beyond its header.
-void FindTrailingMetadata(ByteSource& source, WavDescription* description);
+// The description's metadata chunks, and behind the data chunk of a usable file those the walk to
+// the data did not meet. Writers put LIST/INFO and iXML there too; the walk to the data does not
+// look, so that describing a file costs no read beyond its header.
+MetadataSpans TrailingMetadata(ByteSource& source, const WavDescription& description);
 
 // Whether two files' samples can stand in one file byte for byte: every field that describes
 // the samples agrees (tag, channels, rate, block align, bits; for extensible files also valid
-// bits, channel mask and subformat). The byte rate and the extension size may differ.
+// bits, channel mask and subformat). The byte rate and the extension size may differ, and an
+// extensible PCM file whose bits are all valid and whose channel mask is none or the one plain
+// PCM implies (front centre for mono, front left and right for stereo) holds the samples of a
+// plain PCM file of the same fields.
 bool SameSamples(const WavDescription& a, const WavDescription& b);
 
 // Whether the command line joins the file: usable samples, or an unfinalized recording when the

@@ -8,7 +8,7 @@ namespace {
 // The bytes of one frame as the format's channels and bits give them (the dialog's rule does not
 // check the block align, and their product may exceed 16 bits); 0 when they describe none.
 uint64_t FrameBytes(const WavDescription& d) {
-  return uint64_t{d.channels} * ((uint64_t{d.bitsPerSample} + 7) / 8);
+  return uint64_t{d.fmt.channels} * ((uint64_t{d.fmt.bitsPerSample} + 7) / 8);
 }
 
 // The list rules' test: the same rate, channel count and bit depth; the header carries the
@@ -17,11 +17,12 @@ uint64_t FrameBytes(const WavDescription& d) {
 class DialogRule final : public JoinRule {
  public:
   bool Joins(const WavDescription& d) const override { return DialogAccepts(d); }
+  size_t FewestEntries() const override { return 2; }
   uint64_t DataSize(const WavDescription& d) const override {
     return WholeFrameBytes(d.dataSizeField, FrameBytes(d));
   }
   bool Matches(const WavDescription& d, const WavDescription& format) const override {
-    return SameSampleFormat(FormatView(d), FormatView(format));
+    return SameSampleFormat(d.fmt, format.fmt);
   }
   OutputHeader Header(const WavDescription& format, uint64_t dataSize, HeaderLayout,
                       const HeaderExtras&) const override {
@@ -34,6 +35,7 @@ class WideRule final : public JoinRule {
   explicit WideRule(bool ignoreLength) : ignoreLength_(ignoreLength) {}
 
   bool Joins(const WavDescription& d) const override { return JoinableFile(d, ignoreLength_); }
+  size_t FewestEntries() const override { return 1; }
   uint64_t DataSize(const WavDescription& d) const override {
     return JoinableDataSize(d, ignoreLength_);
   }

@@ -2,19 +2,11 @@
 
 #include <cstring>
 
-#include "wav/format/byte_order.h"
 #include "wav/format/sample_format.h"
 #include "wav/format/wav_info.h"
 
 namespace vorlandix {
 namespace {
-
-constexpr uint32_t kPlainFloatBody = 18;  // the 16 common bytes and a zero cbSize
-constexpr uint32_t kExtensibleBody = 40;
-constexpr uint16_t kExtensibleExtension = 22;
-// KSDATAFORMAT_SUBTYPE_PCM and _IEEE_FLOAT: the tag, then 0000-0010-8000-00AA00389B71.
-constexpr uint8_t kSubformatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
-                                        0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 int PopCount(uint32_t bits) {
   int count = 0;
@@ -35,7 +27,7 @@ uint32_t UpToHighest(uint32_t bits) {
 uint64_t FrameBytes(const std::vector<const WavDescription*>& inputs) {
   uint64_t bytes = 0;
   for (const WavDescription* d : inputs) {
-    bytes += d->blockAlign;
+    bytes += d->fmt.blockAlign;
   }
   return bytes;
 }
@@ -43,7 +35,7 @@ uint64_t FrameBytes(const std::vector<const WavDescription*>& inputs) {
 uint32_t Channels(const std::vector<const WavDescription*>& inputs) {
   uint32_t channels = 0;
   for (const WavDescription* d : inputs) {
-    channels += d->channels;
+    channels += d->fmt.channels;
   }
   return channels;
 }
@@ -51,20 +43,21 @@ uint32_t Channels(const std::vector<const WavDescription*>& inputs) {
 }  // namespace
 
 uint16_t ValidBits(const WavDescription& d) {
-  return d.formatTag == kWaveFormatExtensible && d.validBits != 0 ? d.validBits : d.bitsPerSample;
+  return d.fmt.formatTag == kWaveFormatExtensible && d.fmt.validBits != 0 ? d.fmt.validBits
+                                                                          : d.fmt.bitsPerSample;
 }
 
 uint16_t SampleBytes(const WavDescription& d) {
-  return static_cast<uint16_t>(d.channels == 0 ? 0 : d.blockAlign / d.channels);
+  return static_cast<uint16_t>(d.fmt.channels == 0 ? 0 : d.fmt.blockAlign / d.fmt.channels);
 }
 
 MergeDifference MergeDifferenceOf(const WavDescription& first, const WavDescription& other) {
-  if (other.sampleRate != first.sampleRate) {
+  if (other.fmt.sampleRate != first.fmt.sampleRate) {
     return MergeDifference::kRate;
   }
-  if (other.kind != first.kind || other.bitsPerSample != first.bitsPerSample ||
+  if (other.fmt.kind != first.fmt.kind || other.fmt.bitsPerSample != first.fmt.bitsPerSample ||
       ValidBits(other) != ValidBits(first) || SampleBytes(other) != SampleBytes(first) ||
-      other.blockAlign != SampleBytes(other) * other.channels) {
+      other.fmt.blockAlign != SampleBytes(other) * other.fmt.channels) {
     return MergeDifference::kSamples;
   }
   if (FrameCount(other, other.dataSize) != FrameCount(first, first.dataSize)) {
@@ -76,8 +69,8 @@ MergeDifference MergeDifferenceOf(const WavDescription& first, const WavDescript
 uint32_t MergedChannelMask(const std::vector<const WavDescription*>& inputs) {
   uint32_t merged = 0;
   for (const WavDescription* d : inputs) {
-    uint32_t mask = d->formatTag == kWaveFormatExtensible ? d->channelMask : 0;
-    if (mask == 0 || PopCount(mask) != d->channels || (mask & UpToHighest(merged)) != 0) {
+    uint32_t mask = d->fmt.formatTag == kWaveFormatExtensible ? d->fmt.channelMask : 0;
+    if (mask == 0 || PopCount(mask) != d->fmt.channels || (mask & UpToHighest(merged)) != 0) {
       return 0;
     }
     merged |= mask;
@@ -88,41 +81,42 @@ uint32_t MergedChannelMask(const std::vector<const WavDescription*>& inputs) {
 bool MergeFits(const std::vector<const WavDescription*>& inputs) {
   uint64_t frame = FrameBytes(inputs);
   return !inputs.empty() && frame <= 0xFFFF && Channels(inputs) <= 0xFFFF &&
-         frame * inputs.front()->sampleRate <= 0xFFFFFFFFu;
+         frame * inputs.front()->fmt.sampleRate <= 0xFFFFFFFFu;
 }
 
 WavDescription MergedFormat(const std::vector<const WavDescription*>& inputs) {
   const WavDescription& first = *inputs.front();
   const auto channels = static_cast<uint16_t>(Channels(inputs));
   const auto blockAlign = static_cast<uint16_t>(FrameBytes(inputs));
-  const bool pcm = first.kind == SampleKind::kPcm;
+  const bool pcm = first.fmt.kind == SampleKind::kPcm;
   const uint16_t valid = ValidBits(first);
-  const bool extensible =
-      channels > 2 || (pcm && first.bitsPerSample > 16) || valid != first.bitsPerSample;
+  // Samples in containers wider than the bytes their bits need (24 bits in 4) are stated as
+  // extensible files state them: the container's bits, and the samples' as the valid bits.
+  const unsigned containerBits = SampleBytes(first) * 8u;
+  const bool wider = containerBits > (first.fmt.bitsPerSample + 7u) / 8u * 8u;
+  const auto bits = static_cast<uint16_t>(wider ? containerBits : first.fmt.bitsPerSample);
+  const bool extensible = channels > 2 || (pcm && bits > 16) || valid != bits;
   const uint16_t tag = pcm ? kWaveFormatPcm : kWaveFormatIeeeFloat;
 
-  uint8_t body[kMaxFormatBody] = {};
-  StoreLe16(body + 0, extensible ? kWaveFormatExtensible : tag);
-  StoreLe16(body + 2, channels);
-  StoreLe32(body + 4, first.sampleRate);
-  StoreLe32(body + 8, first.sampleRate * blockAlign);
-  StoreLe16(body + 12, blockAlign);
-  StoreLe16(body + 14, first.bitsPerSample);
-  uint32_t size = pcm ? kFormatBytes : kPlainFloatBody;
+  FmtChunk fmt{};
+  fmt.formatTag = extensible ? kWaveFormatExtensible : tag;
+  fmt.channels = channels;
+  fmt.sampleRate = first.fmt.sampleRate;
+  fmt.byteRate = first.fmt.sampleRate * blockAlign;
+  fmt.blockAlign = blockAlign;
+  fmt.bitsPerSample = bits;
+  uint32_t size = pcm ? kFmtCommonBody : kFmtPlainBody;
   if (extensible) {
-    StoreLe16(body + 16, kExtensibleExtension);
-    StoreLe16(body + 18, valid);
-    StoreLe32(body + 20, MergedChannelMask(inputs));
-    StoreLe16(body + 24, tag);
-    std::memcpy(body + 26, kSubformatTail, sizeof kSubformatTail);
-    size = kExtensibleBody;
+    fmt.extensionSize = kFmtExtensibleExtension;
+    fmt.validBits = valid;
+    fmt.channelMask = MergedChannelMask(inputs);
+    SubformatOfTag(tag, fmt.subformat);
+    size = kFmtExtensibleBody;
   }
+  uint8_t body[kFmtExtensibleBody];
+  EncodeFmt(fmt, size, body);
   WavDescription merged = first;
-  std::memset(merged.metadata, 0, sizeof merged.metadata);
-  merged.validBits = 0;
-  merged.channelMask = 0;
-  merged.extensionSize = 0;
-  std::memset(merged.subformat, 0, sizeof merged.subformat);
+  merged.metadata = {};
   DecodeFormatBody(body, size, &merged);
   merged.container = WavContainer::kRiff;
   merged.dataSize = FrameCount(first, first.dataSize) * blockAlign;

@@ -1,20 +1,28 @@
 #include "wav/plan/merge_plan.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "wav/chunks/ixml_writer.h"
 #include "wav/chunks/metadata_chunks.h"
 #include "wav/format/byte_order.h"
+#include "wav/format/chunk_writer.h"
 
 namespace vorlandix {
 namespace {
 
-// The first input's bext and iXML chunks, whole and byte for byte, in that order: the tracks of
-// one take share its time reference, and its iXML names the take. Its LIST/INFO stays behind, and
-// a chunk too large to keep is left out and said so.
-bool ReadMergeMetadata(const char* path, WavDescription* description, MergePlan* plan) {
-  KeptMetadata kept;
-  if (!ReadMetadataChunksOf(path, description, &kept)) {
+// The first input's bext chunk, whole and byte for byte: the tracks of one take share its time
+// reference. Where the inputs have iXML, a document that describes the merged file, made from the
+// first input's (see ixml_writer.h). Its LIST/INFO stays behind, and a chunk too large to keep
+// is left out and said so.
+bool ReadMergeMetadata(const FamilyReport& family, MergePlan* plan) {
+  std::optional<KeptMetadata> kept = ReadMetadataOf(plan->inputs.front(), kBextAndIxml);
+  if (!kept) {
     return false;
   }
-  const std::vector<uint8_t>& all = kept.chunks;
+  const std::vector<uint8_t>& all = kept->chunks;
+  std::string base;
   // The chunks lie whole one after the other: id, size, body and the pad of an odd body.
   for (size_t at = 0; at + 8 <= all.size();) {
     const uint32_t id = LoadLe32(all.data() + at);
@@ -23,28 +31,43 @@ bool ReadMergeMetadata(const char* path, WavDescription* description, MergePlan*
     if (at + whole > all.size()) {
       return false;
     }
-    if (id == FourCc("bext") || id == FourCc("iXML")) {
+    if (id == FourCc("bext")) {
       plan->metadata.insert(plan->metadata.end(), all.begin() + at, all.begin() + at + whole);
+      plan->keptBext = true;
+    } else if (id == FourCc("iXML")) {
+      base.assign(all.begin() + at + 8, all.begin() + at + 8 + size);
     }
     at += whole;
   }
-  for (const LeftOutChunk& chunk : kept.leftOut) {
-    if (chunk.kind != kListInfoChunk) {
-      plan->metadataLeftOut.push_back(chunk);
-    }
+  plan->metadataLeftOut = std::move(kept->leftOut);
+  std::vector<const TakeFacts*> facts;
+  std::vector<uint32_t> channels;
+  bool anyIxml = false;
+  for (const PlannedInput& input : plan->inputs) {
+    facts.push_back(&input.facts);
+    channels.push_back(input.description.fmt.channels);
+    anyIxml = anyIxml || input.facts.hasIxml;
+  }
+  if (anyIxml) {
+    const std::string uid =
+        family.hasFamily ? plan->inputs[family.familyInput].facts.familyUid : std::string();
+    const std::string xml = MergedIxml(base, MergedTracks(facts, channels), uid);
+    ChunkWriter(&plan->metadata)
+        .Chunk(FourCc("iXML"), reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+    plan->mergedIxml = true;
   }
   return true;
 }
 
 void PutInSetOrder(MergePlan* plan, MergeOutcome* outcome) {
   std::vector<TakeFacts> facts;
-  for (const PlanInput& input : plan->inputs) {
+  for (const PlannedInput& input : plan->inputs) {
     facts.push_back(input.facts);
   }
-  std::vector<PlanInput> ordered;
+  std::vector<PlannedInput> ordered;
   for (size_t i : SetOrder(facts)) {
     ordered.push_back(plan->inputs[i]);
-    if (ordered.back().facts.fileSetIndex == 0) {
+    if (ordered.back().facts.fileSetIndex.empty()) {
       outcome->withoutSetIndex.push_back(ordered.size() - 1);
     }
   }
@@ -69,13 +92,7 @@ MergeOutcome Fault(MergeOutcome outcome, MergeFault fault) {
 
 }  // namespace
 
-OutputHeader PlannedMergeHeader(const MergePlan& plan, HeaderLayout layout) {
-  HeaderExtras extras;
-  extras.beforeData = plan.metadata;
-  return BuildOutputHeader(plan.format, plan.format.dataSize, layout, extras);
-}
-
-MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOptions& options,
+MergeOutcome PlanMerge(const std::vector<PlannedInput>& inputs, const MergePlanOptions& options,
                        MergePlan* plan) {
   MergeOutcome outcome;
   if (inputs.size() < 2) {
@@ -89,27 +106,28 @@ MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOpti
     return Fault(outcome, MergeFault::kDifferent);
   }
   std::vector<const WavDescription*> descriptions;
-  std::vector<TakeFacts> facts;
-  for (const PlanInput& input : plan->inputs) {
+  std::vector<FamilyMember> members;
+  for (const PlannedInput& input : plan->inputs) {
     descriptions.push_back(&input.description);
-    facts.push_back(input.facts);
-    outcome.frameBytes += input.description.blockAlign;
+    members.push_back({input.facts, input.description.fmt.channels});
+    outcome.frameBytes += input.description.fmt.blockAlign;
   }
-  outcome.family = CheckFamily(facts);
+  outcome.family = CheckFamily(members);
   if (!MergeFits(descriptions)) {
     return Fault(outcome, MergeFault::kFrameTooLarge);
   }
   plan->format = MergedFormat(descriptions);
   if (options.keepMetadata) {
-    WavDescription first = plan->inputs.front().description;
-    if (!ReadMergeMetadata(plan->inputs.front().path.c_str(), &first, plan)) {
+    if (!ReadMergeMetadata(outcome.family, plan)) {
       return Fault(outcome, MergeFault::kMetadataUnreadable);
     }
   }
-  bool needed = plan->format.dataSize > MaxRiffData(PlannedMergeHeader(*plan, HeaderLayout::kRiff));
-  bool rf64 = options.container == ContainerChoice::kRf64 ||
-              (options.container == ContainerChoice::kWhenNeeded && needed);
-  plan->layout = rf64 ? HeaderLayout::kRf64 : HeaderLayout::kRiff;
+  plan->output =
+      ChooseLayout(options.container, plan->format.dataSize, [plan](HeaderLayout layout) {
+        HeaderExtras extras;
+        extras.beforeData = plan->metadata;
+        return BuildOutputHeader(plan->format, plan->format.dataSize, layout, extras);
+      });
   return outcome;
 }
 

@@ -11,29 +11,31 @@
 #include "wav/chunks/header_writer.h"
 #include "wav/chunks/metadata_chunks.h"
 #include "wav/format/wav_description.h"
-#include "wav/plan/join_plan.h"
 #include "wav/plan/merge_format.h"
+#include "wav/plan/output_layout.h"
+#include "wav/plan/planned_input.h"
 #include "wav/plan/take_family.h"
 
 namespace vorlandix {
 
 struct MergePlan {
-  std::vector<PlanInput> inputs;  // in the output's order, with what each says of its take
-  WavDescription format{};        // MergedFormat of the inputs
-  HeaderLayout layout = HeaderLayout::kRiff;
+  std::vector<PlannedInput> inputs;  // in the output's order, with what each says of its take
+  WavDescription format{};           // MergedFormat of the inputs
+  // The container, the header for the merged data size and the most data it can state.
+  OutputLayout output;
   std::vector<uint8_t> metadata;              // whole chunks between the fmt chunk and the data
+  bool keptBext = false;                      // the first input's bext chunk is among them
+  bool mergedIxml = false;                    // and an iXML chunk of the merged tracks
   std::vector<LeftOutChunk> metadataLeftOut;  // the first input's, too large to keep
   // A stream (standard output) to write to instead of a file, or -1. A stream takes every byte
   // as it is written: it has no name to give and nothing to flush or delete.
   int streamOutput = -1;
 };
 
-// The header the plan's output gets, in that layout.
-OutputHeader PlannedMergeHeader(const MergePlan& plan, HeaderLayout layout);
-
 struct MergePlanOptions {
-  bool setOrder = false;      // FILE_SET_INDEX order instead of the order given
-  bool keepMetadata = false;  // the first track's bext and iXML chunks
+  bool setOrder = false;  // FILE_SET_INDEX order instead of the order given
+  // The first track's bext chunk, and an iXML chunk that describes the merged tracks.
+  bool keepMetadata = false;
   ContainerChoice container = ContainerChoice::kWhenNeeded;
 };
 
@@ -61,7 +63,7 @@ struct MergeOutcome {
 };
 
 // The merge of these usable inputs, with their take's facts as read from them.
-MergeOutcome PlanMerge(const std::vector<PlanInput>& inputs, const MergePlanOptions& options,
+MergeOutcome PlanMerge(const std::vector<PlannedInput>& inputs, const MergePlanOptions& options,
                        MergePlan* plan);
 
 }  // namespace vorlandix

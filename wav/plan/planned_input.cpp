@@ -1,0 +1,23 @@
+#include "wav/plan/planned_input.h"
+
+#include "support/io/byte_source.h"
+
+namespace vorlandix {
+
+std::vector<std::string> PathsOf(const std::vector<PlannedInput>& inputs) {
+  std::vector<std::string> paths;
+  for (const PlannedInput& input : inputs) {
+    paths.push_back(input.path);
+  }
+  return paths;
+}
+
+std::optional<KeptMetadata> ReadMetadataOf(const PlannedInput& input, MetadataKinds kinds) {
+  if (input.fd == 0) {
+    return ReadMetadataChunksOf(input.path.c_str(), input.description, kinds);
+  }
+  PositionedSource source(input.fd, input.description.fileLength);
+  return ReadMetadataChunks(source, input.description, kinds);
+}
+
+}  // namespace vorlandix
