@@ -13,6 +13,7 @@
 #include <string>
 
 #include "support/files/file_names.h"
+#include "support/files/write_error.h"
 
 namespace vorlandix {
 
@@ -24,9 +25,11 @@ enum class OutputName {
 
 enum class CreateResult {
   kCreated,
-  kFailed,        // nothing could be created; nothing changed
-  kFolderRefuses  // the existing file's folder admits no new file, so it cannot be replaced
-                  // whole; nothing changed
+  kFailed,         // nothing could be created; nothing changed
+  kFolderRefuses,  // the existing file's folder admits no new file, so it cannot be replaced
+                   // whole; nothing changed
+  kOwnersOnly      // the existing file's folder lets only its owner replace it (see
+                   // FolderLetsReplace); nothing changed
 };
 
 enum class CommitResult {
@@ -68,6 +71,8 @@ class OutputFile {
   // nothing is left of the file). Abandon still deletes a file that was completed.
   bool Complete();
   CommitResult Name();
+  // Why the file could not be completed, after Complete (or Commit) failed.
+  const WriteError& completeError() const { return completeError_; }
   // Closes the new file and deletes it.
   void Abandon();
 
@@ -93,13 +98,15 @@ class OutputFile {
   int fd_ = 0;
   int pendingSlot_ = -1;        // where an interruption finds the file to delete
   uint64_t writeBackFrom_ = 0;  // where the write-back not yet started begins
+  WriteError completeError_{};
   Way way_ = Way::kNone;
 };
 
 // The name of a new file beside `target` until it takes the target's own name: "~vorlandix-"
 // and a random token, ".tmp", no longer
 // than the longest name that fits beside the target (and never longer than the target's own
-// name where the platform's limits leave less). `random` picks the token.
+// name where the platform's limits leave less), and never the target's own name. `random` picks
+// the token.
 std::string TemporaryNameFor(const std::string& target, uint64_t random);
 
 }  // namespace vorlandix
