@@ -84,6 +84,10 @@ std::string TemporaryNameFor(const std::string& target, uint64_t random) {
   return own ? NameWithin(room, random + 1) : name;
 }
 
+std::string FreshTemporaryPathFor(const std::string& target) {
+  return SiblingPath(target, TemporaryNameFor(target, NextRandom()));
+}
+
 OutputFile::OutputFile(const std::string& target) : facts_(LookUpName(target)) {}
 
 OutputFile::~OutputFile() {
@@ -152,7 +156,7 @@ bool OutputFile::CreateBeside() {
 
 bool OutputFile::CreateNamed() {
   for (int n = 0; n < kCreateTries; ++n) {
-    std::string name = SiblingPath(facts_.file, TemporaryNameFor(facts_.file, NextRandom()));
+    std::string name = FreshTemporaryPathFor(facts_.file);
     pendingSlot_ = RememberPendingFile(name.c_str());
     int fd = FileCreateTemporary(name.c_str());
     int error = errno;
@@ -238,7 +242,7 @@ bool OutputFile::GiveName() {
 // stays, and another is tried.
 bool OutputFile::LinkAndReplace() {
   for (int n = 0; n < kCreateTries; ++n) {
-    std::string name = SiblingPath(facts_.file, TemporaryNameFor(facts_.file, NextRandom()));
+    std::string name = FreshTemporaryPathFor(facts_.file);
     pendingSlot_ = RememberPendingFile(name.c_str());
     if (FileLinkUnnamed(fd_, name.c_str()) != 0) {
       written_ = name;
