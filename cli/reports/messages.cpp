@@ -90,6 +90,8 @@ constexpr Texts kTexts[] = {
     {Msg::kMetadataLeftOut, "%s: its %s chunk of %s bytes is larger than %s bytes and is left out",
      "%s: %s チャンク（%s バイト）は %s バイトを超えるため残しません"},
     {Msg::kOutOfMemory, "out of memory", "メモリが足りません"},
+    {Msg::kLevelRefused, "%s=\"%s\" is none of %s; the plain code runs",
+     "%s=\"%s\" は %s のどれでもありません。ベクトル命令を使わずに実行します"},
     {Msg::kGap, "%s and %s: a gap of %llu samples (%s) between them",
      "%s と %s: 間に %llu サンプル（%s）の空きがあります"},
     {Msg::kOverlap, "%s and %s: they overlap by %llu samples (%s)",

@@ -53,6 +53,7 @@ enum class Msg {
   kPartialFrame,      // %s: name, %llu: the bytes left out, %u: the block align
   kMetadataLeftOut,   // %s: name, %s: the chunk, %s: its size, %s: the limit (in bytes)
   kOutOfMemory,
+  kLevelRefused,  // %s: the variable, %s: its value, %s: the levels it accepts
   // continuity on the recorder's clock, %s and %s: the input before and the one after
   kGap,                      // %llu: samples, %s: their length in seconds (and timecode)
   kOverlap,                  // %llu: samples, %s: their length in seconds (and timecode)

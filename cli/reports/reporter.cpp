@@ -7,6 +7,25 @@
 #include "cli/terminal/progress_bar.h"
 
 namespace vorlandix::cli {
+namespace {
+
+Reporter* levelReporter = nullptr;
+
+void WarnOfRefusedLevel(const char* variable, const char* value) {
+  levelReporter->Warn(Msg::kLevelRefused, variable, value, kCpuLevelNames);
+}
+
+}  // namespace
+
+RefusedLevelWarnings::RefusedLevelWarnings(Reporter& reporter)
+    : previousReporter_(levelReporter), previousReport_(SetRefusedLevelReport(WarnOfRefusedLevel)) {
+  levelReporter = &reporter;
+}
+
+RefusedLevelWarnings::~RefusedLevelWarnings() {
+  levelReporter = previousReporter_;
+  SetRefusedLevelReport(previousReport_);
+}
 
 void Reporter::Error(Msg message, ...) {
   va_list args;

@@ -55,6 +55,8 @@ struct Avx2 {
   static Vec WidenLow(Vec v) { return _mm256_unpacklo_epi8(v, Zero()); }
   static Vec WidenHigh(Vec v) { return _mm256_unpackhi_epi8(v, Zero()); }
   static Vec MulLow16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
+  static Vec MulHigh16(Vec a, Vec b) { return _mm256_mulhi_epu16(a, b); }
+  static Vec MulHighSigned16(Vec a, Vec b) { return _mm256_mulhi_epi16(a, b); }
   static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
   static Vec Narrow(Vec low, Vec high) { return _mm256_packus_epi16(low, high); }
   static Vec InterleaveLow16(Vec a, Vec b) { return _mm256_unpacklo_epi16(a, b); }

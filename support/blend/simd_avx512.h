@@ -60,6 +60,8 @@ struct Avx512 {
   static Vec WidenLow(Vec v) { return _mm512_unpacklo_epi8(v, Zero()); }
   static Vec WidenHigh(Vec v) { return _mm512_unpackhi_epi8(v, Zero()); }
   static Vec MulLow16(Vec a, Vec b) { return _mm512_mullo_epi16(a, b); }
+  static Vec MulHigh16(Vec a, Vec b) { return _mm512_mulhi_epu16(a, b); }
+  static Vec MulHighSigned16(Vec a, Vec b) { return _mm512_mulhi_epi16(a, b); }
   static Vec Add16(Vec a, Vec b) { return _mm512_add_epi16(a, b); }
   static Vec Narrow(Vec low, Vec high) { return _mm512_packus_epi16(low, high); }
   static Vec InterleaveLow16(Vec a, Vec b) { return _mm512_unpacklo_epi16(a, b); }

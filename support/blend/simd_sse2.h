@@ -58,6 +58,10 @@ struct Sse2 {
   static Vec WidenLow(Vec v) { return _mm_unpacklo_epi8(v, Zero()); }
   static Vec WidenHigh(Vec v) { return _mm_unpackhi_epi8(v, Zero()); }
   static Vec MulLow16(Vec a, Vec b) { return _mm_mullo_epi16(a, b); }
+  // The high 16 bits of each product of unsigned 16-bit lanes.
+  static Vec MulHigh16(Vec a, Vec b) { return _mm_mulhi_epu16(a, b); }
+  // The high 16 bits of each product of signed 16-bit lanes.
+  static Vec MulHighSigned16(Vec a, Vec b) { return _mm_mulhi_epi16(a, b); }
   static Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
   // The inverse of WidenLow and WidenHigh, with unsigned saturation.
   static Vec Narrow(Vec low, Vec high) { return _mm_packus_epi16(low, high); }

@@ -442,6 +442,27 @@ def test_the_options_of_join_mean_the_same(tmp_path):
     assert streamed.code == 0 and streamed.raw_out == expected, streamed
 
 
+@pytest.mark.parametrize("value", ["plain", "sse2", "ssse3", "avx2", "bogus", "SSE2"])
+def test_the_interleave_level_switch_names_its_values_when_it_names_none(tmp_path, value):
+    """VORLANDIX_INTERLEAVE names a level (its code runs, with the same bytes) or is refused with
+    a warning that names the accepted values; the merge then runs the plain code."""
+    names, blocks = make_take(tmp_path, [PCM16] * 2)
+    result = run(tmp_path, "merge", "-o", "take.wav", *names,
+                 env=dict(os.environ, VORLANDIX_INTERLEAVE=value))
+    assert result.code == 0, result
+    assert kit.data_bytes(tmp_path / "take.wav") == interleave(blocks, [2, 2])
+    warning = say(f'vorlandix-cli: warning: VORLANDIX_INTERLEAVE="{value}" is none of plain, mmx, '
+                  "sse2, ssse3, avx2, avx512; the plain code runs",
+                  f'vorlandix-cli: 警告: VORLANDIX_INTERLEAVE="{value}" は plain, mmx, sse2, ssse3, '
+                  "avx2, avx512 のどれでもありません。ベクトル命令を使わずに実行します")
+    refused = value not in ("plain", "sse2", "ssse3", "avx2")
+    assert (warning in result.err.splitlines()) == refused, result
+    assert result.err.count("VORLANDIX_INTERLEAVE") == (1 if refused else 0), result
+    quiet = run(tmp_path, "merge", "-q", "-f", "-o", "take.wav", *names,
+                env=dict(os.environ, VORLANDIX_INTERLEAVE=value))
+    assert quiet.code == 0 and quiet.err == "", quiet
+
+
 def test_past_4_gib_the_plan_is_rf64_and_no_rf64_refuses(tmp_path):
     """Sparse tracks of 1.5 GiB each: the plan alone is asked for, so nothing large is written."""
     data_size = 3 * (1 << 29)

@@ -2,10 +2,8 @@
 #include "wav/engine/interleave.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 
-#include "support/cpu/cpu_info.h"
 #include "wav/engine/interleave_variants.h"
 
 namespace vorlandix {
@@ -34,68 +32,45 @@ void PlainUniform(const uint8_t* const* sources, size_t streams, size_t frames, 
   }
 }
 
-const VariantSet* const kLevelSets[kLevels] = {&kPlainVariants, &kSse2Variants, &kSsse3Variants,
-                                               &kAvx2Variants};
-const char* const kLevelNames[kLevels] = {"plain", "sse2", "ssse3", "avx2"};
+// By level; null for the levels without interleave code of their own.
+const VariantSet* const kLevelSets[kLevels] = {&kPlainVariants, nullptr,        &kSse2Variants,
+                                               &kSsse3Variants, &kAvx2Variants, nullptr};
 
 // -1 until the first choice; racing first choices store the same level.
 std::atomic<int> active{-1};
-
-// The variant up to `cap` for a width: the widest level at or below it that has one.
-UniformRoutine VariantUpTo(Level cap, uint32_t width) {
-  for (int level = static_cast<int>(cap); level >= 0; --level) {
-    if (UniformRoutine routine = VariantAt(static_cast<Level>(level), width)) {
-      return routine;
-    }
-  }
-  return nullptr;
-}
 
 }  // namespace
 
 const VariantSet kPlainVariants = {{PlainUniform<2>, PlainUniform<3>, PlainUniform<4>}};
 
 UniformRoutine VariantAt(Level level, uint32_t width) {
-  if (width < kFirstWidth || width > kLastWidth) {
+  const VariantSet* set = kLevelSets[static_cast<int>(level)];
+  if (set == nullptr || width < kFirstWidth || width > kLastWidth) {
     return nullptr;
   }
-  return kLevelSets[static_cast<int>(level)]->at[width - kFirstWidth];
-}
-
-Level ProcessorLevel() {
-  if ((CpuFeatureFlags() & kCpuFeatureSse2) == 0) {
-    return Level::kPlain;
-  }
-  if (!CpuHasSsse3()) {
-    return Level::kSse2;
-  }
-  return CpuHasAvx2() ? Level::kAvx2 : Level::kSsse3;
+  return set->at[width - kFirstWidth];
 }
 
 Level RequestedLevel() {
-  if (const char* name = std::getenv("VORLANDIX_INTERLEAVE")) {
-    for (int level = 0; level < kLevels; ++level) {
-      if (std::strcmp(name, kLevelNames[level]) == 0) {
-        return static_cast<Level>(level);
-      }
-    }
-  }
-  return Level::kAvx2;
+  return RequestedCpuLevel("VORLANDIX_INTERLEAVE");
 }
 
 Level ActiveLevel() {
   int level = active.load(std::memory_order_relaxed);
   if (level < 0) {
-    int requested = static_cast<int>(RequestedLevel());
-    int processor = static_cast<int>(ProcessorLevel());
-    level = requested < processor ? requested : processor;
+    level = static_cast<int>(LowerLevel(RequestedLevel(), ProcessorCpuLevel()));
     active.store(level, std::memory_order_relaxed);
   }
   return static_cast<Level>(level);
 }
 
-const char* LevelName(Level level) {
-  return kLevelNames[static_cast<int>(level)];
+Level ChosenLevel(uint32_t width) {
+  for (int level = static_cast<int>(ActiveLevel()); level > 0; --level) {
+    if (VariantAt(static_cast<Level>(level), width) != nullptr) {
+      return static_cast<Level>(level);
+    }
+  }
+  return Level::kPlain;
 }
 
 }  // namespace interleave
@@ -107,8 +82,10 @@ void Interleave(const InterleaveSource* sources, size_t streams, size_t frames, 
   for (size_t s = 1; uniform && s < streams; ++s) {
     uniform = sources[s].width == width;
   }
-  interleave::UniformRoutine routine =
-      uniform ? interleave::VariantUpTo(interleave::ActiveLevel(), width) : nullptr;
+  // The choice is made even where the plain routine serves, so that a refused cap is reported
+  // by every merge.
+  const interleave::Level level = interleave::ChosenLevel(width);
+  interleave::UniformRoutine routine = uniform ? interleave::VariantAt(level, width) : nullptr;
   if (routine == nullptr) {
     InterleavePlain(sources, streams, frames, out);
     return;

@@ -7,10 +7,13 @@
 // units of 2, 3 or 4 bytes, the same in every stream) runs in vector code chosen at run time:
 // SSE2 for units of 2 and 4 bytes, SSSE3 byte shuffles for units of 3, AVX2 for all three. The
 // plain routine handles every case and is the reference the variants agree with to the bit.
-// VORLANDIX_INTERLEAVE (plain, sse2, ssse3 or avx2) caps the choice, so that a lower path can be
-// forced for testing.
+// VORLANDIX_INTERLEAVE caps the choice by the rule of support/cpu/cpu_levels.h: a level's name
+// forces a lower path for testing, and a value that names none is reported and runs the plain
+// routine.
 #include <cstddef>
 #include <cstdint>
+
+#include "support/cpu/cpu_levels.h"
 
 namespace vorlandix {
 
@@ -28,8 +31,8 @@ void InterleavePlain(const InterleaveSource* sources, size_t streams, size_t fra
 
 namespace interleave {
 
-enum class Level : int { kPlain, kSse2, kSsse3, kAvx2 };
-constexpr int kLevels = 4;
+using Level = CpuLevel;
+constexpr int kLevels = kCpuLevels;
 
 // Streams of one width, the case the variants serve: sources[i] is stream i's first unit.
 using UniformRoutine = void (*)(const uint8_t* const* sources, size_t streams, size_t frames,
@@ -40,15 +43,17 @@ constexpr uint32_t kFirstWidth = 2;
 constexpr uint32_t kLastWidth = 4;
 
 // What a level's own file offers for a width, null where it has nothing (the plain level has a
-// routine for every width from kFirstWidth to kLastWidth). Only data: nothing is run.
+// routine for every width from kFirstWidth to kLastWidth; MMX and AVX-512 have none). Only
+// data: nothing is run.
 UniformRoutine VariantAt(Level level, uint32_t width);
-// The widest level that the processor and the operating system support.
-Level ProcessorLevel();
-// The level VORLANDIX_INTERLEAVE names; the widest when it is unset or names none.
+// The cap of VORLANDIX_INTERLEAVE (RequestedCpuLevel's rule).
 Level RequestedLevel();
-// The level Interleave uses: the lower of the requested and the processor's.
+// The level Interleave works up to: the lower of RequestedLevel() and ProcessorCpuLevel(), chosen
+// once, at the first call of Interleave or of this (a refused value is reported then).
 Level ActiveLevel();
-const char* LevelName(Level level);
+// The level whose routine Interleave runs for streams of one width: the widest level up to
+// ActiveLevel() that has one; kPlain for widths that no variant serves.
+Level ChosenLevel(uint32_t width);
 
 }  // namespace interleave
 }  // namespace vorlandix
