@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "wav/engine/interleave.h"
+#include "wav/engine/interleave/interleave.h"
 
 namespace vorlandix {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <string>
 
-#include "cli/reports/messages.h"
+#include "cli/messages/messages.h"
 #include "support/cpu/cpu_levels.h"
 
 namespace vorlandix::cli {

@@ -3,7 +3,7 @@
 // group shape (four, two and single streams, several groups), tile edges and kernel tails; the
 // level that runs for each width. ctest runs this program with VORLANDIX_INTERLEAVE unset, set
 // to each level's name and set to a name of none.
-#include "wav/engine/interleave.h"
+#include "wav/engine/interleave/interleave.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "wav/engine/interleave_variants.h"
+#include "wav/engine/interleave/interleave_variants.h"
 
 namespace vorlandix {
 namespace {

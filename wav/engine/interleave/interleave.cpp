@@ -1,10 +1,10 @@
 // The plain interleave routines and the choice of a variant at run time.
-#include "wav/engine/interleave.h"
+#include "wav/engine/interleave/interleave.h"
 
 #include <atomic>
 #include <cstring>
 
-#include "wav/engine/interleave_variants.h"
+#include "wav/engine/interleave/interleave_variants.h"
 
 namespace vorlandix {
 

@@ -10,7 +10,7 @@
 
 #include <cerrno>
 
-#include "support/files/write_error.h"
+#include "support/io/write_error.h"
 
 namespace vorlandix {
 namespace {

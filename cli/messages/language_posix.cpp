@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cli/reports/messages.h"
+#include "cli/messages/messages.h"
 
 namespace vorlandix::cli {
 

@@ -1,6 +1,6 @@
 // The copies and keyed copies in AVX2 (-mavx2).
-#include "support/blend/copies_simd.h"
-#include "support/blend/simd_avx2.h"
+#include "support/blend/levels/copies_simd.h"
+#include "support/blend/levels/simd_avx2.h"
 
 namespace vorlandix {
 namespace blend {

@@ -3,9 +3,9 @@
 // of its own, and where the group is the whole frame the halves are put back in order.
 #include <immintrin.h>
 
-#include "wav/engine/interleave_sse.h"
-#include "wav/engine/interleave_tiles.h"
-#include "wav/engine/interleave_variants.h"
+#include "wav/engine/interleave/interleave_sse.h"
+#include "wav/engine/interleave/interleave_tiles.h"
+#include "wav/engine/interleave/interleave_variants.h"
 
 namespace vorlandix {
 namespace interleave {

@@ -1,6 +1,6 @@
 // The MMX row in AVX-512, sixteen pixels per register (-mavx512f -mavx512bw).
-#include "support/blend/mmx_row_simd.h"
-#include "support/blend/simd_avx512.h"
+#include "support/blend/levels/mmx_row_simd.h"
+#include "support/blend/levels/simd_avx512.h"
 
 namespace vorlandix {
 namespace blend {

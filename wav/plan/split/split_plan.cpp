@@ -1,4 +1,4 @@
-#include "wav/plan/split_plan.h"
+#include "wav/plan/split/split_plan.h"
 
 #include <algorithm>
 #include <cstdio>

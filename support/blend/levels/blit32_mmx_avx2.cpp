@@ -1,6 +1,6 @@
 // The MMX row in AVX2, eight pixels per register (-mavx2).
-#include "support/blend/mmx_row_simd.h"
-#include "support/blend/simd_avx2.h"
+#include "support/blend/levels/mmx_row_simd.h"
+#include "support/blend/levels/simd_avx2.h"
 
 namespace vorlandix {
 namespace blend {

@@ -9,9 +9,9 @@
 
 #include "support/blend/blend.h"
 #include "support/blend/blend_variants.h"
+#include "support/blend/levels/weighed_bytes_simd.h"
 #include "support/blend/mmx_rows.h"
 #include "support/blend/pixel_rows.h"
-#include "support/blend/weighed_bytes_simd.h"
 
 namespace vorlandix {
 namespace blend {

@@ -1,8 +1,8 @@
 // The SSE2 interleave kernels (-msse2 in the 32-bit build): units of 2 and 4 bytes, which the
 // unpack instructions pair directly. Units of 3 bytes need a byte shuffle (SSSE3).
-#include "wav/engine/interleave_sse.h"
-#include "wav/engine/interleave_tiles.h"
-#include "wav/engine/interleave_variants.h"
+#include "wav/engine/interleave/interleave_sse.h"
+#include "wav/engine/interleave/interleave_tiles.h"
+#include "wav/engine/interleave/interleave_variants.h"
 
 namespace vorlandix {
 namespace interleave {

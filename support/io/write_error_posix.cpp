@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "support/files/file_io.h"
-#include "support/files/write_error.h"
+#include "support/io/write_error.h"
 
 namespace vorlandix {
 

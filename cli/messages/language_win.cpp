@@ -1,7 +1,7 @@
 // The language the user chose for the system's own interface.
 #include <windows.h>
 
-#include "cli/reports/messages.h"
+#include "cli/messages/messages.h"
 
 namespace vorlandix::cli {
 

@@ -1,4 +1,4 @@
-#include "wav/engine/deinterleave.h"
+#include "wav/engine/interleave/deinterleave.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "cli/reports/messages.h"
+#include "cli/messages/messages.h"
 
 namespace vorlandix::cli {
 namespace {

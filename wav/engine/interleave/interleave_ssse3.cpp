@@ -2,9 +2,9 @@
 // shuffle, transposed as 32-bit units are, and narrowed again by a second shuffle.
 #include <tmmintrin.h>
 
-#include "wav/engine/interleave_sse.h"
-#include "wav/engine/interleave_tiles.h"
-#include "wav/engine/interleave_variants.h"
+#include "wav/engine/interleave/interleave_sse.h"
+#include "wav/engine/interleave/interleave_tiles.h"
+#include "wav/engine/interleave/interleave_variants.h"
 
 namespace vorlandix {
 namespace interleave {

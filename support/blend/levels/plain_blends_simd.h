@@ -18,10 +18,10 @@
 
 #include "support/blend/blend.h"
 #include "support/blend/blend_variants.h"
+#include "support/blend/levels/weighed_bytes_simd.h"
 #include "support/blend/pixel_ops16.h"
 #include "support/blend/pixel_ops32.h"
 #include "support/blend/pixel_rows.h"
-#include "support/blend/weighed_bytes_simd.h"
 
 namespace vorlandix {
 namespace blend {

@@ -9,7 +9,7 @@
 
 #include "support/blend/blend.h"
 #include "support/blend/blend_variants.h"
-#include "support/blend/copies_simd.h"
+#include "support/blend/levels/copies_simd.h"
 #include "support/blend/pixel_rows.h"
 
 namespace vorlandix {

@@ -1,4 +1,4 @@
-#include "wav/plan/split_values.h"
+#include "wav/plan/split/split_values.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,6 +1,6 @@
 // The twelve plain blends in AVX2 (-mavx2).
-#include "support/blend/plain_blends_simd.h"
-#include "support/blend/simd_avx2.h"
+#include "support/blend/levels/plain_blends_simd.h"
+#include "support/blend/levels/simd_avx2.h"
 
 namespace vorlandix {
 namespace blend {

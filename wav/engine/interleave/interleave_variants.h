@@ -1,6 +1,6 @@
 #pragma once
 // The interleave variants of each level, by unit width; each file of a level defines its set.
-#include "wav/engine/interleave.h"
+#include "wav/engine/interleave/interleave.h"
 
 namespace vorlandix {
 namespace interleave {
