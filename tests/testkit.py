@@ -134,6 +134,7 @@ import resource
 import signal
 import struct
 import subprocess
+import time
 
 # --- WAV files -------------------------------------------------------------------------------
 
@@ -323,6 +324,20 @@ def digest(path):
 
 def temporaries(folder):
     return sorted(n for n in os.listdir(folder) if n.startswith("~vorlandix-"))
+
+
+def settle(folder, quiet=0.3, limit=10.0):
+    """Waits until the folder's listing has not changed for `quiet` seconds (at most `limit`):
+    under Wine the wineserver closes a killed program's files, and deletes those marked for
+    deletion, a moment after the process is gone, later still on a busy machine."""
+    deadline = time.monotonic() + limit
+    listing = sorted(os.listdir(folder))
+    while time.monotonic() < deadline:
+        time.sleep(quiet)
+        now = sorted(os.listdir(folder))
+        if now == listing:
+            return
+        listing = now
 
 
 # --- the program's texts ---------------------------------------------------------------------

@@ -505,7 +505,7 @@ def test_a_killed_merge_leaves_the_old_output_or_the_complete_one(tmp_path):
         merge.send_signal(signal.SIGKILL)
         merge.wait(timeout=60)
         if WINE:
-            time.sleep(0.2)  # the wineserver closes the killed program's files
+            kit.settle(tmp_path)  # the wineserver closes the killed program's files
         held = (tmp_path / "take.wav").read_bytes()
         assert held == old or hashlib.sha256(held).hexdigest() == whole, round_
         assert kit.temporaries(tmp_path) == [], round_

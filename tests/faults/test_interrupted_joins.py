@@ -30,7 +30,7 @@ import wave
 
 import pytest
 
-from testkit import (MIB, configured_program, digest, pcm, pcm_header, sound, sparse_wav,
+from testkit import (MIB, configured_program, digest, pcm, pcm_header, settle, sound, sparse_wav,
                      temporaries, write)
 
 PROGRAM = configured_program()
@@ -173,7 +173,7 @@ def test_a_killed_run_leaves_nothing_but_the_complete_output(runs, kind, sig):
         run.wait(timeout=60)
         run.stderr.close()
         if PROGRAM.wine:
-            time.sleep(0.2)  # the wineserver closes the ended program's files
+            settle(folder)  # the wineserver closes the ended program's files
         after = sorted(os.listdir(folder))
         if out.exists() and (not replacing or out.read_bytes() != old):
             assert read_independently(out) == complete, round_
@@ -255,7 +255,7 @@ def test_an_interrupted_join_deletes_its_temporary_and_leaves_the_name(tmp_path,
     join.stderr.close()
     assert code == (130 if PROGRAM.wine else -sig)
     if PROGRAM.wine:
-        time.sleep(0.2)  # the wineserver closes the ended program's files
+        settle(tmp_path)  # the wineserver closes the ended program's files
     assert temporaries(tmp_path) == []
     if replacing:
         assert out.read_bytes() == old

@@ -21,7 +21,7 @@ import time
 
 import pytest
 
-from testkit import MIB, configured_program, digest, pcm, sound, temporaries, write
+from testkit import MIB, configured_program, digest, pcm, settle, sound, temporaries, write
 
 PROGRAM = configured_program()
 KILLS = 12
@@ -76,7 +76,7 @@ def test_a_killed_replacement_of_a_hard_linked_file_leaves_each_name_whole(linke
         racer.wait(timeout=60)
         racer.stderr.close()
         if PROGRAM.wine:
-            time.sleep(0.2)  # the wineserver closes the killed program's files
+            settle(linked)  # the wineserver closes the killed program's files
         assert keep.read_bytes() == OLD, round_
         outcome = "old" if out.read_bytes() == OLD else digest(out)
         assert outcome in ("old", JOINED), round_
