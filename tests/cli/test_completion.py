@@ -18,8 +18,8 @@ SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "share", "vorlandix
 RUN = r'''source "$1"; shift
 COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
 COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
-spec=$(complete -p vorlandix-cli) || exit 3
-function=${spec#*-F }; function=${function%% *}
+registered=$(complete -p vorlandix-cli) || exit 3
+function=${registered#*-F }; function=${function%% *}
 "$function" vorlandix-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
 printf '%s\n' "${COMPREPLY[@]}"
 '''
