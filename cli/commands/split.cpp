@@ -14,7 +14,6 @@
 #include "cli/commands/terminal_services.h"
 #include "cli/reports/split_report.h"
 #include "cli/terminal/progress_bar.h"
-#include "support/files/file_io.h"
 #include "support/files/file_names.h"
 #include "support/io/fast_copier.h"
 #include "wav/chunks/metadata_chunks.h"
