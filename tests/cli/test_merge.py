@@ -355,11 +355,9 @@ def test_a_killed_merge_leaves_the_old_output_or_the_complete_one(tmp_path):
         time.sleep(rng.uniform(0, took * 1.2))
         merge.send_signal(signal.SIGKILL)
         merge.wait(timeout=60)
-        if WINE:
-            time.sleep(0.2)  # the wineserver closes the killed program's files
+        assert kit.temporaries_left(tmp_path) == [], round_
         held = (tmp_path / "take.wav").read_bytes()
         assert held == old or hashlib.sha256(held).hexdigest() == whole, round_
-        assert kit.temporaries(tmp_path) == [], round_
 
 
 @pytest.mark.skipif(WINE, reason="POSIX signals; the console's interruptions under Wine are the "

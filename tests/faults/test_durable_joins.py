@@ -6,12 +6,13 @@ name given, then an fsync of the folder. The file has no name (O_TMPFILE) until 
 the new one, or a name of its own beside the old file that the rename then moves over it; on a
 file system without such files (a preloaded refusal, --tmpfile-refusal) it is named from the
 start and renamed (or linked) at the end. Under Wine a relay trace shows the
-program's calls: the temporary created with the right to delete it and marked for deletion at
-once (SetFileInformationByHandle, FileDispositionInfo), the last WriteFile to its handle,
-FlushFileBuffers of that handle, then the rename through the handle (FileRenameInfo) and the
-mark cleared: for a new name in that order, for a replacement the other way round, so that a
-death between the two never deletes the file that took the old one's place. A flush of the
-handle then writes the name.
+program's calls: the temporary created with the right to delete it, shared for deletion and
+deleted when its handle closes (FILE_FLAG_DELETE_ON_CLOSE, the folder being on a file system
+with hard links), never marked nor renamed through its handle; the last WriteFile to its handle,
+FlushFileBuffers of that handle, then its further name (CreateHardLinkA): for a new name the
+name itself, which a flush of the handle then writes; for a replacement a name of its own
+beside the old file, which MoveFileExA then moves over it, written through. The handle closes
+last, taking the temporary's own name with it.
 """
 import os
 import re
@@ -24,7 +25,9 @@ from testkit import MIB, configured_program, pcm, sound
 
 PROGRAM = configured_program()
 DELETE = 0x10000
+FILE_SHARE_DELETE, FILE_FLAG_DELETE_ON_CLOSE = 0x4, 0x04000000
 FILE_RENAME_INFO, FILE_DISPOSITION_INFO = 3, 4
+MOVEFILE_REPLACE_EXISTING, MOVEFILE_WRITE_THROUGH = 0x1, 0x8
 
 
 @pytest.fixture
@@ -99,7 +102,7 @@ def test_the_file_and_its_folder_are_flushed_around_the_rename(inputs, named_fil
 
 @pytest.mark.skipif(not PROGRAM.wine, reason="a relay trace is Wine's")
 @pytest.mark.parametrize("replacing", [False, True], ids=["new-name", "replacing"])
-def test_the_file_is_flushed_before_it_is_renamed_and_kept(inputs, replacing):
+def test_the_file_is_flushed_before_it_is_linked_and_goes_with_its_handle(inputs, replacing):
     if replacing:
         (inputs / "out.wav").write_bytes(b"old")
     env = dict(os.environ, VORLANDIX_WINEDEBUG="+relay")
@@ -109,27 +112,38 @@ def test_the_file_is_flushed_before_it_is_renamed_and_kept(inputs, replacing):
     assert done.returncode == 0
     # The program's own thread: the one that creates the temporary (CREATE_NEW).
     trace = done.stderr.decode("latin-1").splitlines()
-    created = index_of(trace, r'Call KERNEL32\.CreateFileA\([0-9a-f]+ "~vorlandix-[^"]*\.tmp",'
-                              r'([0-9a-f]+),[0-9a-f]+,[0-9a-f]+,00000001,')
-    access = int(re.search(r'\.tmp",([0-9a-f]+),', trace[created]).group(1), 16)
-    assert access & DELETE, "the mark for deletion needs the right to delete"
+    created = index_of(trace, rf'Call KERNEL32\.CreateFileA\([0-9a-f]+ ({TEMPORARY}),'
+                              r'([0-9a-f]+),([0-9a-f]+),[0-9a-f]+,00000001,([0-9a-f]+),')
+    name, access, share, flags = re.search(
+        rf'({TEMPORARY}),([0-9a-f]+),([0-9a-f]+),[0-9a-f]+,00000001,([0-9a-f]+),',
+        trace[created]).groups()
+    assert int(access, 16) & DELETE, "deletion on close needs the right to delete"
+    assert int(flags, 16) & FILE_FLAG_DELETE_ON_CLOSE, "gone with its handle from its creation"
+    assert int(share, 16) & FILE_SHARE_DELETE, "its second name can be moved over the old file"
     thread = trace[created].split(":")[0]
     lines = [line for line in trace[created:] if line.startswith(thread + ":")]
     handle = re.search(r"Ret\s+KERNEL32\.CreateFileA\(.*retval=([0-9a-f]+)",
                        lines[index_of(lines, r"Ret\s+KERNEL32\.CreateFileA\(")]).group(1)
-    def calls_of(info_class):
-        return [n for n, line in enumerate(lines) if re.search(
-            rf"Call KERNEL32\.SetFileInformationByHandle\({handle},0*{info_class:x},", line)]
-
-    marks, renames = calls_of(FILE_DISPOSITION_INFO), calls_of(FILE_RENAME_INFO)
-    assert len(marks) == 2 and len(renames) == 1, (marks, renames)
-    renamed = renames[0]
-    wrote = [n for n in range(renamed) if f"Call KERNEL32.WriteFile({handle}," in lines[n]]
+    changed = [line for line in lines if re.search(
+        rf"Call KERNEL32\.SetFileInformationByHandle\({handle},0*"
+        rf"({FILE_DISPOSITION_INFO:x}|{FILE_RENAME_INFO:x}),", line)]
+    assert changed == [], "neither marked nor renamed through its handle"
+    linked = index_of(lines, rf'Call KERNEL32\.CreateHardLinkA\([0-9a-f]+ ("[^"]*"),'
+                             rf'[0-9a-f]+ {re.escape(name)},')
+    link = re.search(r'CreateHardLinkA\([0-9a-f]+ ("[^"]*"),', lines[linked]).group(1)
+    wrote = [n for n in range(linked) if f"Call KERNEL32.WriteFile({handle}," in lines[n]]
     assert wrote, "the join wrote into its temporary"
     flushed = index_of(lines, rf"Call KERNEL32\.FlushFileBuffers\({handle}\)", wrote[-1])
-    assert marks[0] < wrote[0], "marked before its first byte"
-    assert flushed < min(marks[1], renamed), "flushed before it is named and kept"
-    assert (marks[1] < renamed) == replacing, "kept first only where it replaces a file"
-    index_of(lines, rf"Call KERNEL32\.FlushFileBuffers\({handle}\)", max(marks[1], renamed))
+    assert flushed < linked, "flushed before it is named"
+    if replacing:
+        assert re.fullmatch(TEMPORARY, link) and link != name, link
+        moved = index_of(lines, rf'Call KERNEL32\.MoveFileExA\([0-9a-f]+ {re.escape(link)},'
+                                rf'[0-9a-f]+ "out\.wav",0*'
+                                rf'{MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH:x}\)',
+                         linked)
+    else:
+        assert link == '"out.wav"'
+        moved = index_of(lines, rf"Call KERNEL32\.FlushFileBuffers\({handle}\)", linked)
+    index_of(lines, rf"Call KERNEL32\.CloseHandle\({handle}\)", moved)
     assert sorted(os.listdir(inputs)) == ["a.wav", "b.wav", "out.wav"]
     assert (inputs / "out.wav").stat().st_size == 44 + 4 * MIB
