@@ -26,11 +26,14 @@ holds (every size is checked by the caller's reader, not here)::
     bext(description, time_reference, history="")
                                       a bext chunk's body (EBU Tech 3285 v2): the time
                                       reference in samples since midnight
-    ixml(family=None, total=0, index=0, rate=None, flag="NDF")
+    ixml(family=None, total=0, index=0, rate=None, flag="NDF", tracks=None, names=None)
                                       an iXML chunk's body with a FILE_SET (FAMILY_UID,
-                                      TOTAL_FILES, FILE_SET_INDEX) when family is given and a
-                                      SPEED with TIMECODE_RATE ("25/1") and TIMECODE_FLAG
-                                      when rate is given
+                                      TOTAL_FILES, FILE_SET_INDEX, a number or a name such as
+                                      "A") when family is given, a SPEED with TIMECODE_RATE
+                                      ("25/1") and TIMECODE_FLAG when rate is given, a
+                                      TRACK_LIST of TRACK_COUNT and one TRACK per (CHANNEL_INDEX,
+                                      INTERLEAVE_INDEX, NAME, FUNCTION) when tracks are given,
+                                      and names' elements first (PROJECT="Film", SCENE="12")
     take_track(fmt_body, data, family_uid, total_files, index, time_reference)
                                       one track of a take as a field recorder writes it: bext
                                       and iXML (its FILE_SET) before fmt
@@ -199,14 +202,23 @@ def bext(description, time_reference, history=""):
     return fixed + history.encode()
 
 
-def ixml(family=None, total=0, index=0, rate=None, flag="NDF"):
+def ixml(family=None, total=0, index=0, rate=None, flag="NDF", tracks=None, names=None):
     body = '<?xml version="1.0" encoding="UTF-8"?><BWFXML><IXML_VERSION>1.5</IXML_VERSION>'
+    for tag, text in (names or {}).items():
+        body += f"<{tag}>{text}</{tag}>"
     if rate is not None:
         body += (f"<SPEED><TIMECODE_RATE>{rate}</TIMECODE_RATE>"
                  f"<TIMECODE_FLAG>{flag}</TIMECODE_FLAG></SPEED>")
     if family is not None:
         body += (f"<FILE_SET><TOTAL_FILES>{total}</TOTAL_FILES><FAMILY_UID>{family}</FAMILY_UID>"
                  f"<FILE_SET_INDEX>{index}</FILE_SET_INDEX></FILE_SET>")
+    if tracks is not None:
+        body += f"<TRACK_LIST><TRACK_COUNT>{len(tracks)}</TRACK_COUNT>"
+        for channel, interleave, name, function in tracks:
+            body += (f"<TRACK><CHANNEL_INDEX>{channel}</CHANNEL_INDEX><INTERLEAVE_INDEX>"
+                     f"{interleave}</INTERLEAVE_INDEX><NAME>{name}</NAME><FUNCTION>{function}"
+                     "</FUNCTION></TRACK>")
+        body += "</TRACK_LIST>"
     return (body + "</BWFXML>\r\n").encode()
 
 

@@ -31,6 +31,8 @@ struct Parsed {
   std::string order = "given";
   bool rf64 = false;
   bool noRf64 = false;
+  bool keepMetadata = false;
+  bool noMetadata = false;
   InputOptions info;
   InputOptions join;
   InputOptions merge;
@@ -75,6 +77,13 @@ void AddOutputOptions(CLI::App* command, const std::string& what, Options* o) {
                     "print the plan of the " + what + " and write nothing");
 }
 
+// The output keeps the take's metadata unless told otherwise; `kept` says which.
+void AddMetadataOptions(CLI::App* command, const std::string& kept, Parsed* p) {
+  command->add_flag("--no-metadata", p->noMetadata,
+                    "write the bare header: none of the inputs' metadata chunks");
+  command->add_flag("--keep-metadata", p->keepMetadata, "keep " + kept + " (the default)");
+}
+
 void AddContainerOptions(CLI::App* command, const std::string& what, Parsed* p) {
   command->add_flag("--rf64", p->rf64, "write RF64 whatever the size");
   command->add_flag("--no-rf64", p->noRf64,
@@ -89,8 +98,7 @@ void AddJoin(CLI::App& app, Options* o, Parsed* p) {
                  "print the plan (with -n) or the result as JSON, one object a line");
   join->add_flag("--ignore-length", o->ignoreLength,
                  "take an unfinalized recording's data to the end of its file, in whole frames");
-  join->add_flag("--keep-metadata", o->keepMetadata,
-                 "keep the first input's bext, iXML and LIST/INFO chunks");
+  AddMetadataOptions(join, "the first input's bext, iXML and LIST/INFO chunks", p);
   join->add_flag("--cue", o->cue, "mark where each input begins with a cue point named after it");
   join->add_flag("--continuous", o->continuous,
                  "refuse the join unless each input begins where the one before it ended on the "
@@ -106,8 +114,10 @@ void AddMerge(CLI::App& app, Options* o, Parsed* p) {
   CLI::App* merge = app.add_subcommand(
       "merge", "put the tracks of one take, frame by frame, into one file of all their channels");
   AddOutputOptions(merge, "merge", o);
-  merge->add_flag("--keep-metadata", o->keepMetadata,
-                  "keep the first input's bext and iXML chunks");
+  merge->add_flag("--json", o->json,
+                  "print the plan (with -n) or the result as JSON, one object a line");
+  AddMetadataOptions(
+      merge, "the first input's bext and an iXML chunk that describes the merged tracks", p);
   merge->add_option("--order", p->order,
                     "given (the default) or set: sort the inputs by their iXML FILE_SET_INDEX");
   AddContainerOptions(merge, "merge", p);
@@ -153,6 +163,11 @@ bool Complete(const Parsed& p, Reporter& reporter, Options* o) {
       reporter.Error(Msg::kExclusiveOptions, "--rf64", "--no-rf64");
       return false;
     }
+    if (p.keepMetadata && p.noMetadata) {
+      reporter.Error(Msg::kExclusiveOptions, "--keep-metadata", "--no-metadata");
+      return false;
+    }
+    o->keepMetadata = !p.noMetadata;
     const char* other = join ? "time" : "set";
     if (p.order != "given" && p.order != other) {
       reporter.Error(Msg::kBadChoice, "--order", p.order.c_str(),

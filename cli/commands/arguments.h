@@ -26,10 +26,12 @@ struct Options {
   bool paths = false;  // scan: the usable paths alone
   bool force = false;
   bool ignoreLength = false;
-  bool keepMetadata = false;  // join: the first input's bext, iXML and LIST/INFO chunks
-  bool cue = false;           // join: a named cue point where each input begins
-  bool dryRun = false;        // join and merge: print the plan, write nothing
-  bool continuous = false;    // join: refuse inputs that do not follow each other on their clock
+  // join: the first input's bext, iXML and LIST/INFO chunks; merge: its bext and an iXML of the
+  // merged tracks. --no-metadata writes the bare header.
+  bool keepMetadata = true;
+  bool cue = false;         // join: a named cue point where each input begins
+  bool dryRun = false;      // join and merge: print the plan, write nothing
+  bool continuous = false;  // join: refuse inputs that do not follow each other on their clock
   InputOrder order = InputOrder::kGiven;
   ContainerChoice container = ContainerChoice::kWhenNeeded;
   std::string output;  // "-": standard output

@@ -38,7 +38,7 @@ InputRules JoinInputRules(const Options& options, Reporter& reporter) {
     }
     uint64_t whole = rule->DataSize(d);
     if (d.problem == WavProblem::kNone && whole != d.dataSize) {
-      reporter.Note(Msg::kPartialFrame, name, static_cast<unsigned long long>(d.dataSize - whole),
+      reporter.Warn(Msg::kPartialFrame, name, static_cast<unsigned long long>(d.dataSize - whole),
                     unsigned{d.fmt.blockAlign});
     }
     return true;
@@ -60,7 +60,7 @@ bool MakePlan(const std::vector<PlannedInput>& inputs, const Options& options, R
   PlanOutcome outcome = PlanWideJoin(inputs, wide, plan);
   // A chunk too large to keep is left out; the join goes on without it.
   for (const LeftOutChunk& chunk : plan->metadataLeftOut) {
-    reporter.Note(Msg::kMetadataLeftOut, plan->inputs[plan->metadataFrom].path.c_str(),
+    reporter.Warn(Msg::kMetadataLeftOut, plan->inputs[plan->metadataFrom].path.c_str(),
                   MetadataChunkName(chunk.kind), static_cast<unsigned long long>(chunk.size),
                   unsigned{kMaxKeptChunkBody});
   }
@@ -116,7 +116,11 @@ int RunJoin(const Options& options, Reporter& reporter) {
   reporter.SetProgressBar(&bar);
   const char* container = LayoutName(plan.output.layout);
   TerminalServices services(options, reporter, bar, [&] {
-    reporter.Note(Msg::kCompleted, inputs.size(), options.output.c_str(), container);
+    if (inputs.size() == 1) {
+      reporter.Note(Msg::kCopied, inputs.front().path.c_str(), options.output.c_str(), container);
+    } else {
+      reporter.Note(Msg::kCompleted, inputs.size(), options.output.c_str(), container);
+    }
   });
   std::unique_ptr<BlockCopier> copier = MakeFastCopier();
   bool joined = JoinWavs(plan, services, *copier);

@@ -1,8 +1,7 @@
-// vorlandix-cli merge -o OUT [-f] [-n] [--keep-metadata] [--order given|set] [--rf64 | --no-rf64]
-// FILE...: the tracks of one take, frame by frame, in one file of all their channels. Every
-// input is described once; the plan, made in wav/, says what differs and where the tracks are
-// not one whole family of the recorder's; the merge writer does the rest.
-#include <cinttypes>
+// vorlandix-cli merge -o OUT [-f] [-n] [--json] [--no-metadata] [--order given|set]
+// [--rf64 | --no-rf64] FILE...: the tracks of one take, frame by frame, in one file of all their
+// channels. Every input is described once; the plan, made in wav/, says what differs and where the
+// tracks are not one whole family of the recorder's; the merge writer does the rest.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,8 +9,7 @@
 #include "cli/commands/commands.h"
 #include "cli/commands/inputs.h"
 #include "cli/commands/terminal_services.h"
-#include "cli/reports/file_report.h"
-#include "cli/reports/json.h"
+#include "cli/reports/merge_report.h"
 #include "cli/terminal/progress_bar.h"
 #include "cli/terminal/system_names.h"
 #include "wav/engine/merge.h"
@@ -51,37 +49,6 @@ void ReportDifferent(const MergePlan& plan, const MergeDifferent& different, Rep
   }
 }
 
-// Warnings only: a merge of some tracks of a take, or of tracks of several, may be meant.
-void ReportWarnings(const MergePlan& plan, const MergeOutcome& outcome, Reporter& reporter) {
-  const std::vector<PlannedInput>& inputs = plan.inputs;
-  // A chunk too large to keep is left out; the merge goes on without it.
-  for (const LeftOutChunk& chunk : plan.metadataLeftOut) {
-    reporter.Note(Msg::kMetadataLeftOut, inputs.front().path.c_str(), MetadataChunkName(chunk.kind),
-                  static_cast<unsigned long long>(chunk.size), unsigned{kMaxKeptChunkBody});
-  }
-  for (size_t i : outcome.withoutSetIndex) {
-    reporter.Note(Msg::kNoSetIndex, inputs[i].path.c_str());
-  }
-  const FamilyReport& report = outcome.family;
-  if (report.hasFamily) {
-    const PlannedInput& family = inputs[report.familyInput];
-    for (uint32_t index : report.missing) {
-      reporter.Note(Msg::kFamilyMemberMissing, family.facts.familyUid.c_str(), index,
-                    family.facts.totalFiles);
-    }
-    for (size_t i : report.otherFamily) {
-      reporter.Note(Msg::kOtherFamily, inputs[i].path.c_str(), inputs[i].facts.familyUid.c_str(),
-                    family.facts.familyUid.c_str(), family.path.c_str());
-    }
-  }
-  for (size_t i : report.otherTime) {
-    const PlannedInput& timed = inputs[report.timeInput];
-    reporter.Note(Msg::kTimeReferenceDiffers, inputs[i].path.c_str(),
-                  static_cast<unsigned long long>(inputs[i].facts.timeReference),
-                  timed.path.c_str(), static_cast<unsigned long long>(timed.facts.timeReference));
-  }
-}
-
 // False, after saying why, when the inputs cannot make one file.
 bool MakePlan(const std::vector<PlannedInput>& inputs, const Options& options, Reporter& reporter,
               MergePlan* plan) {
@@ -91,7 +58,7 @@ bool MakePlan(const std::vector<PlannedInput>& inputs, const Options& options, R
   merge.container = options.container;
   MergeOutcome outcome = PlanMerge(inputs, merge, plan);
   if (outcome.fault != MergeFault::kFewerThanTwo && outcome.fault != MergeFault::kDifferent) {
-    ReportWarnings(*plan, outcome, reporter);
+    ReportMergeWarnings(*plan, outcome, reporter);
   }
   switch (outcome.fault) {
     case MergeFault::kNone:
@@ -115,45 +82,6 @@ bool MakePlan(const std::vector<PlannedInput>& inputs, const Options& options, R
   return false;
 }
 
-double Seconds(const WavDescription& format, uint64_t frames) {
-  return format.fmt.sampleRate == 0
-             ? 0.0
-             : static_cast<double>(frames) / static_cast<double>(format.fmt.sampleRate);
-}
-
-// What the merge would write, on stdout, in the words of join's plan: each input with its
-// format, frames, start on the recorder's clock, place in its file set and the channels it
-// gives; the output; where the kept metadata come from.
-void PrintPlan(const MergePlan& plan, const std::string& output) {
-  unsigned channel = 1;
-  for (size_t i = 0; i < plan.inputs.size(); ++i) {
-    const PlannedInput& input = plan.inputs[i];
-    const WavDescription& d = input.description;
-    const uint64_t frames = FrameCount(d, d.dataSize);
-    std::string line = Printf("input %llu: %s: %s, %" PRIu64 " frames, %.3f s",
-                              static_cast<unsigned long long>(i + 1), input.path.c_str(),
-                              FormatSummary(d).c_str(), frames, Seconds(d, frames));
-    if (input.facts.hasTimeReference) {
-      line += Printf(", starts at %" PRIu64, input.facts.timeReference);
-    }
-    if (input.facts.fileSetIndex != 0) {
-      line += Printf(", file %u of %u of set %s", unsigned{input.facts.fileSetIndex},
-                     unsigned{input.facts.totalFiles}, input.facts.familyUid.c_str());
-    }
-    const unsigned last = channel + d.fmt.channels - 1;
-    std::printf("%s, channels %u-%u\n", line.c_str(), channel, last);
-    channel = last + 1;
-  }
-  const WavDescription& format = plan.format;
-  const uint64_t frames = FrameCount(format, format.dataSize);
-  std::printf("output: %s: %s, %" PRIu64 " data bytes, %" PRIu64 " frames, %.3f s, %s\n",
-              output.c_str(), LayoutName(plan.output.layout), format.dataSize, frames,
-              Seconds(format, frames), FormatSummary(format).c_str());
-  std::printf("metadata: %s\n", plan.metadata.empty()
-                                    ? "none"
-                                    : ("bext, iXML from " + plan.inputs.front().path).c_str());
-}
-
 }  // namespace
 
 int RunMerge(const Options& options, Reporter& reporter) {
@@ -172,7 +100,7 @@ int RunMerge(const Options& options, Reporter& reporter) {
     return kExitFailure;
   }
   if (options.dryRun) {
-    PrintPlan(plan, options.output);
+    PrintMergePlan(plan, options.output, options.json);
     return kExitOk;
   }
   if (options.output == "-") {
@@ -186,6 +114,9 @@ int RunMerge(const Options& options, Reporter& reporter) {
   });
   bool merged = MergeWavs(plan, services);
   reporter.SetProgressBar(nullptr);
+  if (merged && options.json && plan.streamOutput < 0) {
+    PrintMergeResult(plan, options.output);
+  }
   return merged ? kExitOk : kExitFailure;
 }
 

@@ -13,9 +13,19 @@
 namespace vorlandix::cli {
 
 int RunScan(const Options& options, Reporter& reporter) {
-  if (!IsReadableFolder(options.folder)) {
-    reporter.Error(Msg::kFolderUnreadable, options.folder.c_str());
-    return kExitFailure;
+  std::string cause;
+  switch (FolderStateOf(options.folder, &cause)) {
+    case FolderState::kReadable:
+      break;
+    case FolderState::kMissing:
+      reporter.Error(Msg::kFolderMissing, options.folder.c_str());
+      return kExitFailure;
+    case FolderState::kNotAFolder:
+      reporter.Error(Msg::kNotAFolder, options.folder.c_str());
+      return kExitFailure;
+    case FolderState::kUnreadable:
+      reporter.Error(Msg::kFolderUnreadable, options.folder.c_str(), cause.c_str());
+      return kExitFailure;
   }
   std::vector<std::string> names;
   ForEachWavName(options.folder, [&](const char* name) { names.emplace_back(name); });
@@ -23,13 +33,18 @@ int RunScan(const Options& options, Reporter& reporter) {
   for (const std::string& name : names) {
     std::string path = options.folder + "/" + name;
     WavDescription d;
-    DescribeWav(path.c_str(), &d);
+    TakeFacts facts;
+    if (options.json) {
+      DescribeWithTakeFacts(path.c_str(), &d, &facts);
+    } else {
+      DescribeWav(path.c_str(), &d);
+    }
     if (options.paths) {
       if (d.problem == WavProblem::kNone) {
         std::printf("%s\n", PathToUtf8(path.c_str()).c_str());
       }
     } else {
-      std::string line = options.json ? JsonLine(path, d) : TextLine(path, d, reporter);
+      std::string line = options.json ? JsonLine(path, d, facts) : TextLine(path, d, reporter);
       std::printf("%s\n", line.c_str());
     }
   }

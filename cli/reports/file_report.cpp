@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/reports/json.h"
+#include "cli/reports/take_report.h"
 #include "cli/terminal/terminal_text.h"
 #include "wav/format/format_text.h"
 
@@ -48,6 +49,14 @@ std::string FormatSummary(const WavDescription& d) {
   if (d.fmt.kind == SampleKind::kFloat) {
     text += " float";
   }
+  // Plain PCM in containers wider than its samples.
+  const FmtChunk& f = d.fmt;
+  const unsigned sampleBytes = (unsigned{f.bitsPerSample} + 7) / 8;
+  if (f.channels != 0 && f.formatTag == kWaveFormatPcm && f.blockAlign % f.channels == 0 &&
+      f.blockAlign / f.channels > sampleBytes) {
+    text += Printf(" (%u bits in %u bytes)", unsigned{f.bitsPerSample},
+                   static_cast<unsigned>(f.blockAlign / f.channels));
+  }
   // Extensible files that agree on the common fields can still differ here.
   if (d.fmt.formatTag == kWaveFormatExtensible) {
     text += Printf(" extensible (%u valid bits, channel mask 0x%X)", unsigned{d.fmt.validBits},
@@ -65,6 +74,11 @@ double DurationSeconds(const WavDescription& d) {
              : static_cast<double>(Frames(d)) / static_cast<double>(d.fmt.sampleRate);
 }
 
+std::string JsonSampleFields(const WavDescription& d) {
+  return Printf("\"channels\":%u,\"sampleRate\":%" PRIu32 ",\"bitsPerSample\":%u",
+                unsigned{d.fmt.channels}, d.fmt.sampleRate, unsigned{d.fmt.bitsPerSample});
+}
+
 std::string TextLine(const std::string& path, const WavDescription& d, const Reporter& reporter) {
   if (d.problem != WavProblem::kNone && d.problem != WavProblem::kUnfinalized) {
     return path + ": " + reporter.Reason(d);
@@ -78,7 +92,7 @@ std::string TextLine(const std::string& path, const WavDescription& d, const Rep
   return line;
 }
 
-std::string JsonLine(const std::string& path, const WavDescription& d) {
+std::string JsonLine(const std::string& path, const WavDescription& d, const TakeFacts& facts) {
   bool usable = d.problem == WavProblem::kNone;
   Reporter english(Language::kEnglish, false);
   std::string line = "{\"path\":" + JsonString(PathToUtf8(path.c_str()));
@@ -93,9 +107,9 @@ std::string JsonLine(const std::string& path, const WavDescription& d) {
              unsigned{d.fmt.blockAlign}, unsigned{d.fmt.bitsPerSample}, unsigned{d.fmt.validBits},
              d.fmt.channelMask);
   line += Printf(",\"dataOffset\":%" PRId64 ",\"dataSize\":%" PRIu64 ",\"dataPresent\":%" PRIu64
-                 ",\"frames\":%" PRIu64 ",\"duration\":%.6f}",
+                 ",\"frames\":%" PRIu64 ",\"duration\":%.6f",
                  d.dataOffset, d.dataSize, d.dataPresent, Frames(d), DurationSeconds(d));
-  return line;
+  return line + TakeJsonFields(facts, d) + "}";
 }
 
 }  // namespace vorlandix::cli

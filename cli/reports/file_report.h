@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/reports/reporter.h"
+#include "wav/chunks/take_facts.h"
 #include "wav/format/wav_description.h"
 
 namespace vorlandix::cli {
@@ -15,10 +16,15 @@ std::string FormatSummary(const WavDescription& d);
 // Seconds of sound in the data the file holds.
 double DurationSeconds(const WavDescription& d);
 
+// "\"channels\":2,\"sampleRate\":48000,\"bitsPerSample\":24": the fields every record of a
+// file's samples gives, in every command.
+std::string JsonSampleFields(const WavDescription& d);
+
 // "PATH: FORMAT, N data bytes at OFFSET, F frames, S s", or "PATH: REASON".
 std::string TextLine(const std::string& path, const WavDescription& d, const Reporter& reporter);
 // One JSON object: path, usable, reason (English, null when usable), container, sampleFormat,
-// the fmt fields, dataOffset, dataSize (as stated), dataPresent, frames, duration.
-std::string JsonLine(const std::string& path, const WavDescription& d);
+// the fmt fields, dataOffset, dataSize (as stated), dataPresent, frames, duration, and what the
+// recorder says of the take (see take_report.h).
+std::string JsonLine(const std::string& path, const WavDescription& d, const TakeFacts& facts);
 
 }  // namespace vorlandix::cli

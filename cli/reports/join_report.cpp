@@ -21,9 +21,14 @@ double Seconds(const JoinPlan& plan, uint64_t samples) {
   return rate == 0 ? 0.0 : static_cast<double>(samples) / rate;
 }
 
+// The input's own description.
+const WavDescription& EntryDescription(const JoinPlan& plan, size_t entry) {
+  return plan.inputs[entry].description;
+}
+
 // The input's own format (its container included).
 std::string EntryFormat(const JoinPlan& plan, size_t entry) {
-  return FormatSummary(plan.inputs[entry].description);
+  return FormatSummary(EntryDescription(plan, entry));
 }
 
 const TakeFacts& Facts(const JoinPlan& plan, size_t entry) {
@@ -85,6 +90,8 @@ std::string JsonInput(const JoinPlan& plan, size_t i) {
   return Printf("{\"type\":\"input\",\"index\":%llu,\"path\":", Count(i + 1)) +
          JsonString(PathToUtf8(plan.inputs[i].path.c_str())) +
          ",\"format\":" + JsonString(EntryFormat(plan, i)) +
+         ",\"container\":" + JsonString(ContainerName(EntryDescription(plan, i).container)) + "," +
+         JsonSampleFields(EntryDescription(plan, i)) +
          Printf(",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f",
                 plan.inputs[i].recordedSize, frames, Seconds(plan, frames)) +
          ",\"timeReference\":" +
@@ -128,7 +135,7 @@ std::string SpanText(const JoinPlan& plan, size_t entry, uint64_t samples) {
 
 void ReportContinuity(const JoinPlan& plan, bool refuse, Reporter& reporter) {
   auto say = [&](Msg message, auto... args) {
-    refuse ? reporter.Error(message, args...) : reporter.Note(message, args...);
+    refuse ? reporter.Error(message, args...) : reporter.Warn(message, args...);
   };
   for (size_t i = 1; i < plan.inputs.size(); ++i) {
     const Link& link = plan.inputs[i].continuity;
@@ -169,7 +176,7 @@ void PrintPlan(const JoinPlan& plan, const std::string& output, bool json) {
   if (json) {
     std::string line =
         "{\"type\":\"output\",\"path\":" + JsonString(PathToUtf8(output.c_str())) +
-        ",\"container\":" + JsonString(ContainerOf(plan)) +
+        ",\"container\":" + JsonString(ContainerOf(plan)) + "," + JsonSampleFields(plan.format) +
         Printf(",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f,\"fits\":%s",
                plan.estimatedDataSize, frames, Seconds(plan, frames),
                plan.estimatedDataSize <= plan.output.dataLimit ? "true" : "false") +
@@ -202,7 +209,7 @@ void PrintResult(const JoinPlan& plan, const std::string& output) {
   std::string line =
       "{\"type\":\"result\",\"path\":" + JsonString(PathToUtf8(output.c_str())) +
       Printf(",\"joined\":true,\"inputs\":%llu,\"container\":", Count(plan.inputs.size())) +
-      JsonString(ContainerOf(plan)) +
+      JsonString(ContainerOf(plan)) + "," + JsonSampleFields(written) +
       Printf(
           ",\"dataSize\":%" PRIu64 ",\"frames\":%" PRIu64 ",\"duration\":%.6f}", written.dataSize,
           frames,

@@ -39,7 +39,9 @@ enum class Msg {
   kFormatMismatch,    // %s: name, %s: its format, %s: first name, %s: its format
   kListUnreadable,    // %s: the list's name
   kListNulByte,       // %s: the list's name, %zu: the line
-  kFolderUnreadable,  // %s: the folder
+  kFolderUnreadable,  // %s: the folder, %s: the system's account of why
+  kFolderMissing,     // %s: the folder
+  kNotAFolder,        // %s: the name
   kUnfinalizedHint,   // nothing: how to join such files anyway
   kCueTooFar,         // %s: name, %llu: the frame it would start at
   kPartialFrame,      // %s: name, %llu: the bytes left out, %u: the block align
@@ -63,6 +65,7 @@ enum class Msg {
   kInputDataBroken,    // %s: the input
   kDataWriteFailed,    // %s: output
   kCompleted,          // %zu: inputs, %s: output, %s: container
+  kCopied,             // %s: the one input, %s: output, %s: container
   // merge
   kMergeFewerThanTwo,
   kRateDiffers,           // %s: name, %u: its rate, %s: first name, %u: its rate
@@ -70,12 +73,18 @@ enum class Msg {
   kSampleText,            // %u: valid bits, %s: PCM or float, %u: bytes per sample
   kFramesDiffer,          // %s: name, %llu: its frames, %s: first name, %llu: its frames
   kFrameTooLarge,         // %llu: the merged frame's bytes
-  kFamilyMemberMissing,   // %s: the family, %u: the missing index, %u: the family's files
+  kFileSetIncomplete,     // %s: the family, %u: the set's files, %llu: those given, %s: theirs
   kOtherFamily,           // %s: name, %s: its family, %s: the family, %s: the name giving it
+  kSameSetIndex,          // %s and %s: the names, %s: the index, %s: the family
+  kSameTrack,             // %s and %s: the names, %s: the track (kTrackNamed or kTrackChannel)
+  kTrackNamed,            // %s: the track's name
+  kTrackChannel,          // %s: the recorder channel's index
   kTimeReferenceDiffers,  // %s: name, %llu: its time reference, %s: first name, %llu: its own
   kNoSetIndex,            // %s: name
   kMerged,                // %zu: inputs, %s: output, %u: channels, %s: container
-  kCount                  // not a message: the number of messages
+  // what every warning begins with
+  kWarning,  // %s: the warning
+  kCount     // not a message: the number of messages
 };
 
 enum class Language { kEnglish, kJapanese };

@@ -24,6 +24,17 @@ void Reporter::Note(Msg message, ...) {
   va_end(args);
 }
 
+void Reporter::Warn(Msg message, ...) {
+  if (quiet_) {
+    return;
+  }
+  va_list args;
+  va_start(args, message);
+  std::string text = FormatList(message, args);
+  va_end(args);
+  SayText(Format(Msg::kWarning, text.c_str()));
+}
+
 std::string Reporter::Format(Msg message, ...) const {
   va_list args;
   va_start(args, message);
@@ -51,10 +62,13 @@ std::string Reporter::Reason(const WavDescription& d) const {
 }
 
 void Reporter::Say(Msg message, va_list args) {
+  SayText(FormatList(message, args));
+}
+
+void Reporter::SayText(const std::string& text) {
   if (bar_ != nullptr) {
     bar_->Clear();
   }
-  std::string text = FormatList(message, args);
   std::fprintf(stderr, "vorlandix-cli: %s\n", text.c_str());
 }
 

@@ -16,6 +16,8 @@ class Reporter {
 
   void Error(Msg message, ...);
   void Note(Msg message, ...);
+  // A note that something may be wrong: "warning: " (in the user's language) and the message.
+  void Warn(Msg message, ...);
   // The message's text with its arguments, for use inside another message or a record.
   std::string Format(Msg message, ...) const;
   // The reason a description gives for not using its file.
@@ -27,6 +29,7 @@ class Reporter {
 
  private:
   void Say(Msg message, va_list args);
+  void SayText(const std::string& text);
   std::string FormatList(Msg message, va_list args) const;
 
   Language language_;

@@ -10,7 +10,15 @@ namespace vorlandix {
 // not a usable file fails its probe later. A folder that cannot be read yields no names.
 void ForEachWavName(const std::string& folder, const std::function<void(const char*)>& visit);
 
-// Whether the name leads to a folder whose entries can be listed.
-bool IsReadableFolder(const std::string& folder);
+enum class FolderState {
+  kReadable,    // a folder whose entries can be listed
+  kMissing,     // nothing by that name (or a folder on its way is missing)
+  kNotAFolder,  // a file, not a folder
+  kUnreadable,  // a folder the process may not list
+};
+
+// What the name leads to; for kUnreadable, *cause (when given) receives the system's own account
+// of why (strerror's, or FormatMessage's on Windows).
+FolderState FolderStateOf(const std::string& folder, std::string* cause = nullptr);
 
 }  // namespace vorlandix

@@ -2,7 +2,9 @@
 // no such match, and files made on Windows arrive as "TAKE1.WAV" as often as "take1.wav".
 #include <dirent.h>
 #include <strings.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "support/folders/folder_scan.h"
@@ -31,13 +33,26 @@ void ForEachWavName(const std::string& folder, const std::function<void(const ch
   closedir(dir);
 }
 
-bool IsReadableFolder(const std::string& folder) {
+FolderState FolderStateOf(const std::string& folder, std::string* cause) {
+  auto unreadable = [&] {
+    if (cause != nullptr) {
+      *cause = std::strerror(errno);
+    }
+    return FolderState::kUnreadable;
+  };
+  struct stat status;
+  if (stat((folder.empty() ? std::string("/") : folder).c_str(), &status) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? FolderState::kMissing : unreadable();
+  }
+  if (!S_ISDIR(status.st_mode)) {
+    return FolderState::kNotAFolder;
+  }
   DIR* dir = opendir((folder + "/").c_str());
   if (dir == nullptr) {
-    return false;
+    return unreadable();
   }
   closedir(dir);
-  return true;
+  return FolderState::kReadable;
 }
 
 }  // namespace vorlandix

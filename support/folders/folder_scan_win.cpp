@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <io.h>
 
+#include <string>
+
 #include "support/files/ansi_names.h"
 #include "support/folders/folder_scan.h"
 
@@ -32,9 +34,52 @@ void ForEachWavName(const std::string& folder, const std::function<void(const ch
 }
 
 // The folder's own entry, as the wildcard search of ForEachWavName will find it.
-bool IsReadableFolder(const std::string& folder) {
-  DWORD attributes = GetFileAttributesA((folder.empty() ? std::string("\\") : folder).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+namespace {
+
+// The system's text for an error, without its line break.
+std::string SystemText(DWORD error) {
+  char text[512] = {};
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                error, 0, text, sizeof text, nullptr);
+  while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' ||
+                        text[length - 1] == ' ' || text[length - 1] == '.')) {
+    --length;
+  }
+  return length == 0 ? "error " + std::to_string(error) : std::string(text, length);
+}
+
+FolderState Unreadable(DWORD error, std::string* cause) {
+  if (cause != nullptr) {
+    *cause = SystemText(error);
+  }
+  return FolderState::kUnreadable;
+}
+
+}  // namespace
+
+FolderState FolderStateOf(const std::string& folder, std::string* cause) {
+  const std::string name = folder.empty() ? std::string("\\") : folder;
+  DWORD attributes = GetFileAttributesA(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                   error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH
+               ? FolderState::kMissing
+               : Unreadable(error, cause);
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return FolderState::kNotAFolder;
+  }
+  // A folder the user may not list refuses the enumeration itself; an empty one finds its "."
+  // entry.
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((name + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    return error == ERROR_ACCESS_DENIED ? Unreadable(error, cause) : FolderState::kReadable;
+  }
+  FindClose(search);
+  return FolderState::kReadable;
 }
 
 }  // namespace vorlandix

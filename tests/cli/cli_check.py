@@ -111,7 +111,8 @@ def test_existing_output_is_replaced_only_with_force(cli, folder, out):
     assert cli("join", "-o", out, *paths)[:2] == (1, EXISTS.format(out))
     with open(out, "rb") as f:
         assert f.read() == b"the user's file"
-    assert cli("join", "--force", "-o", out, *paths)[:2] == (0, COMPLETED.format(len(paths), out))
+    assert cli("join", "--force", "--no-metadata", "-o", out, *paths)[:2] == (
+        0, COMPLETED.format(len(paths), out))
     assert_joined(out, inputs)
     assert sorted(os.listdir(folder)) == sorted(["out.wav"] + [os.path.basename(p) for p in paths])
 

@@ -82,7 +82,10 @@ class TestInfoAgainstIndependentReaders:
         assert [r["path"] for r in records] == names
         keys = {"path", "usable", "reason", "container", "sampleFormat", "dataOffset", "dataSize",
                 "dataPresent", "frames", "duration", "formatTag", "channels", "sampleRate",
-                "byteRate", "blockAlign", "bitsPerSample", "validBits", "channelMask"}
+                "byteRate", "blockAlign", "bitsPerSample", "validBits", "channelMask",
+                # what the recorder says of the take
+                "timeReference", "timeOfDay", "timecode", "timecodeRate", "dropFrame", "project",
+                "scene", "take", "tape", "family", "tracks", "tracksMatchChannels"}
         for r in records:
             assert set(r) == keys, r
         assert code == 1, "some files are not usable"

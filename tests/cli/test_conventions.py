@@ -2,6 +2,7 @@
 the argument, messages prefixed and in the user's language, -q, a reason for every unusable
 file, unfinalized recordings and --ignore-length, --list and scan --paths, name order, and
 names that code page 932 cannot hold (Windows build)."""
+import errno
 import json
 import os
 import subprocess
@@ -181,7 +182,18 @@ def test_scan_lists_in_natural_order_and_its_paths_feed_a_join(tmp_path):
     for name in ("nowhere", "/nowhere-at-all"):  # a leading slash is a path, never an option
         missing = run(tmp_path, "scan", name)
         assert (missing.code, missing.out) == (1, ""), missing
-        assert missing.err.startswith(PREFIX + name + ": ")
+        assert missing.err == PREFIX + name + (": フォルダーがありません\n" if WINE else
+                                               ": no such folder\n"), missing
+    # A file is no folder; a folder that may not be read says so.
+    not_folder = run(tmp_path, "scan", "takes/a.wav")
+    assert (not_folder.code, not_folder.err) == (1, PREFIX + "takes/a.wav: " + (
+        "フォルダーではありません\n" if WINE else "not a folder\n")), not_folder
+    if not WINE:
+        # The system's own account of why: a link to itself leads nowhere it can read.
+        os.symlink("loop", tmp_path / "loop")
+        loop = run(tmp_path, "scan", "loop")
+        assert (loop.code, loop.err) == (1, PREFIX + "loop: the folder cannot be read: " +
+                                         os.strerror(errno.ELOOP) + "\n"), loop
 
 
 def test_a_list_of_thousands_with_bom_crlf_and_empty_lines(tmp_path):
@@ -240,10 +252,11 @@ def test_data_ending_in_part_of_a_frame_give_their_whole_frames(tmp_path):
     result = run(tmp_path, "join", "-o", "out.wav", "a.wav", "b.wav", "c.wav")
     assert result.code == 0, result
     lines = result.err.splitlines()
-    assert lines[0].startswith(PREFIX + "a.wav: ") and " 2 " in lines[0], result
-    assert lines[1].startswith(PREFIX + "c.wav: ") and " 1 " in lines[1], result
+    warning = PREFIX + ("警告: " if WINE else "warning: ")
+    assert lines[0].startswith(warning + "a.wav: ") and " 2 " in lines[0], result
+    assert lines[1].startswith(warning + "c.wav: ") and " 1 " in lines[1], result
     if not WINE:
-        assert lines[0] == PREFIX + "a.wav: the last 2 data bytes are not a whole frame of 4 " \
+        assert lines[0] == warning + "a.wav: the last 2 data bytes are not a whole frame of 4 " \
             "bytes and are left out"
     out = (tmp_path / "out.wav").read_bytes()
     assert struct.unpack_from("<I", out, 4)[0] == 36 + 840

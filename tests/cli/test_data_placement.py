@@ -1,7 +1,7 @@
 """Where vorlandix-cli join puts the joined data: at the offset within a page (4096 bytes) where
 most of the inputs' data begin, behind a JUNK chunk when the header alone does not end there,
-plainly and with --keep-metadata; inputs whose data begin at 44 keep the canonical 44-byte
-header. soundfile, ffprobe and sox read every output back, JUNK and all."""
+with the kept metadata (the default) and with --no-metadata; inputs whose data begin at 44 keep
+the canonical 44-byte header. soundfile, ffprobe and sox read every output back, JUNK and all."""
 import json
 import shutil
 import subprocess
@@ -52,7 +52,7 @@ def read_back(path, audio):
         assert sox == audio
 
 
-@pytest.mark.parametrize("options", [(), ("--keep-metadata",)], ids=["plain", "metadata"])
+@pytest.mark.parametrize("options", [("--no-metadata",), ()], ids=["bare", "metadata"])
 @pytest.mark.parametrize("data_at", [44, 4196, 70000], ids=["at-44", "near-4k", "past-64k"])
 def test_the_output_data_lie_where_the_inputs_data_lie_within_a_page(tmp_path, data_at, options):
     names, audio = inputs(tmp_path, data_at)
@@ -62,23 +62,28 @@ def test_the_output_data_lie_where_the_inputs_data_lie_within_a_page(tmp_path, d
     offset, size = kit.data_position(out)
     assert offset % PAGE == data_at % PAGE and size == len(audio)
     tags = [tag for tag, _, _ in kit.chunks_of(out.read_bytes())]
-    if data_at == 44 and not options:
-        # Nothing to move: the canonical header.
+    bare = "--no-metadata" in options
+    if data_at == 44:
+        # Nothing to move and nothing kept: the canonical header.
         assert offset == 44 and tags == [b"fmt ", b"data"]
-    elif not options:
+    elif bare:
         assert tags == [b"fmt ", b"JUNK", b"data"] and offset < 44 + PAGE + 8
-    elif data_at != 44:
+    else:
         assert tags[:3] == [b"fmt ", b"bext", b"iXML"] and tags[-1] == b"data"
     read_back(out, audio)
 
 
 def test_the_data_follow_most_of_the_inputs_bytes(tmp_path):
-    # One input behind a recorder's chunks, two larger ones at 44: the canonical header.
+    # One input behind a recorder's chunks, two larger ones at 44: the data at 44 within a page,
+    # behind the first input's chunks, or in the canonical header without them.
     kit.write(tmp_path / "a.wav", kit.wav(kit.fmt(), kit.samples(100), before=recorder_chunks(4196)))
     for name in ("b.wav", "c.wav"):
         kit.write(tmp_path / name, kit.wav(kit.fmt(), kit.samples(400, seed=2)))
     assert run(tmp_path, "join", "-o", "out.wav", "a.wav", "b.wav", "c.wav").code == 0
-    assert kit.data_position(tmp_path / "out.wav")[0] == 44
+    assert kit.data_position(tmp_path / "out.wav")[0] % PAGE == 44
+    assert run(tmp_path, "join", "--no-metadata", "-o", "bare.wav", "a.wav", "b.wav",
+               "c.wav").code == 0
+    assert kit.data_position(tmp_path / "bare.wav")[0] == 44
     # The other way round: the data move to where the larger input's lie.
     kit.write(tmp_path / "d.wav", kit.wav(kit.fmt(), kit.samples(2000), before=recorder_chunks(4196)))
     assert run(tmp_path, "join", "-o", "out2.wav", "b.wav", "d.wav").code == 0

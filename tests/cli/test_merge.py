@@ -11,6 +11,7 @@ import signal
 import struct
 import subprocess
 import time
+from xml.etree import ElementTree
 
 import pytest
 import soundfile
@@ -104,7 +105,7 @@ def make_take(folder, bodies, frames=FRAMES, family="TAKE7", total=None, time_re
 def test_every_channel_of_every_track_lands_in_its_place(tmp_path, case):
     bodies, merged_fmt, is_float = CASES[case]
     names, blocks = make_take(tmp_path, bodies)
-    result = run(tmp_path, "merge", "-o", "take.wav", *names)
+    result = run(tmp_path, "merge", "--no-metadata", "-o", "take.wav", *names)
     assert result.code == 0 and say(f"merged {len(names)} files", f"{len(names)} 個のファイルを") \
         in result.err, result
     widths = [struct.unpack_from("<H", b, 12)[0] for b in bodies]
@@ -140,28 +141,43 @@ MASKS = [
 def test_the_channel_mask_comes_from_the_inputs_where_they_add_up(tmp_path, what, inputs, mask):
     bodies = [ext(channels, 24, m) for channels, m in inputs]
     names, blocks = make_take(tmp_path, bodies, frames=50)
-    assert run(tmp_path, "merge", "-o", "take.wav", *names).code == 0
+    assert run(tmp_path, "merge", "--no-metadata", "-o", "take.wav", *names).code == 0
     widths = [3 * channels for channels, _ in inputs]
     channels = sum(c for c, _ in inputs)
     assert (tmp_path / "take.wav").read_bytes() == merged_file(
         ext(channels, 24, mask), interleave(blocks, widths))
 
 
-def test_keep_metadata_keeps_the_first_tracks_bext_and_ixml_byte_for_byte(tmp_path):
+def test_the_merge_keeps_the_first_tracks_bext_and_describes_its_tracks_in_ixml(tmp_path):
     names, blocks = make_take(tmp_path, [PCM24] * 4)
     first = (tmp_path / names[0]).read_bytes()
-    kept = [first[body - 8:body + size + size % 2] for tag, size, body in kit.chunks_of(first)
-            if tag in (b"bext", b"iXML")]
-    assert run(tmp_path, "merge", "--keep-metadata", "-o", "take.wav", *names).code == 0
-    assert (tmp_path / "take.wav").read_bytes() == merged_file(
-        ext(4, 24), interleave(blocks, [3] * 4), before=kept)
+    bext = next(first[body - 8:body + size + size % 2] for tag, size, body in
+                kit.chunks_of(first) if tag == b"bext")
+    assert run(tmp_path, "merge", "-o", "take.wav", *names).code == 0
+    out = (tmp_path / "take.wav").read_bytes()
+    ixml = next(out[body - 8:body + size + size % 2] for tag, size, body in kit.chunks_of(out)
+                if tag == b"iXML")
+    assert out == merged_file(ext(4, 24), interleave(blocks, [3] * 4), before=[bext, ixml])
+    document = ElementTree.fromstring(ixml[8:8 + struct.unpack_from("<I", ixml, 4)[0]])
+    assert [(e.tag, e.text) for e in document.find("FILE_SET")] == [
+        ("TOTAL_FILES", "1"), ("FAMILY_UID", "TAKE7"), ("FILE_SET_INDEX", "A")]
+    # The tracks say nothing of their recorder channels: each is named by its place.
+    tracks = document.find("TRACK_LIST")
+    assert tracks.find("TRACK_COUNT").text == "4"
+    assert [(t.find("CHANNEL_INDEX").text, t.find("INTERLEAVE_INDEX").text)
+            for t in tracks.findall("TRACK")] == [(str(k), str(k)) for k in range(1, 5)]
+    assert document.find("IXML_VERSION").text == "1.5", "the rest of the first input's document"
     probe = json.loads(subprocess.run(
         ["ffprobe", "-v", "error", "-show_entries", "format_tags", "-of", "json",
          str(tmp_path / "take.wav")], check=True, capture_output=True).stdout)
     assert int(probe["format"]["tags"]["time_reference"]) == TIME_REFERENCE
-    assert run(tmp_path, "merge", "-o", "plain.wav", *names).code == 0
+    assert run(tmp_path, "merge", "--keep-metadata", "-o", "kept.wav", *names).code == 0
+    assert (tmp_path / "kept.wav").read_bytes() == out
+    assert run(tmp_path, "merge", "--no-metadata", "-o", "plain.wav", *names).code == 0
     assert [t for t, _, _ in kit.chunks_of((tmp_path / "plain.wav").read_bytes())] == [
         b"fmt ", b"data"]
+    both = run(tmp_path, "merge", "--keep-metadata", "--no-metadata", "-o", "x.wav", *names)
+    assert both.code == 2 and say("exclude each other", "同時に指定できません") in both.err, both
 
 
 # Each input is opened once for the whole command: described, its facts and kept chunks read, then
@@ -185,10 +201,12 @@ def test_each_input_is_opened_once(tmp_path, command):
 def test_order_set_puts_the_tracks_in_file_set_order(tmp_path):
     names, blocks = make_take(tmp_path, [PCM24] * 4)
     shuffled = [names[2], names[0], names[3], names[1]]
-    assert run(tmp_path, "merge", "--order", "set", "-o", "set.wav", *shuffled).code == 0
+    assert run(tmp_path, "merge", "--no-metadata", "--order", "set", "-o", "set.wav",
+               *shuffled).code == 0
     assert (tmp_path / "set.wav").read_bytes() == merged_file(ext(4, 24),
                                                               interleave(blocks, [3] * 4))
-    assert run(tmp_path, "merge", "--order=given", "-o", "given.wav", *shuffled).code == 0
+    assert run(tmp_path, "merge", "--no-metadata", "--order=given", "-o", "given.wav",
+               *shuffled).code == 0
     order = [names.index(n) for n in shuffled]
     assert (tmp_path / "given.wav").read_bytes() == merged_file(
         ext(4, 24), interleave([blocks[i] for i in order], [3] * 4))
@@ -202,15 +220,18 @@ def test_the_family_checks_warn_and_name_what_they_found(tmp_path):
                                                     4, 3, TIME_REFERENCE + 48000))
     result = run(tmp_path, "merge", "-o", "take.wav", names[0], names[1], names[3], "other.wav")
     assert result.code == 0, result
-    assert say("file set TAKE7: file 3 of 4 is not among the inputs",
-               "ファイルセット TAKE7: 3 番目のファイル（全 4）が入力にありません") in result.err
+    warnings = result.err.splitlines()[:-1]
+    assert all(line.startswith(say("vorlandix-cli: warning: ", "vorlandix-cli: 警告: "))
+               for line in warnings) and len(warnings) == 2, result
+    assert say("file set TAKE7 of 4 files: the inputs hold 3 of them (1, 2, 4)",
+               "ファイルセット TAKE7（全 4 ファイル）: 入力にあるのは 3 個です（1, 2, 4）") in result.err
     assert say(f"other.wav: belongs to file set TAKE8, not to TAKE7 of {names[0]}",
                f"other.wav: ファイルセット TAKE8 のファイルです（TAKE7 は {names[0]} のファイルセットです）"
                ) in result.err
     assert say("time reference", "タイムリファレンス") not in result.err
     result = run(tmp_path, "merge", "-o", "late-take.wav", names[0], names[1], "late.wav",
                  names[3])
-    assert result.code == 0 and say("not among", "入力にありません") not in result.err, result
+    assert result.code == 0 and say("file set", "ファイルセット") not in result.err, result
     assert say(f"late.wav: time reference {TIME_REFERENCE + 48000} differs from {names[0]}: "
                f"{TIME_REFERENCE}", f"late.wav: タイムリファレンス {TIME_REFERENCE + 48000} が "
                f"{names[0]} の {TIME_REFERENCE} と異なります") in result.err
@@ -219,12 +240,13 @@ def test_the_family_checks_warn_and_name_what_they_found(tmp_path):
     assert quiet.code == 0 and quiet.err == "", quiet
     if not PROGRAM.wine:
         japanese = run(tmp_path, "merge", "-o", "ja.wav", *names[:3], language="ja_JP.UTF-8")
-        assert "ファイルセット TAKE7: 4 番目のファイル（全 4）が入力にありません" in japanese.err
+        assert ("vorlandix-cli: 警告: ファイルセット TAKE7（全 4 ファイル）: 入力にあるのは 3 個です"
+                "（1, 2, 3）") in japanese.err
     plain = kit.pcm(kit.samples(FRAMES, 1, 3), 1, RATE, 3)
     kit.write(tmp_path / "bare.wav", plain)
     result = run(tmp_path, "merge", "--order", "set", "-o", "bare-take.wav", "bare.wav", *names)
-    assert say("bare.wav: has no FILE_SET_INDEX and follows the files that have one",
-               "bare.wav: FILE_SET_INDEX がないため、それを持つファイルの後に置きます") in result.err
+    assert say("warning: bare.wav: has no FILE_SET_INDEX and follows the files that have one",
+               "警告: bare.wav: FILE_SET_INDEX がないため、それを持つファイルの後に置きます") in result.err
     assert channels_read(tmp_path / "bare-take.wav", "int32")[4] == channels_read(
         tmp_path / "bare.wav", "int32")[0]
 
@@ -276,7 +298,9 @@ def test_unusable_inputs_and_a_lone_track_are_refused(tmp_path):
 
 def test_the_options_of_join_mean_the_same(tmp_path):
     names, blocks = make_take(tmp_path, [PCM24] * 3)
-    expected = merged_file(ext(3, 24), interleave(blocks, [3] * 3))
+    assert run(tmp_path, "merge", "-o", "first.wav", *names).code == 0
+    expected = (tmp_path / "first.wav").read_bytes()
+    assert kit.data_bytes(tmp_path / "first.wav") == interleave(blocks, [3] * 3)
     kit.write(tmp_path / "take.wav", b"older take")
     result = run(tmp_path, "merge", "-o", "take.wav", *names)
     assert result.code == 1 and say("take.wav: exists; --force replaces it",
@@ -291,14 +315,14 @@ def test_the_options_of_join_mean_the_same(tmp_path):
     assert (tmp_path / "listed.wav").read_bytes() == expected
 
     for dry in ("-n", "--dry-run"):
-        plan = run(tmp_path, "merge", dry, "--keep-metadata", "-o", "plan.wav", *names)
+        plan = run(tmp_path, "merge", dry, "-o", "plan.wav", *names)
         assert plan.code == 0 and not (tmp_path / "plan.wav").exists(), plan
         summary = "48000Hz 24Bit 3 channels extensible (24 valid bits, channel mask 0x0)"
         assert plan.out.splitlines() == [
             f"input {k}: T0{k}.wav: 48000Hz 24Bit Mono, {FRAMES} frames, 0.085 s, starts at "
             f"{TIME_REFERENCE}, file {k} of 3 of set TAKE7, channels {k}-{k}" for k in (1, 2, 3)
         ] + [f"output: plan.wav: RIFF, {FRAMES * 9} data bytes, {FRAMES} frames, 0.085 s, "
-             f"{summary}", "metadata: bext, iXML from T01.wav"]
+             f"{summary}", "metadata: bext from T01.wav, iXML of the merged tracks"]
 
     assert run(tmp_path, "merge", "--rf64", "-o", "wide.wav", *names).code == 0
     wide = (tmp_path / "wide.wav").read_bytes()

@@ -1,5 +1,6 @@
-"""vorlandix-cli join --keep-metadata and --cue on a recorder's segments: the first input's bext,
-iXML and LIST/INFO chunks byte for byte before the data, a cue point named after each input at
+"""vorlandix-cli join's kept metadata (the default; --keep-metadata says so, --no-metadata keeps
+none) and --cue on a recorder's segments: the first input's bext, iXML and LIST/INFO chunks byte
+for byte before the data, a cue point named after each input at
 its first frame behind the data, in RIFF and RF64. A chunk walker of this file reads every output
 back from its first chunk to its last; ffprobe reads the bext fields, and soundfile and sox read
 the same audio as from a join without the options."""
@@ -136,7 +137,7 @@ def ffprobe_tags(path):
     return probe["format"].get("tags", {}), probe["streams"][0]["duration_ts"]
 
 
-OPTIONS = [(), ("--keep-metadata",), ("--cue",), ("--keep-metadata", "--cue")]
+OPTIONS = [("--no-metadata",), (), ("--no-metadata", "--cue"), ("--keep-metadata", "--cue")]
 
 
 @pytest.mark.parametrize("layout", [(), ("--rf64",)], ids=["riff", "rf64"])
@@ -145,14 +146,14 @@ OPTIONS = [(), ("--keep-metadata",), ("--cue",), ("--keep-metadata", "--cue")]
 def test_segments_keep_their_metadata_and_get_a_marker_each(tmp_path, options, fmt_name, layout):
     fmt_body = FORMATS[fmt_name]
     names, data = segments(tmp_path, fmt_body)
-    plain = run(tmp_path, "join", *layout, "-o", "plain.wav", *names)
+    plain = run(tmp_path, "join", "--no-metadata", *layout, "-o", "plain.wav", *names)
     result = run(tmp_path, "join", *options, *layout, "-o", "out.wav", *names)
     assert plain.code == 0 and result.code == 0, result
     out = (tmp_path / "out.wav").read_bytes()
     chunks = walk(out)
     tags = [tag for tag, _, _ in chunks]
     # Exactly the first input's chunks, once, as they stand, before the data; the markers behind.
-    keep, cue = "--keep-metadata" in options, "--cue" in options
+    keep, cue = "--no-metadata" not in options, "--cue" in options
     before = [tag for tag in tags[:tags.index(b"data")] if tag != b"JUNK"]
     assert before[-3:] == ([b"bext", b"iXML", b"LIST"] if keep else before[-3:])
     assert (b"bext" in before, b"iXML" in before) == (keep, keep)
@@ -201,7 +202,7 @@ def test_rf64_with_even_sized_metadata_reads_in_libsndfile(tmp_path):
     a, b = kit.pattern(6 * 40, 1), kit.pattern(6 * 30, 2)
     kit.write(tmp_path / "a.wav", kit.wav(fmt_body, a, before=even, after=[FIRST_INFO]))
     kit.write(tmp_path / "b.wav", kit.wav(fmt_body, b))
-    for name, options in (("plain.wav", ()), ("out.wav", ("--keep-metadata", "--cue"))):
+    for name, options in (("plain.wav", ("--no-metadata",)), ("out.wav", ("--cue",))):
         result = run(tmp_path, "join", "--rf64", *options, "-o", name, "a.wav", "b.wav")
         assert result.code == 0, result
     assert [t for t, _, _ in walk((tmp_path / "out.wav").read_bytes())] == [
@@ -318,7 +319,8 @@ def test_metadata_chunks_beyond_the_limit_are_left_out_with_a_warning(tmp_path):
     result = run(tmp_path, "join", "--keep-metadata", "-o", "out.wav", "a.wav", "b.wav")
     assert result.code == 0, result
     warnings = result.err.splitlines()[:2]
-    assert all(line.startswith("vorlandix-cli: a.wav: ") for line in warnings), result
+    warning = "vorlandix-cli: 警告: a.wav: " if WINE else "vorlandix-cli: warning: a.wav: "
+    assert all(line.startswith(warning) for line in warnings), result
     assert "bext" in warnings[0] and str(huge) in warnings[0], result
     assert "LIST/INFO" in warnings[1] and str(limit + 12) in warnings[1], result
     out = (tmp_path / "out.wav").read_bytes()

@@ -165,7 +165,7 @@ def test_order_time_with_cues_and_kept_metadata_follows_the_sorted_order(tmp_pat
     assert result.code == 0, result
     for said in (plan, result):
         notes = [line for line in said.err.splitlines() if "iXML" in line]
-        assert len(notes) == 1 and notes[0].startswith(PREFIX + "early.wav: "), said
+        assert len(notes) == 1 and notes[0].startswith(PREFIX + WARNING + ": early.wav: "), said
         assert str(len(big_ixml)) in notes[0], said
     assert joined_samples(tmp_path / "out.wav") == early + late
     chunks = sub_chunks((tmp_path / "out.wav").read_bytes()[12:])
@@ -177,7 +177,7 @@ def test_order_time_with_cues_and_kept_metadata_follows_the_sorted_order(tmp_pat
 def test_dry_run_prints_the_plan_the_join_then_carries_out(tmp_path):
     names, _ = segments(tmp_path, [0, RATE, 3 * RATE])
     for dry in (["-n"], ["--dry-run"]):
-        plan = run(tmp_path, "join", *dry, "--cue", "--keep-metadata", "-o", "out.wav", *names)
+        plan = run(tmp_path, "join", *dry, "--cue", "-o", "out.wav", *names)
         assert plan.code == 0 and not (tmp_path / "out.wav").exists(), plan
     lines = plan.out.splitlines()
     assert lines[0] == ("input 1: take_1.wav: 48000Hz 16Bit Stereo, 48000 frames, 1.000 s, "
@@ -188,7 +188,8 @@ def test_dry_run_prints_the_plan_the_join_then_carries_out(tmp_path):
     assert lines[4:] == ["metadata: from take_1.wav", "cue points:", "  0 take_1.wav",
                          "  48000 take_2.wav", "  96000 take_3.wav"]
     records = [json.loads(line) for line in run(tmp_path, "join", "-n", "--json", "--cue",
-                                                "-o", "out.wav", *names).out.splitlines()]
+                                                "--no-metadata", "-o", "out.wav",
+                                                *names).out.splitlines()]
     assert [r["type"] for r in records] == ["input"] * 3 + ["output"]
     assert [(r["path"], r["continuity"], r["samples"], r["timecode"]) for r in records[:3]] == [
         ("take_1.wav", "first", 0, "10:00:00:00"), ("take_2.wav", "continuous", 0, "10:00:01:00"),
@@ -196,7 +197,7 @@ def test_dry_run_prints_the_plan_the_join_then_carries_out(tmp_path):
     output = records[3]
     assert (output["container"], output["metadataFrom"], output["fits"]) == ("RIFF", None, True)
     assert [c["frame"] for c in output["cuePoints"]] == [0, RATE, 2 * RATE]
-    result = run(tmp_path, "join", "--json", "--cue", "-o", "out.wav", *names)
+    result = run(tmp_path, "join", "--json", "--cue", "--no-metadata", "-o", "out.wav", *names)
     assert result.code == 0, result
     done = json.loads(result.out)
     assert done["type"] == "result" and done["joined"] is True

@@ -73,6 +73,11 @@ std::vector<DescribeCase> Cases() {
   auto extFloat = ExtensibleBody(2, 32, 32, 0x3, Subformat(3));
   auto floatBlockAlign6 = testing::FmtBody(float32);
   floatBlockAlign6[12] = 6;
+  // 24-bit stereo in 4-byte containers, and 16-bit stereo in a block of 5 (no whole samples).
+  auto pcm24In4 = testing::FmtBody({1, 2, 48000, 24});
+  pcm24In4[12] = 8;
+  auto pcmBlockAlign5 = testing::FmtBody(cd);
+  pcmBlockAlign5[12] = 5;
   using P = WavProblem;
   using C = WavContainer;
   using K = SampleKind;
@@ -150,6 +155,11 @@ std::vector<DescribeCase> Cases() {
        C::kRiff, K::kPcm, 4, 4, true},
       {"NoRate", WavBuilder().Fmt({1, 2, 0, 16}).Data(Samples(4)).Bytes(), P::kNoAudio, C::kRiff,
        K::kPcm, 4, 4, true},
+      {"Pcm24In4Bytes", WavBuilder().Chunk("fmt ", pcm24In4).Data(Samples(16)).Bytes(), P::kNone,
+       C::kRiff, K::kPcm, 16, 16, true},
+      {"PcmBlockAlignNotAFrame",
+       WavBuilder().Chunk("fmt ", pcmBlockAlign5).Data(Samples(10)).Bytes(), P::kNoAudio, C::kRiff,
+       K::kPcm, 10, 10, true},
       {"FloatBlockAlignNotAFrame",
        WavBuilder().Chunk("fmt ", floatBlockAlign6).Data(Samples(6)).Bytes(), P::kNoAudio, C::kRiff,
        K::kFloat, 6, 6},

@@ -148,7 +148,7 @@ TEST(JoinPlanTest, DialogPlanHasTheCanonicalHeader) {
   EXPECT_EQ(plan.output.dataLimit, 0xFFFFFFFFu - 36);
 }
 
-TakeFacts At(uint64_t timeReference, const std::string& family = "", uint32_t index = 0) {
+TakeFacts At(uint64_t timeReference, const std::string& family = "", const char* index = "") {
   TakeFacts facts;
   facts.hasTimeReference = true;
   facts.timeReference = timeReference;
@@ -173,8 +173,22 @@ TEST(ContinuityTest, EachInputIsLinkedToTheOneBeforeIt) {
       {"a gap", At(1000), 500, At(49500), {Continuity::kGap, 48000}},
       {"an overlap", At(1000), 500, At(1400), {Continuity::kOverlap, 100}},
       {"one start", At(1000), 500, At(1000), {Continuity::kAtOnce, 0}},
-      {"one file set", At(1000, "F1", 1), 500, At(1500, "F1", 2), {Continuity::kAtOnce, 0}},
-      {"two file sets", At(1000, "F1", 1), 500, At(1500, "F2", 1), {Continuity::kContinuous, 0}},
+      {"one file set", At(1000, "F1", "1"), 500, At(1500, "F1", "2"), {Continuity::kAtOnce, 0}},
+      {"two file sets",
+       At(1000, "F1", "1"),
+       500,
+       At(1500, "F2", "1"),
+       {Continuity::kContinuous, 0}},
+      {"a polyphonic file and its track",
+       At(1000, "F1", "A"),
+       500,
+       At(1500, "F1", "1"),
+       {Continuity::kAtOnce, 0}},
+      {"one member twice",
+       At(1000, "F1", "A"),
+       500,
+       At(1500, "F1", "A"),
+       {Continuity::kContinuous, 0}},
       {"past midnight", At(day - 200), 500, At(300), {Continuity::kContinuous, 0}},
       {"no time reference", At(1000), 500, TakeFacts{}, {Continuity::kUnknown, 0}},
       {"an empty input before", At(1000), 0, At(1000), {Continuity::kContinuous, 0}},

@@ -88,37 +88,127 @@ TEST(MergeFormatTest, PlainTagsWhereTheyServe) {
   EXPECT_EQ(merged.fmt.subformatTag, 3);
 }
 
-TakeFacts Member(const char* family, uint32_t total, uint32_t index, uint64_t time = 100) {
-  TakeFacts facts;
-  facts.familyUid = family;
-  facts.totalFiles = total;
-  facts.fileSetIndex = index;
-  facts.hasTimeReference = true;
-  facts.timeReference = time;
-  return facts;
+// Samples in containers wider than their bits need are stated as extensible files state them;
+// bits that need their whole container (12 in 2 bytes) keep the plain form.
+TEST(MergeFormatTest, WiderContainersAreStatedAsExtensible) {
+  WavDescription pcm24In4 = Described(1, 1, 48000, 24, 10, 4);
+  WavDescription merged = MergedFormat({&pcm24In4, &pcm24In4});
+  EXPECT_EQ(merged.fmt.formatTag, kWaveFormatExtensible);
+  EXPECT_EQ(merged.fmt.bitsPerSample, 32);
+  EXPECT_EQ(merged.fmt.validBits, 24);
+  EXPECT_EQ(merged.fmt.blockAlign, 8);
+  WavDescription pcm12 = Described(1, 1, 48000, 12, 10, 2);
+  merged = MergedFormat({&pcm12, &pcm12});
+  EXPECT_EQ(merged.fmt.formatTag, 1);
+  EXPECT_EQ(merged.fmt.bitsPerSample, 12);
+  EXPECT_EQ(merged.fmt.blockAlign, 4);
 }
 
-TEST(TakeFamilyTest, MissingMembersOtherFamiliesAndTimes) {
-  std::vector<TakeFacts> facts = {Member("A", 4, 1), Member("A", 4, 2), Member("B", 4, 3),
-                                  Member("A", 4, 4, 101), TakeFacts{}};
-  FamilyReport report = CheckFamily(facts);
+FamilyMember Member(const char* family, uint32_t total, const char* index, uint64_t time = 100,
+                    uint32_t channels = 1) {
+  FamilyMember member;
+  member.facts.familyUid = family;
+  member.facts.totalFiles = total;
+  member.facts.fileSetIndex = index;
+  member.facts.hasTimeReference = true;
+  member.facts.timeReference = time;
+  member.channels = channels;
+  return member;
+}
+
+// A track list of the recorder channels given, one per channel of the file in that order.
+FamilyMember WithTracks(FamilyMember member, std::vector<const char*> channels) {
+  member.facts.hasTrackList = true;
+  member.facts.trackCount = static_cast<uint32_t>(channels.size());
+  uint32_t interleave = 1;
+  for (const char* channel : channels) {
+    member.facts.tracks.push_back({channel, interleave++, std::string("Track ") + channel, ""});
+  }
+  return member;
+}
+
+std::vector<std::vector<std::string>> Indexes(const FamilyReport& report) {
+  std::vector<std::vector<std::string>> sets;
+  for (const IncompleteSet& set : report.incomplete) {
+    sets.push_back(set.indexes);
+  }
+  return sets;
+}
+
+TEST(TakeFamilyTest, SetsAreWholeWithTotalFilesDistinctIndexes) {
+  // A recorder's nine files of one take: the mix (A, channels 1-2) and tracks 3 to 10.
+  std::vector<FamilyMember> take = {WithTracks(Member("F", 9, "A", 100, 2), {"1", "2"})};
+  for (int channel = 3; channel <= 10; ++channel) {
+    std::string index = std::to_string(channel);
+    take.push_back(WithTracks(Member("F", 9, index.c_str()), {index.c_str()}));
+  }
+  FamilyReport report = CheckFamily(take);
+  EXPECT_TRUE(report.incomplete.empty());
+  EXPECT_TRUE(report.sameIndex.empty());
+  EXPECT_TRUE(report.sameTrack.empty());
+  take.erase(take.begin() + 4);
+  EXPECT_EQ(Indexes(CheckFamily(take)),
+            (std::vector<std::vector<std::string>>{{"A", "3", "4", "5", "7", "8", "9", "10"}}));
+
+  // One family, two sets counted apart: the polyphonic file (A of 1) and its mono tracks.
+  FamilyMember poly = WithTracks(Member("F", 1, "A", 100, 2), {"1", "2"});
+  FamilyMember boom = WithTracks(Member("F", 2, "1"), {"1"});
+  FamilyMember lav = WithTracks(Member("F", 2, "2"), {"2"});
+  report = CheckFamily({poly, boom, lav});
+  EXPECT_TRUE(report.incomplete.empty());
+  EXPECT_TRUE(report.otherFamily.empty());
+  // The poly and one of its tracks: the other track's set is short, and the track is held twice.
+  report = CheckFamily({poly, lav});
+  EXPECT_EQ(Indexes(report), (std::vector<std::vector<std::string>>{{"2"}}));
+  ASSERT_EQ(report.sameTrack.size(), 1u);
+  EXPECT_EQ(report.sameTrack[0].first, 0u);
+  EXPECT_EQ(report.sameTrack[0].second, 1u);
+  EXPECT_EQ(report.sameTrack[0].track, "Track 2");
+
+  // An export that carries the poly's iXML: the set is whole, and index A is claimed twice.
+  report = CheckFamily({poly, WithTracks(Member("F", 1, "A", 0, 2), {"1", "2"})});
+  EXPECT_TRUE(report.incomplete.empty());
+  ASSERT_EQ(report.sameIndex.size(), 1u);
+  EXPECT_EQ(report.sameIndex[0].second, 1u);
+  EXPECT_TRUE(report.sameTrack.empty()) << "the same member twice is said once";
+}
+
+TEST(TakeFamilyTest, ATrackListForAnotherFileCountsNoMembers) {
+  // Mono files whose track list names all of the take's four tracks: it describes no one of them.
+  FamilyMember first = WithTracks(Member("F", 4, "1"), {"1", "2", "3", "4"});
+  FamilyMember second = WithTracks(Member("F", 4, "2"), {"1", "2", "3", "4"});
+  FamilyReport report = CheckFamily({first, second});
+  EXPECT_TRUE(report.incomplete.empty());
+  EXPECT_TRUE(report.sameTrack.empty());
+  // Without a track list, the set is counted.
+  EXPECT_EQ(Indexes(CheckFamily({Member("F", 4, "1"), Member("F", 4, "2")})).size(), 1u);
+}
+
+TEST(TakeFamilyTest, OtherFamiliesAndTimes) {
+  std::vector<FamilyMember> members = {Member("A", 4, "1"), Member("A", 4, "2"),
+                                       Member("B", 4, "3"), Member("A", 4, "4", 101),
+                                       FamilyMember{}};
+  FamilyReport report = CheckFamily(members);
   EXPECT_TRUE(report.hasFamily);
   EXPECT_EQ(report.familyInput, 0u);
-  EXPECT_EQ(report.missing, std::vector<uint32_t>{3});
+  EXPECT_EQ(Indexes(report), (std::vector<std::vector<std::string>>{{"1", "2", "4"}}));
   EXPECT_EQ(report.otherFamily, std::vector<size_t>{2});
   EXPECT_EQ(report.otherTime, std::vector<size_t>{3});
 
-  // The family is the first one named; a file set too large to be real is not searched.
-  report = CheckFamily({TakeFacts{}, Member("A", 0xFFFFFFFFu, 7), Member("A", 0xFFFFFFFFu, 8)});
+  // The family is the first one named; a file set too large to be real is not counted.
+  report =
+      CheckFamily({FamilyMember{}, Member("A", 0xFFFFFFFFu, "7"), Member("A", 0xFFFFFFFFu, "8")});
   EXPECT_EQ(report.familyInput, 1u);
-  EXPECT_TRUE(report.missing.empty());
-  EXPECT_FALSE(CheckFamily({TakeFacts{}, TakeFacts{}}).hasFamily);
+  EXPECT_TRUE(report.incomplete.empty());
+  EXPECT_FALSE(CheckFamily({FamilyMember{}, FamilyMember{}}).hasFamily);
 }
 
-TEST(TakeFamilyTest, SetOrderPutsFilesWithoutAnIndexLast) {
-  std::vector<TakeFacts> facts = {Member("A", 4, 3), TakeFacts{}, Member("A", 4, 1),
-                                  Member("A", 4, 3), TakeFacts{}, Member("A", 4, 2)};
-  EXPECT_EQ(SetOrder(facts), (std::vector<size_t>{2, 5, 0, 3, 1, 4}));
+TEST(TakeFamilyTest, SetOrderPutsNamesThenNumbersThenFilesWithoutAnIndex) {
+  std::vector<TakeFacts> facts;
+  for (const char* index : {"10", "", "A", "3", "", "9", "3"}) {
+    facts.push_back(Member("F", 9, index).facts);
+  }
+  EXPECT_EQ(SetOrder(facts), (std::vector<size_t>{2, 3, 6, 5, 0, 1, 4}));
 }
 
 // Three mono 16-bit tracks of 400,000 frames: the output's 2.4 MB take three blocks.

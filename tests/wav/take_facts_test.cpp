@@ -7,6 +7,7 @@
 
 #include "tests/common/bytes.h"
 #include "tests/common/wav_builder.h"
+#include "wav/chunks/ixml_writer.h"
 #include "wav/chunks/take_facts.h"
 
 namespace vorlandix {
@@ -52,7 +53,7 @@ TEST(TakeFacts, ReadsTheTimeReferenceAndTheFileSet) {
   EXPECT_EQ(facts.timeReference, reference);
   EXPECT_EQ(facts.familyUid, "0123ABCD");
   EXPECT_EQ(facts.totalFiles, 4u);
-  EXPECT_EQ(facts.fileSetIndex, 3u);
+  EXPECT_EQ(facts.fileSetIndex, "3");
   EXPECT_EQ(facts.timecodeRate.numerator, 30000u);
   EXPECT_EQ(facts.timecodeRate.denominator, 1001u);
   EXPECT_TRUE(facts.timecodeRate.dropFrame);
@@ -67,7 +68,7 @@ TEST(TakeFacts, FindsChunksBehindTheData) {
                                 .Bytes());
   EXPECT_TRUE(facts.hasTimeReference);
   EXPECT_EQ(facts.timeReference, 96000u);
-  EXPECT_EQ(facts.fileSetIndex, 3u);
+  EXPECT_EQ(facts.fileSetIndex, "3");
 }
 
 TEST(TakeFacts, MissingOrShortChunksSayNothing) {
@@ -88,14 +89,101 @@ TEST(TakeFacts, MissingOrShortChunksSayNothing) {
                               .Bytes());
   EXPECT_FALSE(odd.hasTimeReference);
   EXPECT_EQ(odd.totalFiles, 0u);
-  EXPECT_EQ(odd.fileSetIndex, 0u);
+  EXPECT_EQ(odd.fileSetIndex, "A") << "an index is a name";
   EXPECT_EQ(odd.timecodeRate.numerator, 0u);
+}
+
+// A poly file's iXML as a recorder writes it: the take's names, and one TRACK per channel.
+const char kPolyIxml[] =
+    "<BWFXML><PROJECT>Feature</PROJECT><SCENE>12A</SCENE><TAKE>3</TAKE><TAPE>261220</TAPE>"
+    "<FILE_SET><TOTAL_FILES>1</TOTAL_FILES><FAMILY_UID>F1</FAMILY_UID>"
+    "<FILE_SET_INDEX>A</FILE_SET_INDEX></FILE_SET><TRACK_LIST><TRACK_COUNT>2</TRACK_COUNT>"
+    "<TRACK><CHANNEL_INDEX>1</CHANNEL_INDEX><INTERLEAVE_INDEX>1</INTERLEAVE_INDEX>"
+    "<NAME>Boom</NAME><FUNCTION>MID</FUNCTION></TRACK>"
+    "<TRACK><CHANNEL_INDEX>2</CHANNEL_INDEX><INTERLEAVE_INDEX>2</INTERLEAVE_INDEX>"
+    "<NAME>Lav 1</NAME></TRACK></TRACK_LIST></BWFXML>";
+
+TEST(TakeFacts, ReadsTheTakesNamesAndItsTrackList) {
+  TakeFacts facts = FactsOf(WavBuilder()
+                                .Chunk("bext", Bext(0))
+                                .Chunk("iXML", Text(kPolyIxml))
+                                .Fmt()
+                                .Data(Samples(8))
+                                .Bytes());
+  EXPECT_FALSE(facts.hasTimeReference) << "0 is what a tool that knows no time writes";
+  EXPECT_TRUE(facts.hasIxml);
+  EXPECT_EQ(facts.project + "/" + facts.scene + "/" + facts.take + "/" + facts.tape,
+            "Feature/12A/3/261220");
+  EXPECT_EQ(facts.fileSetIndex, "A");
+  ASSERT_EQ(facts.tracks.size(), 2u);
+  EXPECT_EQ(facts.trackCount, 2u);
+  EXPECT_EQ(facts.tracks[0].name, "Boom");
+  EXPECT_EQ(facts.tracks[0].function, "MID");
+  EXPECT_EQ(facts.tracks[1].channelIndex, "2");
+  EXPECT_EQ(facts.tracks[1].interleaveIndex, 2u);
+  EXPECT_EQ(TrackOfChannel(facts, 2), &facts.tracks[1]);
+  EXPECT_EQ(TrackOfChannel(facts, 3), nullptr);
+  EXPECT_TRUE(TrackListMatches(facts, 2));
+  EXPECT_FALSE(TrackListMatches(facts, 1));
+  // One channel twice, or a count that the entries do not bear out, describes no file.
+  TakeFacts twice = facts;
+  twice.tracks[1].interleaveIndex = 1;
+  EXPECT_FALSE(TrackListMatches(twice, 2));
+  TakeFacts counted = facts;
+  counted.trackCount = 3;
+  counted.tracks.push_back(facts.tracks[0]);
+  counted.tracks.back().interleaveIndex = 3;
+  EXPECT_TRUE(TrackListMatches(counted, 3));
+  counted.trackCount = 2;
+  EXPECT_FALSE(TrackListMatches(counted, 3));
+  EXPECT_FALSE(TrackListMatches(TakeFacts{}, 0)) << "no list describes nothing";
+}
+
+// A merged file's iXML: the first input's document with the merged file's FILE_SET and
+// TRACK_LIST in place of its own, read back as any recorder's file is.
+TEST(MergedIxml, DescribesTheMergedTracksInTheFirstInputsDocument) {
+  TakeFacts poly = FactsOf(
+      WavBuilder().Chunk("iXML", Text(kPolyIxml)).Fmt({1, 2, 48000, 16}).Data(Samples(8)).Bytes());
+  TakeFacts foreign = poly;  // a list for another file: its channel is named by its place
+  TakeFacts bare;
+  std::vector<MergedTrack> tracks = MergedTracks({&poly, &foreign, &bare}, {2, 1, 1});
+  ASSERT_EQ(tracks.size(), 4u);
+  EXPECT_EQ(tracks[1].channelIndex + tracks[1].name + tracks[1].function, "2Lav 1");
+  EXPECT_EQ(tracks[2].channelIndex + tracks[2].name, "3");
+  EXPECT_EQ(tracks[3].channelIndex + tracks[3].name, "4");
+
+  std::string xml = MergedIxml(kPolyIxml, tracks, "F9");
+  EXPECT_EQ(xml.find("<FILE_SET>"), xml.rfind("<FILE_SET>")) << xml;
+  EXPECT_EQ(xml.find("<TRACK_LIST>"), xml.rfind("<TRACK_LIST>")) << xml;
+  TakeFacts merged = FactsOf(
+      WavBuilder().Chunk("iXML", Text(xml)).Fmt({1, 4, 48000, 16}).Data(Samples(16)).Bytes());
+  EXPECT_EQ(merged.scene, "12A");
+  EXPECT_EQ(merged.familyUid, "F9");
+  EXPECT_EQ(merged.totalFiles, 1u);
+  EXPECT_EQ(merged.fileSetIndex, "A");
+  EXPECT_TRUE(TrackListMatches(merged, 4));
+  EXPECT_EQ(merged.tracks[0].name, "Boom");
+  EXPECT_EQ(merged.tracks[0].function, "MID");
+  EXPECT_EQ(merged.tracks[3].interleaveIndex, 4u);
+
+  // No document to start from, and no family: a new document whose file set names none.
+  TakeFacts fresh = FactsOf(WavBuilder()
+                                .Chunk("iXML", Text(MergedIxml("", tracks, "")))
+                                .Fmt({1, 4, 48000, 16})
+                                .Data(Samples(16))
+                                .Bytes());
+  EXPECT_TRUE(fresh.hasIxml);
+  EXPECT_EQ(fresh.familyUid, "");
+  EXPECT_EQ(fresh.fileSetIndex, "A");
+  EXPECT_TRUE(TrackListMatches(fresh, 4));
 }
 
 TEST(TakeFacts, XmlElementTextTakesTheFirstWholeElement) {
   EXPECT_EQ(XmlElementText("<A><B> x </B><B>y</B></A>", "B"), "x");
   EXPECT_EQ(XmlElementText("<A><B>unclosed</A>", "B"), "");
   EXPECT_EQ(XmlElementText("<BB>no</BB>", "B"), "");
+  EXPECT_EQ(XmlElementTexts("<A><B> x </B><BB>no</BB><B>y</B><B>open</A>", "B"),
+            (std::vector<std::string>{"x", "y"}));
 }
 
 TEST(Timecode, LabelsAtCommonRates) {

@@ -41,7 +41,7 @@ bool ReadTimeReference(ByteSource& source, const ChunkSpan& bext, TakeFacts* fac
   }
   const uint8_t* at = body.data() + kTimeReferenceAt;
   facts->timeReference = LoadLe32(at) | (static_cast<uint64_t>(LoadLe32(at + 4)) << 32);
-  facts->hasTimeReference = true;
+  facts->hasTimeReference = facts->timeReference != 0;
   return true;
 }
 
@@ -70,14 +70,42 @@ TimecodeRate ParseRate(const std::string& rate, const std::string& flag) {
   return parsed;
 }
 
+// A track list longer than this is not read: no recorder writes one, and a damaged document
+// must not make the program hold millions of entries.
+constexpr size_t kMostTracks = 4096;
+
+void ParseTrackList(const std::string& xml, TakeFacts* facts) {
+  size_t open = xml.find("<TRACK_LIST>");
+  if (open == std::string::npos) {
+    return;
+  }
+  std::string list = XmlElementText(xml, "TRACK_LIST");
+  facts->hasTrackList = true;
+  facts->trackCount = PositiveNumber(XmlElementText(list, "TRACK_COUNT"));
+  for (const std::string& track : XmlElementTexts(list, "TRACK")) {
+    if (facts->tracks.size() == kMostTracks) {
+      break;
+    }
+    facts->tracks.push_back({XmlElementText(track, "CHANNEL_INDEX"),
+                             PositiveNumber(XmlElementText(track, "INTERLEAVE_INDEX")),
+                             XmlElementText(track, "NAME"), XmlElementText(track, "FUNCTION")});
+  }
+}
+
 void ParseIxml(const std::string& xml, TakeFacts* facts) {
+  facts->hasIxml = true;
   std::string fileSet = XmlElementText(xml, "FILE_SET");
   facts->familyUid = XmlElementText(fileSet, "FAMILY_UID");
   facts->totalFiles = PositiveNumber(XmlElementText(fileSet, "TOTAL_FILES"));
-  facts->fileSetIndex = PositiveNumber(XmlElementText(fileSet, "FILE_SET_INDEX"));
+  facts->fileSetIndex = XmlElementText(fileSet, "FILE_SET_INDEX");
   std::string speed = XmlElementText(xml, "SPEED");
   facts->timecodeRate =
       ParseRate(XmlElementText(speed, "TIMECODE_RATE"), XmlElementText(speed, "TIMECODE_FLAG"));
+  facts->project = XmlElementText(xml, "PROJECT");
+  facts->scene = XmlElementText(xml, "SCENE");
+  facts->take = XmlElementText(xml, "TAKE");
+  facts->tape = XmlElementText(xml, "TAPE");
+  ParseTrackList(xml, facts);
 }
 
 bool ReadIxml(ByteSource& source, const ChunkSpan& ixml, TakeFacts* facts) {
@@ -96,25 +124,69 @@ bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-}  // namespace
-
-std::string XmlElementText(const std::string& xml, const std::string& tag) {
-  size_t open = xml.find("<" + tag + ">");
+// The element <tag>...</tag> found from `from`: its text trimmed of white space, and where the
+// search goes on behind it. False when there is none.
+bool NextElement(const std::string& xml, const std::string& tag, size_t* from, std::string* text) {
+  size_t open = xml.find("<" + tag + ">", *from);
   if (open == std::string::npos) {
-    return {};
+    return false;
   }
   size_t begin = open + tag.size() + 2;
   size_t close = xml.find("</" + tag + ">", begin);
   if (close == std::string::npos) {
-    return {};
+    return false;
   }
+  *from = close + tag.size() + 3;
   while (begin < close && IsSpace(xml[begin])) {
     ++begin;
   }
   while (close > begin && IsSpace(xml[close - 1])) {
     --close;
   }
-  return xml.substr(begin, close - begin);
+  *text = xml.substr(begin, close - begin);
+  return true;
+}
+
+}  // namespace
+
+std::string XmlElementText(const std::string& xml, const std::string& tag) {
+  size_t from = 0;
+  std::string text;
+  NextElement(xml, tag, &from, &text);
+  return text;
+}
+
+std::vector<std::string> XmlElementTexts(const std::string& xml, const std::string& tag) {
+  std::vector<std::string> texts;
+  size_t from = 0;
+  for (std::string text; NextElement(xml, tag, &from, &text);) {
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+bool TrackListMatches(const TakeFacts& facts, uint32_t channels) {
+  if (!facts.hasTrackList || facts.trackCount != channels || facts.tracks.size() != channels) {
+    return false;
+  }
+  std::vector<bool> seen(channels + 1u, false);
+  for (const IxmlTrack& track : facts.tracks) {
+    if (track.interleaveIndex == 0 || track.interleaveIndex > channels ||
+        seen[track.interleaveIndex]) {
+      return false;
+    }
+    seen[track.interleaveIndex] = true;
+  }
+  return true;
+}
+
+const IxmlTrack* TrackOfChannel(const TakeFacts& facts, uint32_t interleave) {
+  for (const IxmlTrack& track : facts.tracks) {
+    if (track.interleaveIndex == interleave) {
+      return &track;
+    }
+  }
+  return nullptr;
 }
 
 std::optional<TakeFacts> ReadTakeFacts(ByteSource& source, const WavDescription& d) {
@@ -136,6 +208,19 @@ std::optional<TakeFacts> ReadTakeFactsOf(const char* path, const WavDescription&
   std::optional<TakeFacts> facts = ReadTakeFacts(source, d);
   FileClose(fd);
   return facts;
+}
+
+void DescribeWithTakeFacts(const char* path, WavDescription* d, TakeFacts* facts) {
+  *facts = {};
+  int fd = DescribeWavOpen(path, d);
+  if (fd == 0) {
+    return;
+  }
+  if (d->problem == WavProblem::kNone || d->problem == WavProblem::kUnfinalized) {
+    PositionedSource source(fd, d->fileLength);
+    *facts = ReadTakeFacts(source, *d).value_or(TakeFacts{});
+  }
+  FileClose(fd);
 }
 
 std::string Timecode(uint64_t samples, uint32_t sampleRate, const TimecodeRate& rate) {

@@ -172,7 +172,7 @@ class JoinBody final : public OutputBody {
 // Refused before anything is asked or created: fewer than two inputs, or more data than the
 // header could state.
 bool JoinWavs(const JoinPlan& plan, JoinServices& services, BlockCopier& copier) {
-  if (plan.inputs.size() < 2) {
+  if (plan.inputs.size() < plan.rule->FewestEntries()) {
     services.ShowMessage(JoinMessage::kFewerThanTwoEntries, {});
     return false;
   }

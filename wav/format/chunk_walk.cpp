@@ -116,10 +116,19 @@ void NoteMetadata(BlockReader& reader, const ChunkHeader& chunk, MetadataSpans* 
 }
 
 // Whether the format can describe samples at all: channels, a rate, and frames of whole samples.
+// Plain PCM may hold its samples in containers wider than themselves
+// (24 bits in 4 bytes, 16 bits in a 4-byte block of one channel), as writers do and readers
+// take; every other format's block is its channels' samples exactly.
 bool DescribesAudio(const WavDescription& d) {
-  uint32_t sampleBytes = (uint32_t{d.fmt.bitsPerSample} + 7) / 8;
-  return d.fmt.channels > 0 && d.fmt.sampleRate > 0 && d.fmt.blockAlign > 0 &&
-         d.fmt.blockAlign == d.fmt.channels * sampleBytes;
+  const FmtChunk& f = d.fmt;
+  uint32_t sampleBytes = (uint32_t{f.bitsPerSample} + 7) / 8;
+  if (f.channels == 0 || f.sampleRate == 0 || f.blockAlign == 0) {
+    return false;
+  }
+  if (f.formatTag == kWaveFormatPcm) {
+    return f.blockAlign % f.channels == 0 && f.blockAlign / f.channels >= sampleBytes;
+  }
+  return f.blockAlign == f.channels * sampleBytes;
 }
 
 class Walk {

@@ -21,12 +21,38 @@ uint64_t JoinableDataSize(const WavDescription& d, bool ignoreLength) {
   return WholeFrameBytes(static_cast<uint64_t>(d.fileLength - d.dataOffset), d.fmt.blockAlign);
 }
 
+namespace {
+
+// The speakers plain PCM of so many channels implies: front centre for one, front left and right
+// for two; none for more.
+uint32_t ImpliedMask(uint16_t channels) {
+  return channels == 1 ? 0x4 : channels == 2 ? 0x3 : 0;
+}
+
+// Whether an extensible PCM format holds the samples of a plain PCM one: the same bits, all of
+// them valid, and a channel mask that plain PCM implies (or none).
+bool SameAsPlainPcm(const FmtChunk& extensible, const FmtChunk& plain) {
+  return plain.formatTag == kWaveFormatPcm && extensible.kind == SampleKind::kPcm &&
+         extensible.validBits == extensible.bitsPerSample &&
+         (extensible.channelMask == 0 || extensible.channelMask == ImpliedMask(plain.channels));
+}
+
+}  // namespace
+
 bool SameSamples(const WavDescription& a, const WavDescription& b) {
-  bool common = a.fmt.formatTag == b.fmt.formatTag && a.fmt.channels == b.fmt.channels &&
-                a.fmt.sampleRate == b.fmt.sampleRate && a.fmt.blockAlign == b.fmt.blockAlign &&
-                a.fmt.bitsPerSample == b.fmt.bitsPerSample;
-  if (!common || a.fmt.formatTag != kWaveFormatExtensible) {
-    return common;
+  const FmtChunk& x = a.fmt;
+  const FmtChunk& y = b.fmt;
+  bool common = x.channels == y.channels && x.sampleRate == y.sampleRate &&
+                x.blockAlign == y.blockAlign && x.bitsPerSample == y.bitsPerSample;
+  if (!common) {
+    return false;
+  }
+  if (x.formatTag != y.formatTag) {
+    return (x.formatTag == kWaveFormatExtensible && SameAsPlainPcm(x, y)) ||
+           (y.formatTag == kWaveFormatExtensible && SameAsPlainPcm(y, x));
+  }
+  if (x.formatTag != kWaveFormatExtensible) {
+    return true;
   }
   return a.fmt.validBits == b.fmt.validBits && a.fmt.channelMask == b.fmt.channelMask &&
          std::memcmp(a.fmt.subformat, b.fmt.subformat, sizeof a.fmt.subformat) == 0;

@@ -95,7 +95,10 @@ MetadataSpans TrailingMetadata(ByteSource& source, const WavDescription& descrip
 
 // Whether two files' samples can stand in one file byte for byte: every field that describes
 // the samples agrees (tag, channels, rate, block align, bits; for extensible files also valid
-// bits, channel mask and subformat). The byte rate and the extension size may differ.
+// bits, channel mask and subformat). The byte rate and the extension size may differ, and an
+// extensible PCM file whose bits are all valid and whose channel mask is none or the one plain
+// PCM implies (front centre for mono, front left and right for stereo) holds the samples of a
+// plain PCM file of the same fields.
 bool SameSamples(const WavDescription& a, const WavDescription& b);
 
 // Whether the command line joins the file: usable samples, or an unfinalized recording when the

@@ -115,7 +115,7 @@ PlanOutcome PlanWideJoin(std::vector<PlannedInput> inputs, const WidePlanOptions
   }
   plan->inputs = std::move(inputs);
   if (plan->inputs.empty()) {
-    return {};  // the engine refuses a join of fewer than two inputs
+    return {};  // the engine refuses a join of no inputs
   }
   const PlannedInput& first = plan->inputs.front();
   plan->format = first.description;

@@ -17,6 +17,7 @@ uint64_t FrameBytes(const WavDescription& d) {
 class DialogRule final : public JoinRule {
  public:
   bool Joins(const WavDescription& d) const override { return DialogAccepts(d); }
+  size_t FewestEntries() const override { return 2; }
   uint64_t DataSize(const WavDescription& d) const override {
     return WholeFrameBytes(d.dataSizeField, FrameBytes(d));
   }
@@ -34,6 +35,7 @@ class WideRule final : public JoinRule {
   explicit WideRule(bool ignoreLength) : ignoreLength_(ignoreLength) {}
 
   bool Joins(const WavDescription& d) const override { return JoinableFile(d, ignoreLength_); }
+  size_t FewestEntries() const override { return 1; }
   uint64_t DataSize(const WavDescription& d) const override {
     return JoinableDataSize(d, ignoreLength_);
   }

@@ -90,8 +90,12 @@ WavDescription MergedFormat(const std::vector<const WavDescription*>& inputs) {
   const auto blockAlign = static_cast<uint16_t>(FrameBytes(inputs));
   const bool pcm = first.fmt.kind == SampleKind::kPcm;
   const uint16_t valid = ValidBits(first);
-  const bool extensible =
-      channels > 2 || (pcm && first.fmt.bitsPerSample > 16) || valid != first.fmt.bitsPerSample;
+  // Samples in containers wider than the bytes their bits need (24 bits in 4) are stated as
+  // extensible files state them: the container's bits, and the samples' as the valid bits.
+  const unsigned containerBits = SampleBytes(first) * 8u;
+  const bool wider = containerBits > (first.fmt.bitsPerSample + 7u) / 8u * 8u;
+  const auto bits = static_cast<uint16_t>(wider ? containerBits : first.fmt.bitsPerSample);
+  const bool extensible = channels > 2 || (pcm && bits > 16) || valid != bits;
   const uint16_t tag = pcm ? kWaveFormatPcm : kWaveFormatIeeeFloat;
 
   FmtChunk fmt{};
@@ -100,7 +104,7 @@ WavDescription MergedFormat(const std::vector<const WavDescription*>& inputs) {
   fmt.sampleRate = first.fmt.sampleRate;
   fmt.byteRate = first.fmt.sampleRate * blockAlign;
   fmt.blockAlign = blockAlign;
-  fmt.bitsPerSample = first.fmt.bitsPerSample;
+  fmt.bitsPerSample = bits;
   uint32_t size = pcm ? kFmtCommonBody : kFmtPlainBody;
   if (extensible) {
     fmt.extensionSize = kFmtExtensibleExtension;

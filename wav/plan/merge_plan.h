@@ -24,6 +24,8 @@ struct MergePlan {
   // The container, the header for the merged data size and the most data it can state.
   OutputLayout output;
   std::vector<uint8_t> metadata;              // whole chunks between the fmt chunk and the data
+  bool keptBext = false;                      // the first input's bext chunk is among them
+  bool mergedIxml = false;                    // and an iXML chunk of the merged tracks
   std::vector<LeftOutChunk> metadataLeftOut;  // the first input's, too large to keep
   // A stream (standard output) to write to instead of a file, or -1. A stream takes every byte
   // as it is written: it has no name to give and nothing to flush or delete.
@@ -31,8 +33,9 @@ struct MergePlan {
 };
 
 struct MergePlanOptions {
-  bool setOrder = false;      // FILE_SET_INDEX order instead of the order given
-  bool keepMetadata = false;  // the first track's bext and iXML chunks
+  bool setOrder = false;  // FILE_SET_INDEX order instead of the order given
+  // The first track's bext chunk, and an iXML chunk that describes the merged tracks.
+  bool keepMetadata = false;
   ContainerChoice container = ContainerChoice::kWhenNeeded;
 };
 
