@@ -136,7 +136,8 @@ NameFacts LookUpName(const std::string& path) {
 // What a rename would not carry over: the attributes a user sets (hidden, system, archive,
 // not indexed) and the access control list. The file's security is read and written whole, so
 // inherited entries stay marked as inherited; it is written through the new file's handle,
-// since a file marked for deletion (FileCreateTemporary) opens by name no more. Under Wine the list
+// since a file marked for deletion (FileCreateTemporary) opens by name no more, and one that
+// goes with its handle only for openers that share its deletion. Under Wine the list
 // is only a picture of the Unix mode, and a poor one to write back: the mode itself is carried (see
 // support/wine_unix.h).
 bool TakeOnAttributes(int fd, const std::string& written, const std::string& like) {

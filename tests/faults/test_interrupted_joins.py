@@ -4,15 +4,15 @@ complete output or what it held before, nothing else is left in the folder after
 and later joins are unaffected.
 
 A kill comes at a random moment, at an early one or at a late one. Early is within the first
-milliseconds after the new file appears, while it is being created and made one that the
-system deletes; late is once the new file holds every byte of the output, while it is flushed
-and before it has its name. Natively the new file has no name
-(O_TMPFILE), so the test finds it through the program's descriptors in /proc; under Wine it is
-marked for deletion, and found by its name. Kills are kill -9 natively, and kill -9, SIGTERM and
-SIGHUP under Wine, which ends the process on those without any console event, so that no
-handler of the program runs. An interruption is SIGINT, SIGTERM or SIGHUP natively. Under Wine
-it is SIGINT sent to the program's process, which Wine turns into the console's Ctrl-C event (a
-thread that runs the program's console control handlers), as Ctrl-C typed at its console would.
+milliseconds after the new file appears, while it is being created and made one that the system
+deletes; late is once the new file holds every byte of the output, while it is flushed and
+before it has its name. Natively the new file has no name (O_TMPFILE), so the test finds it
+through the program's descriptors in /proc; under Wine it is deleted by the system when its
+handle closes, and found by its name. Kills are kill -9 natively, and kill -9, SIGTERM and
+SIGHUP under Wine, which ends the process on those without any console event, so that no handler
+of the program runs. An interruption is SIGINT, SIGTERM or SIGHUP natively. Under Wine it is
+SIGINT sent to the program's process, which Wine turns into the console's Ctrl-C event (a thread
+that runs the program's console control handlers), as Ctrl-C typed at its console would.
 
 The suite runs a few rounds on small files. The rounds a release asks for are run by hand:
     VORLANDIX_KILL_ROUNDS=20 VORLANDIX_KILL_MIB=256 ctest --preset native -R interrupted -V
