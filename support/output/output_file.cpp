@@ -58,14 +58,11 @@ bool FolderAdmitsNoNewFile(int error) {
   return error == EACCES || error == EPERM;
 }
 
-}  // namespace
-
 // "~vorlandix-" names the program for a user who finds a file a crash left behind, and ".tmp"
 // tells that it is temporary; neither is hidden, and no scan for "*.wav" lists one. Where the
 // folder's path leaves less room the name shortens, down to the target's own length, which
 // fits wherever the target fits.
-std::string TemporaryNameFor(const std::string& target, uint64_t random) {
-  size_t room = std::max(NameBytes(target), MaxNameBytesBeside(target));
+std::string NameWithin(size_t room, uint64_t random) {
   size_t full = sizeof kPrefix - 1 + kTokenChars + sizeof kSuffix - 1;
   if (room >= full) {
     return kPrefix + Token(random, kTokenChars) + kSuffix;
@@ -74,6 +71,17 @@ std::string TemporaryNameFor(const std::string& target, uint64_t random) {
     return "~" + Token(random, room - sizeof kSuffix) + kSuffix;
   }
   return room >= 2 ? "~" + Token(random, room - 1) : Token(random, 1);
+}
+
+}  // namespace
+
+// A name as short as the target's may be the target's own, which is no temporary name; the next
+// random value gives the token another first letter, and so another name.
+std::string TemporaryNameFor(const std::string& target, uint64_t random) {
+  size_t room = std::max(NameBytes(target), MaxNameBytesBeside(target));
+  std::string name = NameWithin(room, random);
+  bool own = name == target.substr(target.size() - NameBytes(target));
+  return own ? NameWithin(room, random + 1) : name;
 }
 
 OutputFile::OutputFile(const std::string& target) : facts_(LookUpName(target)) {}

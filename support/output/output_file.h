@@ -102,7 +102,8 @@ class OutputFile {
 // The name of a new file beside `target` until it takes the target's own name: "~vorlandix-"
 // and a random token, ".tmp", no longer
 // than the longest name that fits beside the target (and never longer than the target's own
-// name where the platform's limits leave less). `random` picks the token.
+// name where the platform's limits leave less), and never the target's own name. `random` picks
+// the token.
 std::string TemporaryNameFor(const std::string& target, uint64_t random);
 
 }  // namespace vorlandix

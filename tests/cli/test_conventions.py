@@ -34,11 +34,13 @@ USAGE = [
     (["join", "--rf64", "--no-rf64", "-o", "x.wav", "a.wav"], "rf64"),
     (["scan"], "dir"),
     (["scan", "a", "b"], "b"),
+    (["scan", "--json", "--paths", "."], "--paths"),
 ]
 
 
 @pytest.mark.parametrize("args,named", USAGE, ids=[" ".join(u[0]) or "none" for u in USAGE])
 def test_usage_errors_say_what_was_wrong_and_exit_2(tmp_path, args, named):
+    pcm(tmp_path / "a.wav", bytes(40))  # what a command run despite the error would show
     result = run(tmp_path, *args)
     assert (result.code, result.out) == (2, ""), result
     assert result.err.startswith(PREFIX) and named in result.err and result.err.count("\n") == 1

@@ -24,12 +24,19 @@ def recorder_chunks(data_at):
     return [bext, kit.chunk(b"iXML", b"<BWFXML>" + b" " * (ixml - 17) + b"</BWFXML>")]
 
 
+def chunks_before(data_at):
+    """What lies before fmt in an input whose data begin at data_at: nothing at 44, an empty
+    JUNK chunk at 52, a recorder's chunks further on."""
+    if data_at == 44:
+        return []
+    return [kit.chunk(b"JUNK", b"")] if data_at == 52 else recorder_chunks(data_at)
+
+
 def inputs(folder, data_at):
     names, audio = [], []
     for i, frames in enumerate(FRAMES):
         samples = kit.samples(frames, seed=i + 1)
-        before = [] if data_at == 44 else recorder_chunks(data_at)
-        kit.write(folder / f"{i}.wav", kit.wav(kit.fmt(), samples, before=before))
+        kit.write(folder / f"{i}.wav", kit.wav(kit.fmt(), samples, before=chunks_before(data_at)))
         assert kit.data_position(folder / f"{i}.wav")[0] == data_at
         names.append(f"{i}.wav")
         audio.append(samples)
@@ -53,7 +60,8 @@ def read_back(path, audio):
 
 
 @pytest.mark.parametrize("options", [("--no-metadata",), ()], ids=["bare", "metadata"])
-@pytest.mark.parametrize("data_at", [44, 4196, 70000], ids=["at-44", "near-4k", "past-64k"])
+@pytest.mark.parametrize("data_at", [44, 52, 4196, 70000],
+                         ids=["at-44", "8-bytes-on", "near-4k", "past-64k"])
 def test_the_output_data_lie_where_the_inputs_data_lie_within_a_page(tmp_path, data_at, options):
     names, audio = inputs(tmp_path, data_at)
     result = run(tmp_path, "join", *options, "-o", "out.wav", *names)
@@ -66,6 +74,10 @@ def test_the_output_data_lie_where_the_inputs_data_lie_within_a_page(tmp_path, d
     if data_at == 44:
         # Nothing to move and nothing kept: the canonical header.
         assert offset == 44 and tags == [b"fmt ", b"data"]
+    elif data_at == 52:
+        # 8 bytes behind the canonical header: a JUNK chunk with an empty body.
+        assert offset == 52 and tags == [b"fmt ", b"JUNK", b"data"]
+        assert kit.chunks_of(out.read_bytes())[1][1] == 0
     elif bare:
         assert tags == [b"fmt ", b"JUNK", b"data"] and offset < 44 + PAGE + 8
     else:

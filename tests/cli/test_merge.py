@@ -132,6 +132,8 @@ MASKS = [
     ("a gap between speakers", [(1, 0x1), (1, 0x10)], 0x11),
     ("overlapping speakers", [(2, 0x3), (1, 0x1)], 0),
     ("speakers out of order", [(1, 0x4), (2, 0x3)], 0),
+    ("speakers out of order with a gap", [(1, 0x4), (1, 0x1)], 0),
+    ("neighbouring speakers out of order", [(1, 0x2), (1, 0x1)], 0),
     ("a mask for fewer channels", [(2, 0x1), (1, 0x4)], 0),
     ("one input without a mask", [(2, 0x3), (1, 0)], 0),
 ]

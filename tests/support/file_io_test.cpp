@@ -1,5 +1,6 @@
 // The file layer on the real runtime of each build: modes, the 0-means-no-file convention,
-// errno after an exclusive create, and seek and read at the edges of a file.
+// errno after an exclusive create, seek and read at the edges of a file, and the byte sources
+// over a descriptor when the file shrinks beneath them.
 #include "support/files/file_io.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <string>
 
+#include "support/io/byte_source.h"
 #include "tests/common/temp_dir.h"
 
 namespace vorlandix {
@@ -124,6 +128,52 @@ TEST_F(FileIoTest, ReadsAndSeeksAtTheEdges) {
   EXPECT_EQ(FileSeek(fd, -2, kSeekEnd), 6);
   EXPECT_EQ(FileClose(fd), 1);
 }
+
+// The byte sources over a descriptor, told the file's length when it held 8 bytes; it has
+// since shrunk to 5. A read across the new end comes up short, and the read that asks for the
+// rest finds the end: it never delivers the bytes before it again.
+struct SourceKind {
+  const char* name;
+  std::unique_ptr<ByteSource> (*make)(int fd, int64_t length);
+};
+
+void PrintTo(const SourceKind& kind, std::ostream* os) {
+  *os << kind.name;
+}
+
+std::unique_ptr<ByteSource> Sequential(int fd, int64_t length) {
+  return std::make_unique<FileSource>(fd, 0, length);
+}
+
+std::unique_ptr<ByteSource> Positioned(int fd, int64_t length) {
+  return std::make_unique<PositionedSource>(fd, length);
+}
+
+class ShrunkSourceTest : public FileIoTest, public ::testing::WithParamInterface<SourceKind> {};
+
+TEST_P(ShrunkSourceTest, AReadAgainAfterAShortOneFindsTheEnd) {
+  int fd = FileOpen(existing_.c_str(), ReadOnly::kYes);
+  ASSERT_GT(fd, 0);
+  std::unique_ptr<ByteSource> source = GetParam().make(fd, 8);
+  std::filesystem::resize_file(existing_, 5);
+  char buffer[8] = {};
+  ASSERT_EQ(source->SeekTo(2), 2);
+  EXPECT_EQ(source->Read(buffer, 4), 3) << "short: the file ends at 5";
+  EXPECT_EQ(std::string(buffer, 3), "cde");
+  EXPECT_EQ(source->Read(buffer + 3, 1), 0) << "the rest, asked for again";
+  EXPECT_EQ(source->Length(), 8) << "the length it was told";
+  ASSERT_EQ(source->SeekTo(1), 1);
+  EXPECT_EQ(source->Read(buffer, 2), 2);
+  EXPECT_EQ(std::string(buffer, 2), "bc");
+  EXPECT_EQ(source->Read(buffer, 8), 2) << "on where the last read ended";
+  EXPECT_EQ(std::string(buffer, 2), "de");
+  EXPECT_EQ(FileClose(fd), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ShrunkSourceTest,
+                         ::testing::Values(SourceKind{"Sequential", &Sequential},
+                                           SourceKind{"Positioned", &Positioned}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(FileIoTest, CloseReportsOneThenZero) {
   int fd = FileOpen(existing_.c_str(), ReadOnly::kYes);

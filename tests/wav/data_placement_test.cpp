@@ -38,6 +38,7 @@ TEST_P(AlignmentJunkTest, PutsTheDataAtTheWantedOffsetWithinAPage) {
 INSTANTIATE_TEST_SUITE_P(Cases, AlignmentJunkTest,
                          ::testing::Values(JunkCase{36, 44, -1},      // the canonical header
                                            JunkCase{36, -1, -1},      // anywhere
+                                           JunkCase{36, 52, 0},       // 8 bytes on: empty
                                            JunkCase{36, 100, 48},     // a short step on
                                            JunkCase{36, 36, 4080},    // not back: round the page
                                            JunkCase{36, 45, -1},      // an odd body cannot be

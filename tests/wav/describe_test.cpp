@@ -11,6 +11,7 @@
 #include "tests/common/wav_builder.h"
 #include "wav/format/probe.h"
 #include "wav/format/wav_description.h"
+#include "wav/plan/join_rule.h"
 
 namespace vorlandix {
 namespace {
@@ -60,6 +61,9 @@ struct DescribeCase {
   uint64_t dataSize = 0;
   uint64_t dataPresent = 0;
   bool dialogAccepts = false;
+  // What the dialog's rule copies of a file it accepts: the stated size in whole frames of the
+  // channels and bits, all of it where they make no frame.
+  uint64_t dialogSize = 0;
 };
 
 void PrintTo(const DescribeCase& c, std::ostream* os) {
@@ -82,9 +86,10 @@ std::vector<DescribeCase> Cases() {
   using C = WavContainer;
   using K = SampleKind;
   return {
-      {"Pcm16", testing::CanonicalWav(cd, Samples(40)), P::kNone, C::kRiff, K::kPcm, 40, 40, true},
+      {"Pcm16", testing::CanonicalWav(cd, Samples(40)), P::kNone, C::kRiff, K::kPcm, 40, 40, true,
+       40},
       {"Pcm24At18ByteFmt", WavBuilder().Fmt({1, 2, 48000, 24}, Le16(0)).Data(Samples(12)).Bytes(),
-       P::kNone, C::kRiff, K::kPcm, 12, 12, true},
+       P::kNone, C::kRiff, K::kPcm, 12, 12, true, 12},
       {"Float32", WavBuilder().Fmt(float32).Data(Samples(16)).Bytes(), P::kNone, C::kRiff,
        K::kFloat, 16, 16},
       {"Extensible6ch24", WavBuilder().Chunk("fmt ", ext24).Data(Samples(48)).Bytes(), P::kNone,
@@ -127,18 +132,18 @@ std::vector<DescribeCase> Cases() {
        Rf64("RF64", 5ull << 30).Fmt(cd).ChunkWithSize("data", 0xFFFFFFFFu, Samples(8)).Bytes(),
        P::kUnfinalized, C::kRf64, K::kPcm, 5ull << 30, 8},
       {"UnfinalizedZeroSize", WavBuilder().Fmt(cd).ChunkWithSize("data", 0, Samples(8)).Bytes(),
-       P::kUnfinalized, C::kRiff, K::kPcm, 0, 0, true},
+       P::kUnfinalized, C::kRiff, K::kPcm, 0, 0, true, 0},
       {"UnfinalizedAllOnes",
        WavBuilder().Fmt(cd).ChunkWithSize("data", 0xFFFFFFFFu, Samples(8)).Bytes(), P::kUnfinalized,
-       C::kRiff, K::kPcm, 0xFFFFFFFFu, 8, true},
+       C::kRiff, K::kPcm, 0xFFFFFFFFu, 8, true, 0xFFFFFFFCu},
       {"UnfinalizedPastTheEnd",
        WavBuilder().Fmt(cd).ChunkWithSize("data", 1000, Samples(8)).Bytes(), P::kUnfinalized,
-       C::kRiff, K::kPcm, 1000, 8, true},
+       C::kRiff, K::kPcm, 1000, 8, true, 1000},
       {"EmptyDataThenList",
        WavBuilder().Fmt(cd).Data({}).Chunk("LIST", testing::Le32(0x4F464E49)).Bytes(), P::kNone,
-       C::kRiff, K::kPcm, 0, 0, true},
+       C::kRiff, K::kPcm, 0, 0, true, 0},
       {"EmptyDataEndingTheFile", testing::CanonicalWav(cd, {}), P::kNone, C::kRiff, K::kPcm, 0, 0,
-       true},
+       true, 0},
       {"NotWave", WavBuilder().Form("AVI ").Fmt(cd).Data(Samples(4)).Bytes(), P::kNotWave},
       {"Empty", {}, P::kNotWave},
       {"NoFmt", WavBuilder().Chunk("LIST", {}).Bytes(), P::kNoFormat},
@@ -150,16 +155,18 @@ std::vector<DescribeCase> Cases() {
       {"FmtAfterTheOnlyData", WavBuilder().Data(Samples(4)).Fmt(cd).Bytes(), P::kFormatAfterData,
        C::kRiff, K::kPcm},
       // Formats that describe no audio reach their data, and the dialog's rule, which asks for
-      // the tag alone, still takes a PCM one.
-      {"NoChannels", WavBuilder().Fmt({1, 0, 44100, 16}).Data(Samples(4)).Bytes(), P::kNoAudio,
-       C::kRiff, K::kPcm, 4, 4, true},
-      {"NoRate", WavBuilder().Fmt({1, 2, 0, 16}).Data(Samples(4)).Bytes(), P::kNoAudio, C::kRiff,
-       K::kPcm, 4, 4, true},
+      // the tag alone, still takes a PCM one, all of its data where its frames hold no byte.
+      {"NoChannels", WavBuilder().Fmt({1, 0, 44100, 16}).Data(Samples(5)).Bytes(), P::kNoAudio,
+       C::kRiff, K::kPcm, 5, 5, true, 5},
+      {"NoBits", WavBuilder().Fmt({1, 2, 44100, 0}).Data(Samples(5)).Bytes(), P::kNoAudio, C::kRiff,
+       K::kPcm, 5, 5, true, 5},
+      {"NoRate", WavBuilder().Fmt({1, 2, 0, 16}).Data(Samples(5)).Bytes(), P::kNoAudio, C::kRiff,
+       K::kPcm, 5, 5, true, 4},
       {"Pcm24In4Bytes", WavBuilder().Chunk("fmt ", pcm24In4).Data(Samples(16)).Bytes(), P::kNone,
-       C::kRiff, K::kPcm, 16, 16, true},
+       C::kRiff, K::kPcm, 16, 16, true, 12},
       {"PcmBlockAlignNotAFrame",
        WavBuilder().Chunk("fmt ", pcmBlockAlign5).Data(Samples(10)).Bytes(), P::kNoAudio, C::kRiff,
-       K::kPcm, 10, 10, true},
+       K::kPcm, 10, 10, true, 8},
       {"FloatBlockAlignNotAFrame",
        WavBuilder().Chunk("fmt ", floatBlockAlign6).Data(Samples(6)).Bytes(), P::kNoAudio, C::kRiff,
        K::kFloat, 6, 6},
@@ -181,6 +188,9 @@ TEST_P(DescribeTest, ProblemContainerKindAndSizes) {
   MemorySource source(c.bytes.data(), static_cast<int64_t>(c.bytes.size()));
   WavInfo info{};
   EXPECT_EQ(ProbeWavSource(source, &info), c.dialogAccepts ? 1 : 0);
+  if (c.dialogAccepts) {
+    EXPECT_EQ(DialogJoinRule().DataSize(d), c.dialogSize);
+  }
 }
 
 std::string CaseName(const ::testing::TestParamInfo<DescribeCase>& info) {

@@ -1,9 +1,12 @@
 // What the join does to its output's name on every platform: the name holds a complete join or
 // what it held before, the temporary file is the join's own, fits where the target fits and
 // goes at every ending, and a replaced file's other names keep what they held.
+#include <limits.h>
+
 #include <filesystem>
 
 #include "support/files/file_names.h"
+#include "support/files/path_limit.h"
 #include "support/output/output_file.h"
 #include "tests/common/written_files.h"
 #include "tests/wav/output_fixture.h"
@@ -79,17 +82,82 @@ TEST_F(OutputTest, TargetsAtThePathAndNameLimitsCanBeWritten) {
   }
 }
 
-// Where the platform's limits leave room for less than the usual name, the temporary name
-// shortens, but never below the target's own length.
-TEST(TemporaryName, IsRecognisableAndShortensToFit) {
-  TempDir dir;
-  std::string usual = TemporaryNameFor(dir.File("out.wav"), 42);
-  EXPECT_EQ(usual.rfind("~vorlandix-", 0), 0u) << usual;
-  EXPECT_EQ(usual.substr(usual.size() - 4), ".tmp") << usual;
-  EXPECT_NE(TemporaryNameFor(dir.File("out.wav"), 43), usual);
-  size_t room = MaxNameBytesBeside(dir.File("out.wav"));
-  EXPECT_LE(usual.size(), room);
+#ifdef _WIN32
+constexpr size_t kLongestPath = kMaxPathBytes;  // the ANSI functions' limit
+#else
+constexpr size_t kLongestPath = PATH_MAX - 1;  // PATH_MAX counts the terminator
+#endif
+
+// How much room the folder of a target leaves for a name beside it; 0: a folder in the test's
+// own, with room to spare.
+class TemporaryNameTest : public OutputTest, public ::testing::WithParamInterface<size_t> {
+ protected:
+  // A folder, nested under the test's own, whose path leaves exactly `room` bytes for a name.
+  std::string FolderLeaving(size_t room) const {
+    std::string folder = dir_.path().string();
+    const size_t length = kLongestPath - 1 - room;  // the separator before the name counts
+    while (folder.size() < length) {
+      size_t part = std::min<size_t>(200, length - folder.size() - 1);
+      if (length - folder.size() - 1 - part == 1) {
+        --part;  // no step may be left for a folder of one separator and no name
+      }
+      folder = (fs::path(folder) / std::string(part, 's')).string();
+    }
+    return folder;
+  }
+};
+
+// Where the folder's path leaves less room than the usual name needs, the temporary name
+// shortens to fit, down to the target's own length, and is never the target's own name; with
+// room to spare it is the usual recognisable name. The join names its new file so while it
+// writes on Windows, and natively when it links the file to replace the target: it completes
+// at every room and leaves the target alone in its folder.
+TEST_P(TemporaryNameTest, FitsBesideTheTarget) {
+  const size_t room = GetParam();
+  std::string folder = room == 0 ? (dir_.path() / "plain").string() : FolderLeaving(room);
+  fs::create_directories(folder);
+  std::string name = room == 0 || room >= 5 ? "o.wav" : std::string(room, 'o');
+  std::string target = (fs::path(folder) / name).string();
+  const size_t usual = std::string("~vorlandix-").size() + 10 + std::string(".tmp").size();
+  const size_t expected = room == 0 ? usual : std::min(room, usual);
+  if (room != 0) {
+    ASSERT_EQ(MaxNameBytesBeside(target), room);
+  }
+  const std::string temporary = TemporaryNameFor(target, 42);
+  EXPECT_EQ(temporary.size(), expected) << temporary;
+  EXPECT_EQ(temporary.rfind("~vorlandix-", 0) == 0, expected == usual) << temporary;
+  EXPECT_EQ(temporary.front() == '~', expected >= 2) << temporary;
+  EXPECT_EQ(temporary.size() > 4 && temporary.substr(temporary.size() - 4) == ".tmp", expected >= 6)
+      << temporary;
+  EXPECT_NE(TemporaryNameFor(target, 43), temporary);
+  // A name of one byte has 36 tokens: twice round them.
+  for (uint64_t random = 0; random < 72; ++random) {
+    EXPECT_NE(TemporaryNameFor(target, random), name) << random;
+  }
+
+  for (bool replacing : {false, true}) {
+    SCOPED_TRACE(replacing ? "replacing" : "a new name");
+    RecordingServices services;
+    services.outputPath = target;
+    NameList named;
+    services.onFirstBlock = [&] { named = Names(folder); };
+    EXPECT_TRUE(Run(services));
+    EXPECT_EQ(services.messages, Messages{JoinMessage::kCompleted});
+    EXPECT_EQ(ReadBytes(target), Joined());
+    named.erase(std::remove(named.begin(), named.end(), name), named.end());
+    EXPECT_LE(named.size(), 1u) << "one new file beside the target";
+#ifdef _WIN32
+    EXPECT_EQ(named.size(), 1u) << "every file has a name on Windows";
+#endif
+    for (const std::string& written : named) {
+      EXPECT_EQ(written.size(), expected) << written;
+    }
+    EXPECT_EQ(Names(folder), NameList{name});
+  }
 }
+
+// The usual name needs 25 bytes; shorter ones keep "~" and ".tmp" while the room allows.
+INSTANTIATE_TEST_SUITE_P(Rooms, TemporaryNameTest, ::testing::Values(0, 25, 24, 6, 5, 2, 1));
 
 // A file with other names (hard links) is replaced by the rename like any other: the chosen
 // name leads to the complete join, a new file, and every other name keeps the old contents

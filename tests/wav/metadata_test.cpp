@@ -213,14 +213,17 @@ TEST(CueChunksTest, TheirCountedSizeIsTheSizeWritten) {
   }
 }
 
-// Three entries listed with 4 bytes each hold 8, 6 and 5 bytes of 8-bit mono samples when they
-// are copied: the points lie at the frames copied, and the odd data get their pad byte.
-TEST(CueJoinTest, PointsLieWhereEachEntryActuallyBegan) {
+// Three entries listed with 4 bytes each hold 8, 6 and 1 to 8 bytes of 8-bit mono samples when
+// they are copied: the points lie at the frames copied, and the markers follow the data, behind
+// a pad byte exactly when the data's size is odd (every remainder of the size is met).
+class CueJoinTest : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(CueJoinTest, PointsLieWhereEachEntryActuallyBegan) {
   testing::TempDir dir;
   const testing::PcmFormat mono8{1, 1, 8000, 8};
   JoinPlan request{};
   Bytes joined;
-  const size_t sizes[] = {8, 6, 5};
+  const size_t sizes[] = {8, 6, GetParam()};
   for (int i = 0; i < 3; ++i) {
     Bytes samples = Samples(sizes[i], static_cast<uint8_t>(i));
     std::string path = dir.File("take" + std::to_string(i) + ".wav");
@@ -241,17 +244,23 @@ TEST(CueJoinTest, PointsLieWhereEachEntryActuallyBegan) {
   ASSERT_TRUE(JoinWavs(request, services, copier));
 
   Bytes out = testing::ReadBytes(dir.File("out.wav"));
-  ASSERT_EQ(joined.size(), 19u);
+  const size_t data = joined.size();
+  const size_t pad = data % 2;
   Bytes markers = CueChunks({0, 8, 14}, {"take0.wav", "take1.wav", "take2.wav"});
-  ASSERT_EQ(out.size(), 44u + 19u + 1u + markers.size());
+  ASSERT_EQ(out.size(), 44u + data + pad + markers.size());
   EXPECT_EQ(LoadLe32(&out[4]), out.size() - 8);
-  EXPECT_EQ(LoadLe32(&out[40]), 19u);
-  EXPECT_EQ(Bytes(out.begin() + 44, out.begin() + 63), joined);
-  EXPECT_EQ(out[63], 0);
-  EXPECT_EQ(Bytes(out.begin() + 64, out.end()), markers);
+  EXPECT_EQ(LoadLe32(&out[40]), data);
+  EXPECT_EQ(Bytes(out.begin() + 44, out.begin() + 44 + data), joined);
+  if (pad != 0) {
+    EXPECT_EQ(out[44 + data], 0);
+  }
+  EXPECT_EQ(Bytes(out.begin() + 44 + data + pad, out.end()), markers);
   EXPECT_EQ(LoadLe32(&markers[8]), 3u);            // three points
   EXPECT_EQ(LoadLe32(&markers[12 + 24 + 4]), 8u);  // the second at frame 8
 }
+
+// Joined sizes 15 to 22: every remainder modulo 2, 3, 4, 6 and 8.
+INSTANTIATE_TEST_SUITE_P(LastEntrySizes, CueJoinTest, ::testing::Range<size_t>(1, 9));
 
 }  // namespace
 }  // namespace vorlandix
