@@ -177,7 +177,11 @@ def test_a_killed_run_leaves_nothing_but_the_complete_output(runs, kind, sig):
         run.send_signal(sig)
         run.wait(timeout=60)
         run.stderr.close()
-        assert temporaries_left(folder, before) == [], (round_, moment)
+        left = temporaries_left(folder, before)
+        # What was left, for telling the moment that left it: its size against the output's, and
+        # whether the name still holds the old file.
+        assert left == [], (round_, moment, full, [size_of(folder / n) for n in left],
+                            size_of(out))
         after = sorted(os.listdir(folder))
         if out.exists() and (not replacing or out.read_bytes() != old):
             assert read_independently(out) == complete, round_
