@@ -5,7 +5,9 @@ once, in a rotating order; medians).
 
   wine       under Wine: vorlandix-cli.exe join beside copy_loop_win.exe (the Windows build's
              yardstick: a page-aligned 1 MiB ReadFile/WriteFile loop over the same inputs into
-             one output), for FILES inputs of MIB MiB and for SMALL inputs of 4 KiB
+             one output), for FILES inputs of MIB MiB and for SMALL inputs of 4 KiB; the small
+             inputs also joined with --force over an existing output, whose guards (the output
+             is none of the inputs) must cost next to nothing beside a join to a new name
   native     natively: the join of SMALL inputs of 4 KiB beside cat of them, and the plain
              read/write path (VORLANDIX_PLAIN_COPY=1) of FILES x MIB MiB beside cp of one file
              of the same size
@@ -54,17 +56,22 @@ def make_inputs(work, prefix, count, data, chunks=b""):
     return paths
 
 
-def wine_tools(exe, loop, work, inputs, out, before=None):
+def wine_tools(exe, loop, work, inputs, out, before=None, over=None):
+    """The tools of one Wine table; with `over`, an existing file the joins also replace."""
     names = [os.path.relpath(p, work) for p in inputs]
     target = os.path.relpath(out, work)
+    joins = {"vorlandix.exe": exe, "before.exe": before}
     tools = {
-        "vorlandix.exe": lambda: timed([WINE_RUN, exe, "join", "-o", target, *names], cwd=work),
         "loop.exe": lambda: timed([WINE_RUN, loop, target, *names], cwd=work),
         "loop.exe+flush": lambda: timed([WINE_RUN, loop, "--flush", target, *names], cwd=work),
     }
-    if before:
-        tools["before.exe"] = lambda: timed([WINE_RUN, before, "join", "-o", target, *names],
-                                            cwd=work)
+    for name, program in [(n, p) for n, p in joins.items() if p]:
+        tools[name] = lambda program=program: timed(
+            [WINE_RUN, program, "join", "-o", target, *names], cwd=work)
+        if over:
+            tools[f"{name} --force"] = lambda program=program: timed(
+                [WINE_RUN, program, "join", "--force", "-o", os.path.relpath(over, work),
+                 *names], cwd=work)
     return tools
 
 
@@ -72,6 +79,7 @@ def wine(args, work):
     exe = os.path.abspath(args.exe or os.path.join(WINDOWS, "cli", "vorlandix-cli.exe"))
     loop = os.path.abspath(args.loop or os.path.join(WINDOWS, "bench", "copy_loop_win.exe"))
     out = os.path.join(work, "out.wav")
+    over = os.path.join(work, "over.wav")
     subprocess.run([WINE_RUN, "--start"], check=True)
     try:
         for count, data, title, rounds in (
@@ -81,15 +89,23 @@ def wine(args, work):
                 continue
             inputs = make_inputs(work, "w", count, data)
             before = os.path.abspath(args.before_exe) if args.before_exe else None
-            tools = wine_tools(exe, loop, work, inputs, out, before)
+            replacing = over if data == 4096 else None
+            tools = wine_tools(exe, loop, work, inputs, out, before, replacing)
             check_joins({"vorlandix.exe": tools["vorlandix.exe"]}, inputs, out)
+            if replacing:
+                with open(over, "wb") as f:  # the file every --force join replaces
+                    f.write(b"an older take")
             median, memory = run_rounds(tools, rounds, (out,))
             print_table(f"under Wine: {count} files of {title}, {rounds} rounds, median",
                         median, memory, data * count, ("loop.exe", "loop.exe+flush"))
             for name in [n for n in median if not n.startswith("loop.exe")]:
                 print(f"  {name} time vs loop.exe: {median[name] / median['loop.exe']:.2f}x, "
                       f"vs loop.exe+flush: {median[name] / median['loop.exe+flush']:.2f}x")
-            for path in inputs:
+                if name.endswith(" --force"):
+                    new = median[name[:-len(" --force")]]
+                    print(f"  {name} time vs the same join to a new name: "
+                          f"{median[name] / new:.2f}x")
+            for path in inputs + ([over] if replacing else []):
                 os.remove(path)
     finally:
         subprocess.run([WINE_RUN, "--stop"], check=True)

@@ -173,12 +173,12 @@ def check_joins(tools, inputs, out, total=None):
 def print_table(title, median, memory, total, columns):
     rate = {name: total / median[name] / (1 << 20) for name in median}
     print(title)
-    print(f"{'tool':16} {'MiB/s':>8} {'ms':>8}" + "".join(f" {'vs ' + c:>7}" for c in columns) +
+    print(f"{'tool':22} {'MiB/s':>8} {'ms':>8}" + "".join(f" {'vs ' + c:>7}" for c in columns) +
           f" {'peak RSS':>10}")
     for name in median:
         ratios = "".join(f" {rate[name] / rate[c] if c in rate else float('nan'):7.2f}"
                          for c in columns)
-        print(f"{name:16} {rate[name]:8.0f} {median[name] * 1e3:8.1f}{ratios} "
+        print(f"{name:22} {rate[name]:8.0f} {median[name] * 1e3:8.1f}{ratios} "
               f"{memory[name] / 1024:7.1f} MiB")
 
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/reports/reporter.h"
+#include "cli/terminal/system_names.h"
 #include "wav/plan/join_plan.h"
 
 namespace vorlandix::cli {
@@ -37,6 +38,8 @@ struct Options {
   std::string output;  // "-": standard output
   std::string folder;
   std::vector<InputName> inputs;  // in the order they were given
+  // The arguments the system cannot take exactly, each a file name among the inputs.
+  std::vector<UnheldName> unheld;
 };
 
 constexpr int kParsed = -1;

@@ -9,13 +9,23 @@
 
 namespace vorlandix::cli {
 
+// A name the system cannot take exactly is a file that cannot be used, with its reason, as a
+// missing file is: its record names it in UTF-8, which holds it exactly.
 int RunInfo(const Options& options, Reporter& reporter) {
   std::vector<std::string> names;
-  if (int status = GatherInputs(options, reporter, &names); status != kExitOk) {
+  std::vector<UnheldName> unheld;
+  if (int status = GatherInputs(options, reporter, &names, &unheld); status != kExitOk) {
     return status;
   }
   int status = kExitOk;
   for (const std::string& name : names) {
+    if (const UnheldName* lacking = FindUnheld(unheld, name)) {
+      status = kExitFailure;
+      std::string line = options.json ? UnheldJsonLine(lacking->utf8)
+                                      : name + ": " + reporter.Format(Msg::kReasonNameNotCp932);
+      std::printf("%s\n", line.c_str());
+      continue;
+    }
     WavDescription d;
     TakeFacts facts;
     DescribeWithTakeFacts(name.c_str(), &d, &facts);

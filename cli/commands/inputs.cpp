@@ -5,11 +5,12 @@
 #include <optional>
 
 #include "cli/commands/commands.h"
+#include "cli/reports/file_report.h"
 #include "cli/reports/json.h"
 #include "cli/terminal/system_names.h"
 #include "support/files/file_io.h"
+#include "support/files/file_names.h"
 #include "support/files/file_probe.h"
-#include "support/files/path_limit.h"
 #include "support/io/byte_source.h"
 #include "wav/chunks/take_facts.h"
 
@@ -112,9 +113,9 @@ std::vector<ListLine> Lines(const std::string& text) {
 // UTF-8, and otherwise in the system's ANSI code page, the encoding the program's names have:
 // its lines are then the names as they stand.
 // A NUL byte in a line refuses it (*nulLine: its number): the system would take the name as
-// ending there, and open another file.
-bool ListNames(const std::string& bytes, std::vector<std::string>* names, std::string* refused,
-               size_t* nulLine) {
+// ending there, and open another file. A name the system cannot take exactly goes to *unheld.
+bool ListNames(const std::string& bytes, std::vector<std::string>* names,
+               std::vector<UnheldName>* unheld, size_t* nulLine) {
   bool utf8 = true;
   std::string text = bytes;
   if (bytes.compare(0, 3, kUtf8Bom) == 0) {
@@ -130,8 +131,9 @@ bool ListNames(const std::string& bytes, std::vector<std::string>* names, std::s
       return false;
     }
     std::string name = line.text;
-    if (utf8 && !NameFromUtf8(line.text, &name, refused)) {
-      return false;
+    UnheldName lacking;
+    if (utf8 && !NameFromUtf8(line.text, &name, &lacking)) {
+      unheld->push_back(lacking);
     }
     names->push_back(name);
   }
@@ -140,30 +142,43 @@ bool ListNames(const std::string& bytes, std::vector<std::string>* names, std::s
 
 }  // namespace
 
-int GatherInputs(const Options& options, Reporter& reporter, std::vector<std::string>* names) {
+const UnheldName* FindUnheld(const std::vector<UnheldName>& unheld, const std::string& name) {
+  for (const UnheldName& entry : unheld) {
+    if (entry.shown == name) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+int GatherInputs(const Options& options, Reporter& reporter, std::vector<std::string>* names,
+                 std::vector<UnheldName>* unheld) {
+  std::vector<UnheldName> lacking;
   for (const InputName& input : options.inputs) {
-    std::string refused;
-    if (!input.list) {
-      if (!ExpandWildcards(input.name, names, &refused)) {
-        reporter.Error(Msg::kNameNotCp932, refused.c_str());
+    if (input.list) {
+      std::string bytes;
+      if (!ReadList(input.name, &bytes)) {
+        reporter.Error(Msg::kListUnreadable, input.name.c_str());
         return kExitFailure;
       }
-      continue;
-    }
-    std::string bytes;
-    if (!ReadList(input.name, &bytes)) {
-      reporter.Error(Msg::kListUnreadable, input.name.c_str());
-      return kExitFailure;
-    }
-    size_t nulLine = 0;
-    if (!ListNames(bytes, names, &refused, &nulLine)) {
-      if (nulLine != 0) {
+      size_t nulLine = 0;
+      if (!ListNames(bytes, names, &lacking, &nulLine)) {
         reporter.Error(Msg::kListNulByte, input.name.c_str(), nulLine);
-      } else {
-        reporter.Error(Msg::kNameNotCp932, refused.c_str());
+        return kExitFailure;
       }
+    } else if (const UnheldName* argument = FindUnheld(options.unheld, input.name)) {
+      names->push_back(argument->shown);  // a pattern of such a name matches nothing exactly
+      lacking.push_back(*argument);
+    } else {
+      ExpandWildcards(input.name, names, &lacking);
+    }
+    if (!lacking.empty() && unheld == nullptr) {
+      reporter.Error(Msg::kNameNotCp932, lacking.front().shown.c_str());
       return kExitFailure;
     }
+  }
+  if (unheld != nullptr) {
+    unheld->insert(unheld->end(), lacking.begin(), lacking.end());
   }
   if (names->empty()) {
     reporter.Error(Msg::kNoInputsGiven);
@@ -205,8 +220,8 @@ bool DescribeInputs(const std::vector<std::string>& names, const InputRules& rul
   bool usable = true;
   bool unfinalized = false;
   for (const std::string& name : names) {
-    if (name.size() > kMaxPathBytes) {
-      reporter.Error(Msg::kPathTooLong, name.c_str(), static_cast<unsigned>(kMaxPathBytes));
+    if (name.size() > SystemPathLimit()) {
+      reporter.Error(Msg::kPathTooLong, name.c_str(), static_cast<unsigned>(SystemPathLimit()));
       usable = false;
       continue;
     }
@@ -226,6 +241,8 @@ bool DescribeInputs(const std::vector<std::string>& names, const InputRules& rul
       usable = false;
       continue;
     }
+    // Whole frames only: the rest of a partial one would shift every later input's samples.
+    NotePartialFrame(name, d, rules.rule->DataSize(d), reporter);
     // A recorder's facts that cannot be read leave the file without them: its samples can still
     // be used, and a read that fails for good fails the command itself.
     std::optional<TakeFacts> facts;

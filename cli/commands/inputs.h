@@ -8,6 +8,7 @@
 
 #include "cli/commands/arguments.h"
 #include "cli/reports/reporter.h"
+#include "cli/terminal/system_names.h"
 #include "wav/plan/join_rule.h"
 #include "wav/plan/planned_input.h"
 
@@ -15,8 +16,13 @@ namespace vorlandix::cli {
 
 // Returns 0, or the exit status after saying why: 1 when a list cannot be read, holds a NUL
 // byte or a name the system cannot open under exactly that name; 2 (a usage error) when no
-// input is named at all.
-int GatherInputs(const Options& options, Reporter& reporter, std::vector<std::string>* names);
+// input is named at all. Given *unheld (info), such a name is not refused: it stands among the
+// names as its shown form and is listed there.
+int GatherInputs(const Options& options, Reporter& reporter, std::vector<std::string>* names,
+                 std::vector<UnheldName>* unheld = nullptr);
+
+// The entry of `unheld` that stands for `name`, or null.
+const UnheldName* FindUnheld(const std::vector<UnheldName>& unheld, const std::string& name);
 
 // The descriptors the inputs were described through, kept open for the engine, so that each
 // input is opened once for the whole command; as many as the system lets the process hold, the

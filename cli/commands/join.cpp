@@ -21,7 +21,6 @@ namespace vorlandix::cli {
 namespace {
 
 // The wide rule's, and the first input's format: a file of another is named with both formats.
-// Whole frames only: the rest of a partial one would shift every later input's samples.
 InputRules JoinInputRules(const Options& options, Reporter& reporter) {
   InputRules rules;
   rules.rule = &WideJoinRule(options.ignoreLength);
@@ -35,11 +34,6 @@ InputRules JoinInputRules(const Options& options, Reporter& reporter) {
       reporter.Error(Msg::kFormatMismatch, name, FormatSummary(d).c_str(), first.path.c_str(),
                      FormatSummary(first.description).c_str());
       return false;
-    }
-    uint64_t whole = rule->DataSize(d);
-    if (d.problem == WavProblem::kNone && whole != d.dataSize) {
-      reporter.Warn(Msg::kPartialFrame, name, static_cast<unsigned long long>(d.dataSize - whole),
-                    unsigned{d.fmt.blockAlign});
     }
     return true;
   };

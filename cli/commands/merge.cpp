@@ -12,6 +12,7 @@
 #include "cli/reports/merge_report.h"
 #include "cli/terminal/progress_bar.h"
 #include "cli/terminal/system_names.h"
+#include "support/files/file_probe.h"
 #include "wav/engine/merge.h"
 
 namespace vorlandix::cli {
@@ -74,6 +75,9 @@ bool MakePlan(const std::vector<PlannedInput>& inputs, const Options& options, R
     case MergeFault::kFrameTooLarge:
       reporter.Error(Msg::kFrameTooLarge, static_cast<unsigned long long>(outcome.frameBytes));
       return false;
+    case MergeFault::kByteRateTooLarge:
+      reporter.Error(Msg::kByteRateTooLarge, static_cast<unsigned long long>(outcome.byteRate));
+      return false;
     case MergeFault::kMetadataUnreadable:
       reporter.Error(Msg::kNotUsable, plan->inputs.front().path.c_str(),
                      reporter.Format(Msg::kReasonUnreadable).c_str());
@@ -88,6 +92,11 @@ int RunMerge(const Options& options, Reporter& reporter) {
   std::vector<std::string> names;
   if (int status = GatherInputs(options, reporter, &names); status != kExitOk) {
     return status;
+  }
+  // Refused at once, before thousands of files are described in vain.
+  if (names.size() > static_cast<size_t>(SpareDescriptors())) {
+    reporter.Error(Msg::kMergeTooManyInputs, names.size(), SpareDescriptors(), OpenFileLimit());
+    return kExitFailure;
   }
   // A file whose facts cannot be read merges as one that has none.
   OpenInputs open;

@@ -23,12 +23,18 @@ class TerminalServices final : public JoinServices {
     return true;
   }
   void ShowMessage(JoinMessage message, const std::string& subject) override;
+  // The message names the cause: a full disk, a reader that closed the output, or the
+  // system's own words.
+  void ShowWriteFailure(JoinMessage message, const std::string& subject,
+                        const WriteError& error) override;
   // Without --force the answer is No, and the user hears how to say yes.
   bool ConfirmOverwrite() override;
   void SetProgress(int) override {}
   void AfterBlock(uint64_t copied) override { bar_.Update(copied); }
 
  private:
+  std::string About(const std::string& subject) const;
+
   const Options& options_;
   Reporter& reporter_;
   ProgressBar& bar_;

@@ -13,7 +13,8 @@ namespace {
 
 bool KnowsContainer(const WavDescription& d) {
   return d.problem != WavProblem::kMissing && d.problem != WavProblem::kNotRegular &&
-         d.problem != WavProblem::kUnreadable && d.problem != WavProblem::kNotWave;
+         d.problem != WavProblem::kUnreadable && d.problem != WavProblem::kTooManyOpen &&
+         d.problem != WavProblem::kNotWave;
 }
 
 const char* KindName(SampleKind kind) {
@@ -74,6 +75,14 @@ double DurationSeconds(const WavDescription& d) {
              : static_cast<double>(Frames(d)) / static_cast<double>(d.fmt.sampleRate);
 }
 
+void NotePartialFrame(const std::string& path, const WavDescription& d, uint64_t whole,
+                      Reporter& reporter) {
+  if (d.problem == WavProblem::kNone && whole != d.dataSize) {
+    reporter.Warn(Msg::kPartialFrame, path.c_str(),
+                  static_cast<unsigned long long>(d.dataSize - whole), unsigned{d.fmt.blockAlign});
+  }
+}
+
 std::string JsonSampleFields(const WavDescription& d) {
   return Printf("\"channels\":%u,\"sampleRate\":%" PRIu32 ",\"bitsPerSample\":%u",
                 unsigned{d.fmt.channels}, d.fmt.sampleRate, unsigned{d.fmt.bitsPerSample});
@@ -92,13 +101,15 @@ std::string TextLine(const std::string& path, const WavDescription& d, const Rep
   return line;
 }
 
-std::string JsonLine(const std::string& path, const WavDescription& d, const TakeFacts& facts) {
-  bool usable = d.problem == WavProblem::kNone;
-  Reporter english(Language::kEnglish, false);
-  std::string line = "{\"path\":" + JsonString(PathToUtf8(path.c_str()));
-  line += Printf(",\"usable\":%s", usable ? "true" : "false");
-  line += ",\"reason\":" + (usable ? std::string("null") : JsonString(english.Reason(d)));
-  line += ",\"container\":" + JsonOrNull(KnowsContainer(d) ? ContainerName(d.container) : nullptr);
+namespace {
+
+// reason: null for a usable file.
+std::string JsonRecord(const std::string& utf8Path, const WavDescription& d, const TakeFacts& facts,
+                       const char* reason, bool knowsContainer) {
+  std::string line = "{\"path\":" + JsonString(utf8Path);
+  line += Printf(",\"usable\":%s", reason == nullptr ? "true" : "false");
+  line += ",\"reason\":" + JsonOrNull(reason);
+  line += ",\"container\":" + JsonOrNull(knowsContainer ? ContainerName(d.container) : nullptr);
   line += ",\"sampleFormat\":" + JsonOrNull(KindName(d.fmt.kind));
   line +=
       Printf(",\"formatTag\":%u,\"channels\":%u,\"sampleRate\":%" PRIu32 ",\"byteRate\":%" PRIu32
@@ -110,6 +121,21 @@ std::string JsonLine(const std::string& path, const WavDescription& d, const Tak
                  ",\"frames\":%" PRIu64 ",\"duration\":%.6f",
                  d.dataOffset, d.dataSize, d.dataPresent, Frames(d), DurationSeconds(d));
   return line + TakeJsonFields(facts, d) + "}";
+}
+
+}  // namespace
+
+std::string JsonLine(const std::string& path, const WavDescription& d, const TakeFacts& facts) {
+  Reporter english(Language::kEnglish, false);
+  std::string reason = english.Reason(d);
+  return JsonRecord(PathToUtf8(path.c_str()), d, facts,
+                    d.problem == WavProblem::kNone ? nullptr : reason.c_str(), KnowsContainer(d));
+}
+
+std::string UnheldJsonLine(const std::string& utf8Name) {
+  Reporter english(Language::kEnglish, false);
+  return JsonRecord(utf8Name, WavDescription{}, TakeFacts{},
+                    english.Format(Msg::kReasonNameNotCp932).c_str(), false);
 }
 
 }  // namespace vorlandix::cli

@@ -16,6 +16,11 @@ std::string FormatSummary(const WavDescription& d);
 // Seconds of sound in the data the file holds.
 double DurationSeconds(const WavDescription& d);
 
+// Warns where an input's data end in part of a frame: of its dataSize bytes only `whole` are
+// taken, so that no later input's samples are shifted.
+void NotePartialFrame(const std::string& path, const WavDescription& d, uint64_t whole,
+                      Reporter& reporter);
+
 // "\"channels\":2,\"sampleRate\":48000,\"bitsPerSample\":24": the fields every record of a
 // file's samples gives, in every command.
 std::string JsonSampleFields(const WavDescription& d);
@@ -26,5 +31,8 @@ std::string TextLine(const std::string& path, const WavDescription& d, const Rep
 // the fmt fields, dataOffset, dataSize (as stated), dataPresent, frames, duration, and what the
 // recorder says of the take (see take_report.h).
 std::string JsonLine(const std::string& path, const WavDescription& d, const TakeFacts& facts);
+// The same object for a name (UTF-8) that the system cannot take exactly: not usable, for that
+// reason, and nothing known of the file.
+std::string UnheldJsonLine(const std::string& utf8Name);
 
 }  // namespace vorlandix::cli

@@ -56,6 +56,8 @@ const char* ContinuityName(Continuity kind) {
       return "overlap";
     case Continuity::kAtOnce:
       return "at-once";
+    case Continuity::kOutOfRange:
+      return "out-of-range";
     case Continuity::kUnknown:
       break;
   }
@@ -151,6 +153,11 @@ void ReportContinuity(const JoinPlan& plan, bool refuse, Reporter& reporter) {
         break;
       case Continuity::kAtOnce:
         say(Msg::kRecordedAtOnce, before, after);
+        break;
+      case Continuity::kOutOfRange:
+        say(Msg::kTimeReferenceOutOfRange, before, after,
+            static_cast<unsigned long long>(Facts(plan, i - 1).timeReference),
+            static_cast<unsigned long long>(EntryFrames(plan, i - 1)));
         break;
       case Continuity::kUnknown:
         if (refuse) {

@@ -28,6 +28,11 @@ constexpr Texts kTexts[] = {
     {Msg::kReasonMissing, "no such file", "ファイルがありません"},
     {Msg::kReasonNotRegular, "not a regular file", "通常のファイルではありません"},
     {Msg::kReasonUnreadable, "cannot be read", "読み込めません"},
+    {Msg::kReasonTooManyOpen,
+     "cannot be opened: as many files are open as the system allows this process",
+     "開けません: このプロセスにシステムが許す数のファイルが既に開かれています"},
+    {Msg::kReasonNameNotCp932, "the name cannot be held exactly in code page 932",
+     "この名前はコードページ 932 で正確に表せません"},
     {Msg::kReasonNotWave, "not a RIFF/WAVE file", "RIFF/WAVE ファイルではありません"},
     {Msg::kReasonNoDs64, "RF64 without a ds64 chunk", "ds64 チャンクのない RF64 です"},
     {Msg::kReasonNoFormat, "no fmt chunk", "fmt チャンクがありません"},
@@ -79,6 +84,11 @@ constexpr Texts kTexts[] = {
      "%s と %s: 間に %llu サンプル（%s）の空きがあります"},
     {Msg::kOverlap, "%s and %s: they overlap by %llu samples (%s)",
      "%s と %s: %llu サンプル（%s）重なっています"},
+    {Msg::kTimeReferenceOutOfRange,
+     "%s and %s: the time reference of the first (%llu) is out of range: with its %llu frames it "
+     "would end past the last sample a time reference counts (2^64 - 1)",
+     "%s と %s: 前のファイルのタイムリファレンス（%llu）は範囲外です: %llu "
+     "フレームを足すとタイムリファレンスで数えられる最後のサンプル（2^64 - 1）を越えます"},
     {Msg::kRecordedAtOnce,
      "%s and %s were recorded at the same moment: tracks of one take, not its segments "
      "(vorlandix-cli merge puts tracks side by side)",
@@ -102,20 +112,38 @@ constexpr Texts kTexts[] = {
      "%s: 置き換えられません: "
      "フォルダーに新しいファイルを作れません（置き換えは完成した新しいファイ"
      "ルの名前の変更だけで行います）"},
+    {Msg::kOutputOwnersOnly,
+     "%s: cannot be replaced: it belongs to another user, and its folder (sticky) lets only a "
+     "file's owner replace it",
+     "%s: 置き換えられません: 他のユーザーのファイルで、フォルダー（スティッキー）ではファイルの所"
+     "有者しか置き換えられません"},
     {Msg::kTooLarge, "the joined data would not fit a RIFF header (--rf64 writes RF64)",
      "結合したデータは RIFF ヘッダに収まりません（--rf64 で RF64 にします）"},
-    {Msg::kHeaderWriteFailed, "%s: the header could not be written (disk full?)",
-     "%s: ヘッダを書き込めませんでした（空き容量不足？）"},
+    {Msg::kHeaderWriteFailed, "%s: the header could not be written: %s",
+     "%s: ヘッダを書き込めませんでした: %s"},
     {Msg::kInputChanged, "%s: changed during the join", "%s: 結合中に入力ファイルが変わりました"},
+    {Msg::kTooManyOpenFiles,
+     "%s: cannot be opened: as many files are open as the system allows this process",
+     "%s: 開けません: このプロセスにシステムが許す数のファイルが既に開かれています"},
     {Msg::kInputDataBroken, "%s: its data cannot be read to the size its header says",
      "%s: ヘッダのサイズまでデータを読み込めません"},
-    {Msg::kDataWriteFailed, "%s: the data could not be written (disk full?)",
-     "%s: データを書き込めませんでした（空き容量不足？）"},
+    {Msg::kDataWriteFailed, "%s: the data could not be written: %s",
+     "%s: データを書き込めませんでした: %s"},
+    {Msg::kWriteDiskFull, "the disk is full", "ディスクの空き容量がありません"},
+    {Msg::kWriteReaderClosed, "the output was closed by its reader",
+     "出力先が読み手によって閉じられました"},
+    {Msg::kWriteNoReason, "the system took fewer bytes than offered and gave no reason",
+     "システムは渡したバイトを書き切らず、理由を示しませんでした"},
     {Msg::kCompleted, "joined %zu files into %s (%s)",
      "%zu 個のファイルを %s に結合しました（%s）"},
     {Msg::kCopied, "copied %s into %s (%s)", "%s を %s にコピーしました（%s）"},
     {Msg::kMergeFewerThanTwo, "merge needs at least two input files",
      "まとめるには入力ファイルが２つ以上必要です"},
+    {Msg::kMergeTooManyInputs,
+     "%zu inputs cannot be merged: a merge holds every input open at once, and this process may "
+     "open %d files beside its own (its limit of open files is %d)",
+     "%zu 個の入力はまとめられません: まとめる間はすべての入力を同時に開きますが、このプロセスが"
+     "自身の分のほかに開けるファイルは %d 個です（開けるファイルの上限は %d 個）"},
     {Msg::kRateDiffers, "%s: sample rate %u Hz differs from %s: %u Hz",
      "%s: サンプルレート %u Hz が %s の %u Hz と異なります"},
     {Msg::kSamplesDiffer, "%s: samples %s differ from %s: %s",
@@ -125,6 +153,11 @@ constexpr Texts kTexts[] = {
      "%s: フレーム数 %llu が %s のフレーム数 %llu と異なります"},
     {Msg::kFrameTooLarge, "a merged frame would hold %llu bytes, more than a WAV file's 65535",
      "まとめたフレームは %llu バイトになり、WAV ファイルの上限 65535 を超えます"},
+    {Msg::kByteRateTooLarge,
+     "a merged file would state a byte rate of %llu bytes a second, more than a WAV file's "
+     "2^32 - 1 (4294967295)",
+     "まとめたファイルのバイトレートは毎秒 %llu バイトになり、WAV ファイルの上限 2^32 - 1"
+     "（4294967295）を超えます"},
     {Msg::kFileSetIncomplete, "file set %s of %u files: the inputs hold %llu of them (%s)",
      "ファイルセット %s（全 %u ファイル）: 入力にあるのは %llu 個です（%s）"},
     {Msg::kOtherFamily, "%s: belongs to file set %s, not to %s of %s",
@@ -169,6 +202,8 @@ Msg ReasonMessage(WavProblem problem, const WavDescription& description) {
       return Msg::kReasonMissing;
     case WavProblem::kNotRegular:
       return Msg::kReasonNotRegular;
+    case WavProblem::kTooManyOpen:
+      return Msg::kReasonTooManyOpen;
     case WavProblem::kNotWave:
       return Msg::kReasonNotWave;
     case WavProblem::kNoDs64:
@@ -208,12 +243,16 @@ Msg JoinEndingMessage(JoinMessage message) {
       return Msg::kOutputIsAnInput;
     case JoinMessage::kOutputFolderRefuses:
       return Msg::kOutputFolderRefuses;
+    case JoinMessage::kOutputOwnersOnly:
+      return Msg::kOutputOwnersOnly;
     case JoinMessage::kTooLarge:
       return Msg::kTooLarge;
     case JoinMessage::kHeaderWriteFailed:
       return Msg::kHeaderWriteFailed;
     case JoinMessage::kInputChanged:
       return Msg::kInputChanged;
+    case JoinMessage::kTooManyOpenFiles:
+      return Msg::kTooManyOpenFiles;
     case JoinMessage::kInputDataBroken:
       return Msg::kInputDataBroken;
     case JoinMessage::kDataWriteFailed:

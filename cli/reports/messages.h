@@ -21,6 +21,8 @@ enum class Msg {
   kReasonMissing,
   kReasonNotRegular,
   kReasonUnreadable,
+  kReasonTooManyOpen,
+  kReasonNameNotCp932,
   kReasonNotWave,
   kReasonNoDs64,
   kReasonNoFormat,
@@ -48,10 +50,11 @@ enum class Msg {
   kMetadataLeftOut,   // %s: name, %s: the chunk, %llu: its size, %u: the limit
   kOutOfMemory,
   // continuity on the recorder's clock, %s and %s: the input before and the one after
-  kGap,              // %llu: samples, %s: their length in seconds (and timecode)
-  kOverlap,          // %llu: samples, %s: their length in seconds (and timecode)
-  kRecordedAtOnce,   // nothing more: the tracks of one take, with a pointer to merge
-  kNoTimeReference,  // %s: name, %s: the option that needs one
+  kGap,                      // %llu: samples, %s: their length in seconds (and timecode)
+  kOverlap,                  // %llu: samples, %s: their length in seconds (and timecode)
+  kTimeReferenceOutOfRange,  // %llu: the first's time reference, %llu: its frames
+  kRecordedAtOnce,           // nothing more: the tracks of one take, with a pointer to merge
+  kNoTimeReference,          // %s: name, %s: the option that needs one
   kNotContinuous,
   // the join's endings
   kFewerThanTwo,
@@ -59,20 +62,28 @@ enum class Msg {
   kOutputExists,         // %s: output
   kOutputIsAnInput,      // %s: output
   kOutputFolderRefuses,  // %s: output
+  kOutputOwnersOnly,     // %s: output
   kTooLarge,
-  kHeaderWriteFailed,  // %s: output
+  kHeaderWriteFailed,  // %s: output, %s: why
   kInputChanged,       // %s: the input
+  kTooManyOpenFiles,   // %s: the input
   kInputDataBroken,    // %s: the input
-  kDataWriteFailed,    // %s: output
-  kCompleted,          // %zu: inputs, %s: output, %s: container
-  kCopied,             // %s: the one input, %s: output, %s: container
+  kDataWriteFailed,    // %s: output, %s: why
+  // why a write failed, where the system's own words do not say it better
+  kWriteDiskFull,
+  kWriteReaderClosed,
+  kWriteNoReason,
+  kCompleted,  // %zu: inputs, %s: output, %s: container
+  kCopied,     // %s: the one input, %s: output, %s: container
   // merge
   kMergeFewerThanTwo,
+  kMergeTooManyInputs,    // %zu: inputs, %d: the files the merge may hold open, %d: the limit
   kRateDiffers,           // %s: name, %u: its rate, %s: first name, %u: its rate
   kSamplesDiffer,         // %s: name, %s: its samples, %s: first name, %s: its samples
   kSampleText,            // %u: valid bits, %s: PCM or float, %u: bytes per sample
   kFramesDiffer,          // %s: name, %llu: its frames, %s: first name, %llu: its frames
   kFrameTooLarge,         // %llu: the merged frame's bytes
+  kByteRateTooLarge,      // %llu: the merged bytes a second
   kFileSetIncomplete,     // %s: the family, %u: the set's files, %llu: those given, %s: theirs
   kOtherFamily,           // %s: name, %s: its family, %s: the family, %s: the name giving it
   kSameSetIndex,          // %s and %s: the names, %s: the index, %s: the family

@@ -2,12 +2,13 @@
 
 namespace vorlandix::cli {
 
-bool ProgramArguments(int argc, char** argv, std::vector<std::string>* args, std::string*) {
+bool ProgramArguments(int argc, char** argv, std::vector<std::string>* args,
+                      std::vector<UnheldName>*) {
   args->assign(argv + 1, argv + argc);
   return true;
 }
 
-bool NameFromUtf8(const std::string& utf8, std::string* name, std::string*) {
+bool NameFromUtf8(const std::string& utf8, std::string* name, UnheldName*) {
   *name = utf8;
   return true;
 }
@@ -16,9 +17,9 @@ bool IsHelpRequest(const std::string&) {
   return false;
 }
 
-bool ExpandWildcards(const std::string& arg, std::vector<std::string>* names, std::string*) {
+void ExpandWildcards(const std::string& arg, std::vector<std::string>* names,
+                     std::vector<UnheldName>*) {
   names->push_back(arg);
-  return true;
 }
 
 int StandardOutputForData() {

@@ -44,17 +44,29 @@ std::string Shown(const std::wstring& wide) {
   return shown;
 }
 
-bool Convert(const std::wstring& wide, std::string* name, std::string* refused) {
+std::string Utf8(const std::wstring& wide) {
+  int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                  0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), bytes,
+                      nullptr, nullptr);
+  return utf8;
+}
+
+// The name in the code page, or, where it cannot be held exactly, its shown form (and false).
+bool Convert(const std::wstring& wide, std::string* name, UnheldName* unheld) {
   if (ExactAnsiName(wide, name)) {
     return true;
   }
-  *refused = Shown(wide);
+  *unheld = {Shown(wide), Utf8(wide)};
+  *name = unheld->shown;
   return false;
 }
 
 }  // namespace
 
-bool ProgramArguments(int, char**, std::vector<std::string>* args, std::string* refused) {
+bool ProgramArguments(int, char**, std::vector<std::string>* args,
+                      std::vector<UnheldName>* unheld) {
   int count = 0;
   wchar_t** wide = nullptr;
   wchar_t** environment = nullptr;
@@ -62,27 +74,29 @@ bool ProgramArguments(int, char**, std::vector<std::string>* args, std::string* 
   if (__wgetmainargs(&count, &wide, &environment, 0, &newMode) < 0 || wide == nullptr) {
     return false;
   }
-  bool exact = true;
   args->clear();
-  for (int i = 1; i < count && exact; ++i) {
+  for (int i = 1; i < count; ++i) {
     std::string name;
-    exact = Convert(wide[i], &name, refused);
+    UnheldName lacking;
+    if (!Convert(wide[i], &name, &lacking)) {
+      unheld->push_back(lacking);
+    }
     args->push_back(name);
   }
-  return exact;
+  return true;
 }
 
-bool NameFromUtf8(const std::string& utf8, std::string* name, std::string* refused) {
+bool NameFromUtf8(const std::string& utf8, std::string* name, UnheldName* unheld) {
   int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
                                   static_cast<int>(utf8.size()), nullptr, 0);
   if (units <= 0 && !utf8.empty()) {
-    *refused = utf8;
+    *unheld = {utf8, utf8};
     return false;
   }
   std::wstring wide(static_cast<size_t>(units), L'\0');
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
                       wide.data(), units);
-  return Convert(wide, name, refused);
+  return Convert(wide, name, unheld);
 }
 
 bool IsHelpRequest(const std::string& arg) {
@@ -91,38 +105,36 @@ bool IsHelpRequest(const std::string& arg) {
 
 // The match is the system's own (_wfindfirst: case-insensitive, ? one character); folders and
 // the entries "." and ".." are left out, as the shell leaves them out of a file pattern.
-bool ExpandWildcards(const std::string& arg, std::vector<std::string>* names,
-                     std::string* refused) {
+void ExpandWildcards(const std::string& arg, std::vector<std::string>* names,
+                     std::vector<UnheldName>* unheld) {
   std::wstring pattern;
   if (arg.find_first_of("*?") == std::string::npos || !WideName(arg, &pattern)) {
     names->push_back(arg);
-    return true;
+    return;
   }
   size_t folder = pattern.find_last_of(L"/\\:");
   std::wstring prefix = folder == std::wstring::npos ? L"" : pattern.substr(0, folder + 1);
   std::vector<std::string> matches;
   _wfinddata_t found;
   intptr_t search = _wfindfirst(pattern.c_str(), &found);
-  bool exact = true;
   if (search != -1) {
     do {
       if ((found.attrib & _A_SUBDIR) == 0) {
         std::string name;
-        exact = Convert(prefix + found.name, &name, refused);
+        UnheldName lacking;
+        if (!Convert(prefix + found.name, &name, &lacking)) {
+          unheld->push_back(lacking);
+        }
         matches.push_back(name);
       }
-    } while (exact && _wfindnext(search, &found) == 0);
+    } while (_wfindnext(search, &found) == 0);
     _findclose(search);
-  }
-  if (!exact) {
-    return false;
   }
   if (matches.empty()) {
     matches.push_back(arg);
   }
   std::sort(matches.begin(), matches.end(), NaturalLess);
   names->insert(names->end(), matches.begin(), matches.end());
-  return true;
 }
 
 int StandardOutputForData() {
@@ -139,13 +151,7 @@ std::string NameLabel(const std::string& path) {
   std::wstring wide(static_cast<size_t>(units > 0 ? units : 0), L'\0');
   MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), units);
   size_t folder = wide.find_last_of(L"/\\:");
-  std::wstring name = folder == std::wstring::npos ? wide : wide.substr(folder + 1);
-  int bytes = WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr,
-                                  0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), utf8.data(), bytes,
-                      nullptr, nullptr);
-  return utf8;
+  return Utf8(folder == std::wstring::npos ? wide : wide.substr(folder + 1));
 }
 
 }  // namespace vorlandix::cli

@@ -135,7 +135,9 @@ namespace vorlandix {
 int FileOpenRegular(const char* path, OpenFault* fault, int64_t* length) {
   int fd = KeepAboveStandardStreams(open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd == 0) {
-    *fault = errno == ENOENT || errno == ENOTDIR ? OpenFault::kMissing : OpenFault::kDenied;
+    *fault = errno == ENOENT || errno == ENOTDIR  ? OpenFault::kMissing
+             : errno == EMFILE || errno == ENFILE ? OpenFault::kTooManyOpen
+                                                  : OpenFault::kDenied;
     return 0;
   }
   struct stat status;
@@ -159,23 +161,23 @@ int64_t FileSeek64(int fd, int64_t offset, int origin) {
   return lseek(fd, static_cast<off_t>(offset), origin);
 }
 
-// The soft limit may be raised to the hard one by any process; a margin stays for the program.
-int SpareDescriptors() {
-  constexpr rlim_t kMargin = 64;
-  constexpr rlim_t kMost = 1 << 20;
+// Any process may raise its soft limit up to the hard one; nothing here uses select(), whose
+// sets a descriptor above 1023 would overflow.
+void RaiseOpenFileLimit() {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
+int OpenFileLimit() {
   struct rlimit limit;
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
     return 0;
   }
-  if (limit.rlim_cur < limit.rlim_max) {
-    struct rlimit raised = limit;
-    raised.rlim_cur = std::min(limit.rlim_max, kMost);
-    if (raised.rlim_cur > limit.rlim_cur && setrlimit(RLIMIT_NOFILE, &raised) == 0) {
-      limit = raised;
-    }
-  }
-  rlim_t usable = std::min(limit.rlim_cur, kMost);
-  return usable > kMargin ? static_cast<int>(usable - kMargin) : 0;
+  constexpr rlim_t kMost = INT_MAX;
+  return static_cast<int>(std::min(limit.rlim_cur, kMost));
 }
 
 int32_t FileReadAt(int fd, void* buffer, int32_t count, int64_t offset) {

@@ -24,6 +24,9 @@ inline bool operator==(const FileIdentity& a, const FileIdentity& b) {
 bool GetFileIdentity(const char* path, FileIdentity* identity);
 // The same for a descriptor of the file layer.
 bool GetOpenFileIdentity(int fd, FileIdentity* identity);
+// Whether the file open as descriptor fd is the file of `identity`, in *same; false when the
+// descriptor tells nothing. Cheaper than GetOpenFileIdentity where most files differ.
+bool IsOpenFile(int fd, const FileIdentity& identity, bool* same);
 
 enum class NameKind {
   kNone,  // nothing has this name (the folder may be missing too)
@@ -40,6 +43,13 @@ struct NameFacts {
 
 // What the name leads to at this moment.
 NameFacts LookUpName(const std::string& path);
+
+// Whether the folder of the existing file `file` lets this process replace it by a rename.
+// Natively a folder with the sticky bit (as /tmp has) lets only the file's owner, the folder's
+// owner or a process that may act as any owner remove or replace a file; a folder that admits
+// no new file refuses later, when the new file is created. True where the system has no such
+// rule (Windows) and where it cannot be told.
+bool FolderLetsReplace(const std::string& file);
 
 // Gives the new file `written` (open as fd) what the existing file `like` carries beside its
 // bytes: natively its permission bits and, where the process may give files away, its owner
@@ -90,6 +100,11 @@ std::string SiblingPath(const std::string& path, const std::string& name);
 
 // The length of the name part of path (what SiblingPath replaces).
 size_t NameBytes(const std::string& path);
+
+// The longest path the system's file functions take, terminator apart: natively the system's
+// own limit (PATH_MAX less one), on Windows that of the ANSI functions the program calls
+// (MAX_PATH less one).
+size_t SystemPathLimit();
 
 // The longest name that a file beside `path` may have under this platform's limits on names
 // and paths; 0 when the folder's path alone reaches the limit.

@@ -6,6 +6,10 @@
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -51,6 +55,19 @@ void FlushFolderOf(const std::string& path) {
   }
 }
 
+// Whether the process may act as the owner of any file (CAP_FOWNER), which a sticky folder
+// lets replace every file in it; elsewhere than Linux, whether it is root.
+bool MayActAsAnyOwner() {
+#if defined(__linux__)
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3] = {};
+  if (syscall(SYS_capget, &header, sets) == 0) {
+    return (sets[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+  }
+#endif
+  return geteuid() == 0;
+}
+
 }  // namespace
 
 bool GetFileIdentity(const char* path, FileIdentity* identity) {
@@ -68,6 +85,15 @@ bool GetOpenFileIdentity(int fd, FileIdentity* identity) {
     return false;
   }
   *identity = IdentityOf(status);
+  return true;
+}
+
+bool IsOpenFile(int fd, const FileIdentity& identity, bool* same) {
+  FileIdentity open;
+  if (!GetOpenFileIdentity(fd, &open)) {
+    return false;
+  }
+  *same = open == identity;
   return true;
 }
 
@@ -89,6 +115,17 @@ NameFacts LookUpName(const std::string& path) {
   }
   facts.kind = S_ISREG(status.st_mode) ? NameKind::kFile : NameKind::kOther;
   return facts;
+}
+
+bool FolderLetsReplace(const std::string& file) {
+  struct stat folder;
+  struct stat status;
+  if (stat(FolderOf(file).c_str(), &folder) != 0 || stat(file.c_str(), &status) != 0 ||
+      (folder.st_mode & S_ISVTX) == 0) {
+    return true;
+  }
+  uid_t user = geteuid();
+  return user == status.st_uid || user == folder.st_uid || MayActAsAnyOwner();
 }
 
 // The owner first: changing it clears the set-user and set-group bits that the mode restores.
@@ -177,6 +214,10 @@ int FileNameUnnamed(int fd, const char* to) {
 std::string SiblingPath(const std::string& path, const std::string& name) {
   size_t slash = path.rfind('/');
   return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name;
+}
+
+size_t SystemPathLimit() {
+  return PATH_MAX - 1;
 }
 
 size_t MaxNameBytesBeside(const std::string& path) {

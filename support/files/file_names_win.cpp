@@ -4,8 +4,9 @@
 // (FileNameOpen); a closed one is renamed with MoveFileExA, written through to the disk before
 // it returns; a replacement then carries the old file's attributes and security.
 #include <windows.h>
-
+// after windows.h
 #include <io.h>
+#include <winternl.h>
 
 #include <cerrno>
 #include <vector>
@@ -38,6 +39,25 @@ std::string FullPath(const char* path) {
   char full[MAX_PATH * 2];
   DWORD length = GetFullPathNameA(path, sizeof full, full, nullptr);
   return length == 0 || length >= sizeof full ? std::string(path) : std::string(full, length);
+}
+
+using QueryInformationFile = NTSTATUS(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG,
+                                              FILE_INFORMATION_CLASS);
+
+// The file index alone, which GetFileInformationByHandle reports beside the volume's serial
+// number. Under Wine the serial number costs a round trip to the mount manager (some 25
+// requests to the wineserver) and the index none, so a file is told apart by its index first.
+bool FileIndexOf(HANDLE file, uint64_t* index) {
+  static const auto query = reinterpret_cast<QueryInformationFile>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationFile")));
+  IO_STATUS_BLOCK status{};
+  FILE_INTERNAL_INFORMATION internal{};
+  if (query == nullptr ||
+      query(file, &status, &internal, sizeof internal, FileInternalInformation) < 0) {
+    return false;
+  }
+  *index = static_cast<uint64_t>(internal.IndexNumber.QuadPart);
+  return true;
 }
 
 bool MarkForDeletion(HANDLE file, bool doomed) {
@@ -110,6 +130,21 @@ bool GetOpenFileIdentity(int fd, FileIdentity* identity) {
   return true;
 }
 
+bool IsOpenFile(int fd, const FileIdentity& identity, bool* same) {
+  uint64_t index = 0;
+  if (FileIndexOf(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &index) &&
+      index != identity.index) {
+    *same = false;
+    return true;
+  }
+  FileIdentity open;
+  if (!GetOpenFileIdentity(fd, &open)) {
+    return false;
+  }
+  *same = open == identity;
+  return true;
+}
+
 // Devices ("NUL", "COM1") open as character files and pipes as pipes: only disk files count.
 NameFacts LookUpName(const std::string& path) {
   NameFacts facts;
@@ -131,6 +166,12 @@ NameFacts LookUpName(const std::string& path) {
   }
   facts.kind = NameKind::kFile;
   return facts;
+}
+
+// The rights to delete and replace are the file's and its folder's access control lists, which
+// the rename itself asks: there is no rule of the folder's apart from them.
+bool FolderLetsReplace(const std::string&) {
+  return true;
 }
 
 // What a rename would not carry over: the attributes a user sets (hidden, system, archive,
@@ -250,6 +291,10 @@ std::string SiblingPath(const std::string& path, const std::string& name) {
   // Either slash separates, and a drive prefix ("C:name") ends a folder part as well.
   size_t end = path.find_last_of("/\\:");
   return (end == std::string::npos ? std::string() : path.substr(0, end + 1)) + name;
+}
+
+size_t SystemPathLimit() {
+  return kMaxPathBytes;
 }
 
 // The limit binds the full path, so a relative name counts the current folder as well.

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
+
 #include "support/files/file_probe.h"
 
 namespace vorlandix {
@@ -33,7 +35,8 @@ int FileOpenRegular(const char* path, OpenFault* fault, int64_t* length) {
   HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    *fault = WhyNotOpened(path);
+    *fault =
+        GetLastError() == ERROR_TOO_MANY_OPEN_FILES ? OpenFault::kTooManyOpen : WhyNotOpened(path);
     return 0;
   }
   LARGE_INTEGER size;
@@ -45,7 +48,7 @@ int FileOpenRegular(const char* path, OpenFault* fault, int64_t* length) {
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
   if (fd == -1) {
     CloseHandle(file);
-    *fault = OpenFault::kDenied;
+    *fault = errno == EMFILE ? OpenFault::kTooManyOpen : OpenFault::kDenied;  // a full table
     return 0;
   }
   *fault = OpenFault::kNone;
@@ -62,9 +65,11 @@ int64_t FileSeek64(int fd, int64_t offset, int origin) {
   return _lseeki64(fd, offset, origin);
 }
 
+void RaiseOpenFileLimit() {}
+
 // The runtime's descriptor table holds 2048 entries (msvcrt.dll, and Wine's alike).
-int SpareDescriptors() {
-  return 2048 - 64;
+int OpenFileLimit() {
+  return 2048;
 }
 
 // A read at a position that an OVERLAPPED names costs Wine a call to its server besides the

@@ -25,9 +25,10 @@ CopyStep BufferCopier::CopyBlock(int input, int output, uint32_t limit) {
   if (FileRead(input, buffer_.data(), n) != n) {
     return {0, CopyFault::kRead};
   }
-  int32_t written = FileWrite(output, buffer_.data(), n);
+  WriteError error;
+  int32_t written = WriteFully(output, buffer_.data(), n, &error);
   if (written != n) {
-    return {static_cast<uint32_t>(std::max(written, 0)), CopyFault::kWrite};
+    return {static_cast<uint32_t>(written), CopyFault::kWrite, error};
   }
   return {static_cast<uint32_t>(n), CopyFault::kNone};
 }

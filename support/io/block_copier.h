@@ -4,6 +4,7 @@
 // copies large blocks, or lets the kernel copy, as fast as the machine allows.
 #include <cstdint>
 
+#include "support/files/write_error.h"
 #include "support/io/page_buffer.h"
 
 namespace vorlandix {
@@ -11,8 +12,9 @@ namespace vorlandix {
 enum class CopyFault { kNone, kRead, kWrite };
 
 struct CopyStep {
-  uint32_t copied;  // bytes now in the output, also when the step failed part way
-  CopyFault fault;  // kNone means copied > 0
+  uint32_t copied;     // bytes now in the output, also when the step failed part way
+  CopyFault fault;     // kNone means copied > 0
+  WriteError error{};  // for kWrite: why the output took no more
 };
 
 class BlockCopier {
@@ -26,7 +28,8 @@ class BlockCopier {
   // Copies the next block, at most limit (> 0) bytes, from the input's place (where the last
   // block ended, or the offset BeginInput was given) to the output's current position. A read
   // that delivers fewer bytes than asked (the input ends early) is a read fault; a write that
-  // takes fewer bytes than offered (a full disk) is a write fault.
+  // takes part of the bytes is offered the rest, and one that takes none is a write fault, with
+  // the system's error.
   virtual CopyStep CopyBlock(int input, int output, uint32_t limit) = 0;
 };
 

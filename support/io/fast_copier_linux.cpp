@@ -12,6 +12,7 @@
 
 #include "support/files/file_io.h"
 #include "support/files/file_probe.h"
+#include "support/files/write_error.h"
 #include "support/io/fast_copier.h"
 
 namespace vorlandix::cli {
@@ -73,7 +74,7 @@ class KernelCopier final : public BlockCopier {
       } else if (errno == EINTR) {
         continue;
       } else if (OutputIsFull(errno)) {
-        return {done, CopyFault::kWrite};
+        return {done, CopyFault::kWrite, LastWriteError()};
       } else {
         useKernel_ = false;
         return done > 0 ? CopyStep{done, CopyFault::kNone} : PlainBlock(input, output, limit);
@@ -87,9 +88,11 @@ class KernelCopier final : public BlockCopier {
     if (FileReadAt(input, buffer_.data(), n, offset_) != n) {
       return {0, CopyFault::kRead};
     }
-    int32_t written = FileWrite(output, buffer_.data(), n);
+    WriteError error;
+    int32_t written = WriteFully(output, buffer_.data(), n, &error);
     if (written != n) {
-      return {static_cast<uint32_t>(std::max(written, 0)), CopyFault::kWrite};
+      Advance(static_cast<uint32_t>(written));
+      return {static_cast<uint32_t>(written), CopyFault::kWrite, error};
     }
     Advance(static_cast<uint32_t>(n));
     return {static_cast<uint32_t>(n), CopyFault::kNone};

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "support/files/write_error.h"
 #include "support/io/fast_copier.h"
 
 namespace vorlandix::cli {
@@ -31,9 +32,11 @@ class HandleCopier final : public BlockCopier {
     if (ReadFile(HandleOf(input), buffer_.data(), n, &got, nullptr) == 0 || got != n) {
       return {0, CopyFault::kRead};
     }
-    DWORD written = 0;
-    if (WriteFile(HandleOf(output), buffer_.data(), n, &written, nullptr) == 0 || written != n) {
-      return {static_cast<uint32_t>(written), CopyFault::kWrite};
+    // WriteFully writes the handle too, and offers the rest of a block a write took part of.
+    WriteError error;
+    int32_t written = WriteFully(output, buffer_.data(), static_cast<int32_t>(n), &error);
+    if (written != static_cast<int32_t>(n)) {
+      return {static_cast<uint32_t>(written), CopyFault::kWrite, error};
     }
     return {static_cast<uint32_t>(n), CopyFault::kNone};
   }

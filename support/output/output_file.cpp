@@ -121,6 +121,10 @@ CreateResult OutputFile::Create() {
     return CreateResult::kFailed;
   }
   FileClose(writable);
+  // Found before anything is written: the rename at the end would fail after the whole join.
+  if (!FolderLetsReplace(facts_.file)) {
+    return CreateResult::kOwnersOnly;
+  }
   if (!CreateBeside()) {
     return FolderAdmitsNoNewFile(errno) ? CreateResult::kFolderRefuses : CreateResult::kFailed;
   }
@@ -189,6 +193,7 @@ CommitResult OutputFile::Commit() {
 
 bool OutputFile::Complete() {
   if (FileFlush(fd_) == 0) {
+    completeError_ = LastWriteError();
     Abandon();
     return false;
   }

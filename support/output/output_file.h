@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/files/file_names.h"
+#include "support/files/write_error.h"
 
 namespace vorlandix {
 
@@ -25,9 +26,11 @@ enum class OutputName {
 
 enum class CreateResult {
   kCreated,
-  kFailed,        // nothing could be created; nothing changed
-  kFolderRefuses  // the existing file's folder admits no new file, so it cannot be replaced
-                  // whole; nothing changed
+  kFailed,         // nothing could be created; nothing changed
+  kFolderRefuses,  // the existing file's folder admits no new file, so it cannot be replaced
+                   // whole; nothing changed
+  kOwnersOnly      // the existing file's folder lets only its owner replace it (see
+                   // FolderLetsReplace); nothing changed
 };
 
 enum class CommitResult {
@@ -69,6 +72,8 @@ class OutputFile {
   // nothing is left of the file). Abandon still deletes a file that was completed.
   bool Complete();
   CommitResult Name();
+  // Why the file could not be completed, after Complete (or Commit) failed.
+  const WriteError& completeError() const { return completeError_; }
   // Closes the new file and deletes it.
   void Abandon();
 
@@ -96,6 +101,7 @@ class OutputFile {
   int fd_ = 0;
   int pendingSlot_ = -1;        // where an interruption finds the file to delete
   uint64_t writeBackFrom_ = 0;  // where the write-back not yet started begins
+  WriteError completeError_{};
   Way way_ = Way::kNone;
 };
 

@@ -5,6 +5,7 @@ The inputs come from sox, ffmpeg (LIST, bext and JUNK chunks) and from testkit's
 Python's wave module and sox read the joined file; its samples must equal the inputs' samples,
 in order.
 """
+import errno
 import json
 import os
 import struct
@@ -23,8 +24,9 @@ EXISTS = "vorlandix-cli: {}: exists; --force replaces it\n"
 MISMATCH = "vorlandix-cli: {}: format 44100Hz 16Bit Mono differs from {}: 44100Hz 16Bit Stereo\n"
 NOT_USABLE = "vorlandix-cli: {}: {}\n"
 OUTPUT_IS_INPUT = "vorlandix-cli: {}: is one of the inputs\n"
-HEADER_FAILED = "vorlandix-cli: {}: the header could not be written (disk full?)\n"
-DATA_FAILED = "vorlandix-cli: {}: the data could not be written (disk full?)\n"
+# A file size limit is not a full disk: the message gives the system's own words for it.
+HEADER_FAILED = f"vorlandix-cli: {{}}: the header could not be written: {os.strerror(errno.EFBIG)}\n"
+DATA_FAILED = f"vorlandix-cli: {{}}: the data could not be written: {os.strerror(errno.EFBIG)}\n"
 
 
 def frames_of(path):
@@ -143,8 +145,8 @@ def test_usage_errors_exit_2(cli, args):
 
 @pytest.mark.parametrize("plain", ["0", "1"])
 @pytest.mark.parametrize("limit, message", [(20, HEADER_FAILED), (44 + 5000, DATA_FAILED)])
-def test_full_disk_gives_the_message_and_leaves_no_output(cli, folder, out, plain, limit,
-                                                          message):
+def test_a_file_size_limit_gives_its_own_cause_and_leaves_no_output(cli, folder, out, plain,
+                                                                    limit, message):
     paths = [p for p, _ in own_inputs(folder)]
     env = dict(os.environ, VORLANDIX_PLAIN_COPY=plain)
     assert cli("join", "-o", out, *paths, env=env, limit=limit)[:2] == (1, message.format(out))

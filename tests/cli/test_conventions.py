@@ -5,6 +5,7 @@ names that code page 932 cannot hold (Windows build)."""
 import errno
 import json
 import os
+import re
 import subprocess
 import struct
 
@@ -291,6 +292,33 @@ def test_a_fifo_never_blocks(tmp_path):
     assert join.code == 1 and "pipe.wav: not a regular file" in join.err
 
 
+# Natively a path may be as long as the system takes (PATH_MAX with its terminator); the Windows
+# program's ANSI functions take 259 bytes.
+PATH_LIMIT = 259 if WINE else 4095
+
+
+def test_paths_up_to_the_systems_limit_join_and_longer_ones_are_refused_with_it(tmp_path):
+    deep = tmp_path
+    while len(str(deep.relative_to(tmp_path))) < 300:
+        deep = deep / ("d" * 50)
+    deep.mkdir(parents=True)
+    pcm(deep / "a.wav", pattern(40, 1))
+    pcm(tmp_path / "b.wav", pattern(40, 2))
+    deep_name = str((deep / "a.wav").relative_to(tmp_path))
+    too_long = "a" * (PATH_LIMIT + 1)
+    for name in ([too_long] if WINE else [too_long, "/".join(["."] * 2048) + "/b.wav"]):
+        result = run(tmp_path, "join", "-o", "out.wav", name, "b.wav")
+        said = f"パスが {PATH_LIMIT} バイトを超えています" if WINE else \
+            f"path longer than {PATH_LIMIT} bytes"
+        assert (result.code, result.err) == (1, f"{PREFIX}{name}: {said}\n"), result
+    result = run(tmp_path, "join", "-o", "out.wav", deep_name, "b.wav")
+    if WINE:
+        assert result.code == 1 and f"{deep_name}: パスが 259 バイトを超えています" in result.err
+    else:
+        assert result.code == 0, result
+        assert (tmp_path / "out.wav").read_bytes()[44:] == pattern(40, 1) + pattern(40, 2)
+
+
 @pytest.mark.skipif(not WINE, reason="names beyond code page 932 concern the Windows build")
 def test_names_code_page_932_cannot_hold_are_refused_never_approximated(tmp_path):
     # Best fit would turn "ü" into "u": the look-alike file must stay out of every join.
@@ -308,6 +336,25 @@ def test_names_code_page_932_cannot_hold_are_refused_never_approximated(tmp_path
     result = run(tmp_path, "join", "-o", "out.wav", "--list", "list.txt")
     assert result.code == 1 and "<U+00FC>.wav" in result.err, result
     assert not (tmp_path / "out.wav").exists()
+    # info reports such a name as a file it cannot use, with the reason, in the record every
+    # file gets (as a missing one's), named in UTF-8; from a list and a pattern alike.
+    for given, paths in ((["ü.wav", "日本.wav", "gone.wav"], ["ü.wav", "日本.wav", "gone.wav"]),
+                         (["--list", "list.txt", "gone.wav"], ["日本.wav", "ü.wav", "gone.wav"]),
+                         # in the natural order of what stands for each: "<U+00FC>.wav" first
+                         (["*.wav", "gone.wav"], ["ü.wav", "u.wav", "日本.wav", "gone.wav"])):
+        result = run(tmp_path, "info", "--json", *given)
+        records = [json.loads(line) for line in result.raw_out.decode("utf-8").splitlines()]
+        assert result.code == 1 and result.err == "", result
+        assert [r["path"] for r in records] == paths, given
+        unheld = next(r for r in records if r["path"] == "ü.wav")
+        gone = next(r for r in records if r["path"] == "gone.wav")
+        assert unheld == dict(gone, path="ü.wav",
+                              reason="the name cannot be held exactly in code page 932"), given
+    result = run(tmp_path, "info", "ü.wav", "日本.wav")
+    assert result.code == 1 and result.out.splitlines()[0] == \
+        "<U+00FC>.wav: この名前はコードページ 932 で正確に表せません", result
+    result = run(tmp_path, "info", "--list", "ü.wav")
+    assert result.code == 1 and "<U+00FC>.wav" in result.err, result
     # A name the code page holds joins as any other, from the command line and from a list.
     write(tmp_path / "list.txt", "日本.wav\n日本.wav\n".encode("utf-8"))
     assert run(tmp_path, "join", "-o", "out.wav", "--list", "list.txt").code == 0
@@ -325,10 +372,10 @@ def test_each_input_is_probed_once_and_an_ordinary_file_without_a_seek(tmp_path)
         # LeakSanitizer cannot run under ptrace; the sanitised build runs without it here.
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", LC_ALL="C",
                    VORLANDIX_PLAIN_COPY=plain)
-        subprocess.run(["strace", "-f", "-e", "trace=openat,lseek", "-o", str(trace), PROGRAM.exe,
+        subprocess.run(["strace", "-f", "-e", "trace=%file,lseek", "-o", str(trace), PROGRAM.exe,
                         *args],
                        cwd=tmp_path, env=env, check=True, capture_output=True)
-        calls = trace.read_text().splitlines()
+        calls = [c for c in trace.read_text().splitlines() if " execve(" not in c]
         trace.unlink()
         # The descriptors of the inputs, which stay open: the seeks of the output are its own.
         inputs = {c.rsplit("= ", 1)[1] for c in calls
@@ -338,12 +385,33 @@ def test_each_input_is_probed_once_and_an_ordinary_file_without_a_seek(tmp_path)
 
     assert traced("info", *names) == ({n: 1 for n in names}, 0)
     # The join reads each input through the descriptor its listing opened, at positions of its
-    # own, on either copy path: one open and no seek per input.
-    for plain in ("0", "1"):
-        opens, seeks = traced("join", "-o", "out.wav", *names, plain=plain)
-        assert opens == {n: 1 for n in names} and seeks == 0, (plain, opens, seeks)
+    # own, on either copy path: one open and no seek per input. Over an existing output too: the
+    # guard that the output is none of the inputs knows them by those descriptors, and looks no
+    # name up again (every call that names a file is traced).
+    for plain, force in (("0", []), ("1", []), ("0", ["--force"])):
+        if force:
+            write(tmp_path / "out.wav", b"an older take")
+        opens, seeks = traced("join", *force, "-o", "out.wav", *names, plain=plain)
+        assert opens == {n: 1 for n in names} and seeks == 0, (plain, force, opens, seeks)
         assert (tmp_path / "out.wav").read_bytes()[44:] == bytes(400 * len(names))
         (tmp_path / "out.wav").unlink()
+
+
+@pytest.mark.skipif(not WINE, reason="a relay trace is Wine's")
+def test_under_wine_each_input_is_opened_once_also_over_an_existing_output(tmp_path):
+    names = [f"{i}.wav" for i in range(3)]
+    for name in names:
+        pcm(tmp_path / name, bytes(400))
+    write(tmp_path / "out.wav", b"an older take")
+    env = dict(os.environ, VORLANDIX_WINEDEBUG="+relay")
+    done = subprocess.run(PROGRAM.command("join", "-q", "--force", "-o", "out.wav", *names),
+                          cwd=tmp_path, env=env, capture_output=True, timeout=300)
+    assert done.returncode == 0
+    trace = done.stderr.decode("latin-1").splitlines()
+    opens = {n: sum(1 for line in trace if re.search(rf'Call KERNEL32\.CreateFile[AW]\(\w+ L?"{n}"',
+                                                         line)) for n in names}
+    assert opens == {n: 1 for n in names}
+    assert (tmp_path / "out.wav").read_bytes()[44:] == bytes(400 * len(names))
 
 
 @pytest.mark.skipif(WINE, reason="prlimit limits the native build")

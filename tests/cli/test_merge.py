@@ -284,6 +284,108 @@ def test_inputs_that_differ_are_refused_by_name(tmp_path, what, body, frames, me
     assert sorted(p.name for p in tmp_path.iterdir()) == ["T01.wav", "T02.wav", "T03.wav"]
 
 
+# Two tracks whose merged fmt chunk could not state its frame or its byte rate: each refusal
+# names its own field, its value and the limit.
+FITS = [
+    ("frame", kit.fmt(kit.PCM, 11000, 8000, 24),
+     say("a merged frame would hold 66000 bytes, more than a WAV file's 65535",
+         "まとめたフレームは 66000 バイトになり、WAV ファイルの上限 65535 を超えます")),
+    ("byte rate", kit.fmt(kit.PCM, 8000, 192000, 16),
+     say("a merged file would state a byte rate of 6144000000 bytes a second, more than a WAV "
+         "file's 2^32 - 1 (4294967295)",
+         "まとめたファイルのバイトレートは毎秒 6144000000 バイトになり、WAV ファイルの上限 "
+         "2^32 - 1（4294967295）を超えます")),
+]
+
+
+@pytest.mark.parametrize("what,body,message", FITS, ids=[f[0] for f in FITS])
+def test_a_merge_whose_fmt_chunk_cannot_state_it_is_refused_by_field(tmp_path, what, body,
+                                                                    message):
+    align = struct.unpack_from("<H", body, 12)[0]
+    for name in ("A.wav", "B.wav"):
+        kit.write(tmp_path / name, kit.wav(body, kit.pattern(align)))
+    result = run(tmp_path, "merge", "-o", "take.wav", "A.wav", "B.wav")
+    assert (result.code, result.err) == (1, f"vorlandix-cli: {message}\n"), result
+    assert not (tmp_path / "take.wav").exists()
+
+
+def test_a_partial_frame_at_the_end_of_a_track_is_left_out_with_joins_warning(tmp_path):
+    names, blocks = make_take(tmp_path, [PCM24] * 2)
+    kit.write(tmp_path / "T01.wav", kit.wav(PCM24, blocks[0] + b"\x7f\x7f"))
+    warning = say("vorlandix-cli: warning: T01.wav: the last 2 data bytes are not a whole frame of "
+                  "3 bytes and are left out",
+                  "vorlandix-cli: 警告: T01.wav: データの最後の 2 バイトは 3 バイトのフレームに満たない"
+                  "ため結合しません")
+    merged = run(tmp_path, "merge", "-o", "take.wav", *names)
+    assert merged.code == 0 and merged.err.splitlines()[0] == warning, merged
+    assert kit.data_bytes(tmp_path / "take.wav") == interleave(blocks, [3, 3])
+    joined = run(tmp_path, "join", "-o", "joined.wav", *names)
+    assert joined.code == 0 and joined.err.splitlines()[0] == warning, joined
+
+
+def tiny_tracks(folder, count):
+    names = [f"t{i:04d}.wav" for i in range(count)]
+    for i, name in enumerate(names):
+        kit.write(folder / name, kit.pcm(bytes([i & 0xFF]), 1, RATE, 1))
+    return names
+
+
+def limited(limit, *args, **options):
+    """The native program under prlimit's soft:hard limit of open files."""
+    return subprocess.run(["prlimit", f"--nofile={limit}", *PROGRAM.command(*args)],
+                          capture_output=True, env=dict(os.environ, LC_ALL="C"), **options)
+
+
+# A merge holds every track open at once. The soft limit of open files is raised to the hard one
+# at start: under the usual soft limit of 1024 a merge of 1100 tracks holds them all. Past what
+# the hard limit (on Windows the C runtime's 2048 descriptors) leaves, the merge is refused at
+# once, naming the count and the limit.
+OPEN_LIMITS = [("soft-limit-raised", "1024:4096", 1100, None)] if not WINE else []
+OPEN_LIMITS.append(
+    ("past-the-runtimes-table", None, 1985,
+     "1985 個の入力はまとめられません: まとめる間はすべての入力を同時に開きますが、このプロセスが"
+     "自身の分のほかに開けるファイルは 1984 個です（開けるファイルの上限は 2048 個）") if WINE else
+    ("past-the-hard-limit", "300:300", 400,
+     "400 inputs cannot be merged: a merge holds every input open at once, and this process may "
+     "open 236 files beside its own (its limit of open files is 300)"))
+
+
+@pytest.mark.parametrize("limit,count,message", [o[1:] for o in OPEN_LIMITS],
+                         ids=[o[0] for o in OPEN_LIMITS])
+def test_a_merge_holds_as_many_tracks_as_the_system_lets_it_and_names_the_limit(
+        tmp_path, limit, count, message):
+    names = tiny_tracks(tmp_path, count)
+    args = ("merge", "-q", "-o", "take.wav", *names)
+    result = limited(limit, *args, cwd=tmp_path) if limit else kit.Result(
+        subprocess.run(PROGRAM.command(*args), cwd=tmp_path, capture_output=True), PROGRAM)
+    said = PROGRAM.text(result.stderr)
+    if message is None:
+        assert result.returncode == 0, said
+        assert kit.data_bytes(tmp_path / "take.wav") == bytes(i & 0xFF for i in range(count))
+    else:
+        assert (result.returncode, said) == (1, f"vorlandix-cli: {message}\n")
+        assert not (tmp_path / "take.wav").exists()
+
+
+@pytest.mark.skipif(WINE, reason="descriptors inherited from the parent are a POSIX matter")
+def test_a_track_that_cannot_be_opened_for_lack_of_descriptors_has_not_changed(tmp_path):
+    # 300 descriptors, 250 of them inherited: the 100 tracks pass the count, and the merge runs
+    # out of descriptors as it opens them. That is said, not "changed during the join".
+    names = tiny_tracks(tmp_path, 100)
+    held = [os.open(os.devnull, os.O_RDONLY) for _ in range(250)]
+    try:
+        result = limited("300:300", "merge", "-o", "take.wav", *names, cwd=tmp_path,
+                         pass_fds=held)
+    finally:
+        for fd in held:
+            os.close(fd)
+    said = result.stderr.decode()
+    assert result.returncode == 1 and "changed" not in said, said
+    assert said.endswith(": cannot be opened: as many files are open as the system allows this "
+                         "process\n"), said
+    assert not (tmp_path / "take.wav").exists()
+
+
 def test_unusable_inputs_and_a_lone_track_are_refused(tmp_path):
     names, _ = make_take(tmp_path, [PCM24] * 2)
     kit.write(tmp_path / "text.wav", b"not a wave file at all")

@@ -72,6 +72,12 @@ CONTINUITY = [
     ("at once", [0, 0],
      "warning: take_1.wav and take_2.wav were recorded at the same moment: tracks of one take, "
      "not its segments (vorlandix-cli merge puts tracks side by side)", ["merge"]),
+    # A time reference 100 samples short of 2^64: the wrapped end of its second would be where
+    # the next segment begins, and the sum past 2^64 is never continuous.
+    ("out of range", [2**64 - 100 - TEN_AM, RATE - 100 - TEN_AM],
+     "warning: take_1.wav and take_2.wav: the time reference of the first (18446744073709551516) "
+     "is out of range: with its 48000 frames it would end past the last sample a time reference "
+     "counts (2^64 - 1)", ["18446744073709551516", "48000", "2^64 - 1"]),
 ]
 
 
@@ -281,9 +287,13 @@ def test_windows_expands_wildcards_in_natural_order(tmp_path):
     single = run(tmp_path, "info", "--json", "take_?.wav", "OTHER.WA?")
     assert [json.loads(line)["path"] for line in single.out.splitlines()] == \
         [f"take_{i}.wav" for i in range(1, 10)] + ["other.wav"]
-    # A match that code page 932 cannot hold is refused, as the same name typed out would be.
+    # A match that code page 932 cannot hold is never opened, as the same name typed out: info
+    # reports it as a file it cannot use, join refuses it.
     take(tmp_path / "ü_take.wav", None, 10)
-    refused = run(tmp_path, "info", "*_take.wav")
+    reported = run(tmp_path, "info", "*_take.wav")
+    assert reported.code == 1 and reported.out == \
+        "<U+00FC>_take.wav: この名前はコードページ 932 で正確に表せません\n", reported
+    refused = run(tmp_path, "join", "-o", "out.wav", "*_take.wav", "take_1.wav")
     assert refused.code == 1 and "<U+00FC>_take.wav" in refused.err, refused
     missing = run(tmp_path, "info", "nothing*.wav")
     assert missing.code == 1 and missing.out == "nothing*.wav: ファイルがありません\n", missing

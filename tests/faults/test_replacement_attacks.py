@@ -6,12 +6,15 @@ name, so every round ends with the old file or one complete join under that name
 other link keeps the old contents whole.
 
 The tmpfs and the folder that admits nothing need root (mount, chattr +i); natively the folder
-is also one without write permission, for the user nobody.
+is also one without write permission for the user nobody, and a sticky folder (as /tmp is)
+where nobody may write another user's file but not replace it. Nobody runs a copy of the
+program in the test's own folder, so that the checkout need not be reachable by other users.
 """
 import hashlib
 import os
 import pathlib
 import random
+import shutil
 import signal
 import subprocess
 import time
@@ -25,9 +28,11 @@ PROGRAM = configured_program()
 KILLS = 12
 RACERS = 8
 # As the Japanese locale gives them (natively through LC_ALL, under Wine the prefix's locale).
-DATA_FAILED = "vorlandix-cli: {}: データを書き込めませんでした（空き容量不足？）\n"
+DATA_FAILED = "vorlandix-cli: {}: データを書き込めませんでした: ディスクの空き容量がありません\n"
 FOLDER_REFUSES = ("vorlandix-cli: {}: 置き換えられません: フォルダーに新しいファイルを作れません"
                   "（置き換えは完成した新しいファイルの名前の変更だけで行います）\n")
+OWNERS_ONLY = ("vorlandix-cli: {}: 置き換えられません: 他のユーザーのファイルで、フォルダー"
+               "（スティッキー）ではファイルの所有者しか置き換えられません\n")
 JAPANESE = dict(os.environ, LC_ALL="ja_JP.UTF-8")
 
 
@@ -147,14 +152,15 @@ def test_a_sparse_hard_linked_target_on_a_full_disk_keeps_its_contents(linked, s
     assert temporaries(small_disk) == []
 
 
-def admit_nothing_new(folder, way):
-    """Makes folder refuse new files: without write permission for nobody, or immutable."""
+def refuse_replacements(folder, way):
+    """Makes folder refuse to replace out.wav: immutable, without write permission for nobody,
+    or sticky (out.wav is root's, which nobody may write but not replace). Returns the undo."""
     if way == "immutable":
         if os.geteuid() != 0 or subprocess.run(["chattr", "+i", str(folder)],
                                                capture_output=True).returncode != 0:
             pytest.skip("an immutable folder needs root and a file system that has them")
         return lambda: subprocess.run(["chattr", "-i", str(folder)], check=True)
-    os.chmod(folder, 0o555)
+    os.chmod(folder, 0o1777 if way == "sticky" else 0o555)
     return lambda: os.chmod(folder, 0o755)
 
 
@@ -163,11 +169,18 @@ def as_nobody():
     os.setuid(65534)
 
 
-WAYS = ["immutable"] if PROGRAM.wine else ["immutable", "no-write-permission"]
+# (way, as the user nobody, message): each refused before anything is written, and said why.
+WAYS = [("immutable", False, FOLDER_REFUSES),
+        ("no-write-permission", True, FOLDER_REFUSES),
+        ("sticky", True, OWNERS_ONLY)]
 
 
-@pytest.mark.parametrize("way", WAYS)
-def test_a_folder_that_admits_no_new_file_refuses_the_replacement(folder, way):
+RUN_WAYS = [w for w in WAYS if not (PROGRAM.wine and w[1])]  # Wine runs in root's prefix
+
+
+@pytest.mark.parametrize("way, ordinary, message", RUN_WAYS, ids=[w[0] for w in RUN_WAYS])
+def test_a_folder_that_refuses_the_replacement_is_found_before_anything_is_written(
+        folder, way, ordinary, message):
     tmp_path = pathlib.Path(folder)  # below /tmp, which the user nobody can reach
     write(tmp_path / "a.wav", pcm(sound(MIB, 7)))
     write(tmp_path / "b.wav", pcm(sound(MIB, 3)))
@@ -176,20 +189,20 @@ def test_a_folder_that_admits_no_new_file_refuses_the_replacement(folder, way):
     write(sub / "out.wav", OLD)
     os.chmod(sub / "out.wav", 0o666)
     before = os.stat(sub / "out.wav")
-    ordinary = way == "no-write-permission"
+    command = PROGRAM.command("join", "--force", "-o", "sub/out.wav", "a.wav", "b.wav")
     if ordinary:
         if os.geteuid() != 0:
             pytest.skip("the test takes an ordinary user's rights from root")
         os.chmod(tmp_path, 0o755)
-    undo = admit_nothing_new(sub, way)
+        command[0] = shutil.copy(PROGRAM.exe, tmp_path / "vorlandix-cli")
+    undo = refuse_replacements(sub, way)
     try:
-        done = subprocess.run(PROGRAM.command("join", "--force", "-o", "sub/out.wav", "a.wav",
-                                              "b.wav"), cwd=tmp_path, env=JAPANESE,
-                              capture_output=True, stdin=subprocess.DEVNULL, timeout=120,
+        done = subprocess.run(command, cwd=tmp_path, env=JAPANESE, capture_output=True,
+                              stdin=subprocess.DEVNULL, timeout=120,
                               preexec_fn=as_nobody if ordinary else None)
     finally:
         undo()
-    assert (done.returncode, PROGRAM.text(done.stderr)) == (1, FOLDER_REFUSES.format("sub/out.wav"))
+    assert (done.returncode, PROGRAM.text(done.stderr)) == (1, message.format("sub/out.wav"))
     after = os.stat(sub / "out.wav")
     assert (after.st_ino, after.st_size, after.st_mtime_ns) == \
         (before.st_ino, before.st_size, before.st_mtime_ns)

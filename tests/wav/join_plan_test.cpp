@@ -192,6 +192,14 @@ TEST(ContinuityTest, EachInputIsLinkedToTheOneBeforeIt) {
       {"past midnight", At(day - 200), 500, At(300), {Continuity::kContinuous, 0}},
       {"no time reference", At(1000), 500, TakeFacts{}, {Continuity::kUnknown, 0}},
       {"an empty input before", At(1000), 0, At(1000), {Continuity::kContinuous, 0}},
+      // A time reference near 2^64 whose input would end past it: never continuous, whatever
+      // the wrapped sum would meet.
+      {"a sum past 2^64", At(UINT64_MAX - 99), 500, At(400), {Continuity::kOutOfRange, 0}},
+      {"a sum of 2^64 - 1",
+       At(UINT64_MAX - 500),
+       500,
+       At(UINT64_MAX),
+       {Continuity::kContinuous, 0}},
   };
   for (const Case& c : cases) {
     std::vector<Link> links = LinkTakes({{c.before, c.frames}, {c.after, 10}}, 48000);

@@ -71,6 +71,16 @@ class JoinTest : public ::testing::Test {
 
   std::vector<std::string> FolderNames() const { return testing::SortedNames(dir_.path()); }
 
+  // Opens the input's file as its descriptor, as a listing keeps it, and gives the input a name
+  // that leads nowhere. Returns the descriptor (0 when the file did not open).
+  int HoldUnderAnotherName(PlannedInput* input) const {
+    OpenFault fault = OpenFault::kNone;
+    int64_t length = 0;
+    input->fd = FileOpenRegular(input->path.c_str(), &fault, &length);
+    input->path = dir_.File("gone.wav");
+    return input->fd;
+  }
+
   TempDir dir_;
   std::string out_ = dir_.File("out.wav");
   RecordingServices services_;
@@ -178,17 +188,26 @@ TEST_F(JoinTest, DataEndingInPartOfAFrameGiveTheirWholeFramesAlone) {
 // again through it (it grew since) and copies from it, whatever its name now leads to.
 TEST_F(JoinTest, AnEntrysOpenDescriptorIsProbedAgainAndCopiedFrom) {
   JoinPlan request = Request({List("a.wav", a100_), List("b.wav", b300_)});
-  OpenFault fault = OpenFault::kNone;
-  int64_t length = 0;
-  int fd = FileOpenRegular(request.inputs[1].path.c_str(), &fault, &length);
+  int fd = HoldUnderAnotherName(&request.inputs[1]);
   ASSERT_NE(fd, 0);
   Bytes b500 = Samples(500, 6);
   List("b.wav", b500);
-  request.inputs[1].fd = fd;
-  request.inputs[1].path = dir_.File("gone.wav");
   EXPECT_TRUE(Run(request));
   EXPECT_EQ(ReadBytes(out_), Concat({Header(636, FormatBytes(kCd), 600), a100_, b500}));
   EXPECT_EQ(FileClose(fd), 1) << "the join leaves the descriptor to its owner";
+}
+
+// An entry held open is told by the file its descriptor holds, not by its name: an output that
+// is that file is refused, whatever the entry's name leads to now (here nothing).
+TEST_F(JoinTest, AnOutputThatIsTheFileAnEntryHoldsIsRefused) {
+  JoinPlan request = Request({List("a.wav", a100_), List("b.wav", b300_)});
+  int fd = HoldUnderAnotherName(&request.inputs[1]);
+  ASSERT_NE(fd, 0);
+  services_.outputPath = dir_.File("b.wav");
+  EXPECT_FALSE(Run(request));
+  EXPECT_EQ(services_.messages, Messages{JoinMessage::kOutputIsAnInput});
+  EXPECT_EQ(ReadBytes(dir_.File("b.wav")), CanonicalWav(kCd, b300_));
+  EXPECT_EQ(FileClose(fd), 1);
 }
 
 // A copier whose input cannot stand at its data (a failed seek) must not copy from wherever the

@@ -59,15 +59,19 @@ TEST(MergeFormatTest, DifferencesAreNamedInOrder) {
   }
 }
 
-TEST(MergeFormatTest, AFrameMustFitTheFmtChunk) {
+TEST(MergeFormatTest, AFrameAndASecondMustFitTheFmtChunk) {
   WavDescription wide = Described(1, 16, 48000, 32, 1);  // 64 bytes a frame
   std::vector<const WavDescription*> inputs(1023, &wide);
-  EXPECT_TRUE(MergeFits(inputs));  // 65472 bytes
+  EXPECT_EQ(CheckMergeFit(inputs), MergeFit::kFits);  // 65472 bytes
   inputs.push_back(&wide);
-  EXPECT_FALSE(MergeFits(inputs));  // 65536 bytes
+  EXPECT_EQ(CheckMergeFit(inputs), MergeFit::kFrameTooLarge);  // 65536 bytes
+  // A frame of 30000 bytes fits; at 192 kHz a second of them does not.
+  WavDescription track = Described(1, 15000, 192000, 8, 1);
+  EXPECT_EQ(CheckMergeFit({&track}), MergeFit::kFits);  // 2.88e9 bytes a second
+  EXPECT_EQ(CheckMergeFit({&track, &track}), MergeFit::kByteRateTooLarge);
+  EXPECT_EQ(MergedByteRate({&track, &track}), 5760000000u);
   WavDescription fast = Described(1, 16, 100000000, 32, 1);
-  EXPECT_FALSE(MergeFits({&fast}));  // 6.4e9 bytes a second
-  EXPECT_FALSE(MergeFits({}));
+  EXPECT_EQ(CheckMergeFit({&fast}), MergeFit::kByteRateTooLarge);  // 6.4e9 bytes a second
 }
 
 TEST(MergeFormatTest, PlainTagsWhereTheyServe) {

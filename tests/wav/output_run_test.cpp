@@ -24,7 +24,7 @@ TEST_F(OutputTest, CompletedOutputsTakeTheirNamesOnlyWhenNamed) {
     runs.push_back(std::make_unique<OutputRun>(plan.output.header, data.size(), -1, services_));
     OutputRun& run = *runs.back();
     run.UseTarget(dir_.File(name));
-    ASSERT_TRUE(run.Open({a_, b_}));
+    ASSERT_TRUE(run.Open({{a_.c_str(), 0}, {b_.c_str(), 0}}));
     ASSERT_TRUE(run.Write(data.data(), data.size()));
     ASSERT_TRUE(run.Complete(data.size()));
   }

@@ -181,12 +181,15 @@ uint64_t MaxRiffData(const OutputHeader& header) {
   return fixed > kAllOnes ? 0 : kAllOnes - fixed;
 }
 
-bool RewriteSizes(int fd, const OutputHeader& header, uint64_t dataSize) {
+bool RewriteSizes(int fd, const OutputHeader& header, uint64_t dataSize, WriteError* error) {
   for (const SizeSlot& slot : header.slots) {
     uint8_t bytes[8];
     StoreSlot(bytes, slot, SlotValue(header, slot, dataSize));
-    if (FileSeek64(fd, slot.offset, kSeekSet) != slot.offset ||
-        FileWrite(fd, bytes, slot.width) != slot.width) {
+    if (FileSeek64(fd, slot.offset, kSeekSet) != slot.offset) {
+      *error = LastWriteError();
+      return false;
+    }
+    if (WriteFully(fd, bytes, slot.width, error) != slot.width) {
       return false;
     }
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/files/write_error.h"
 #include "wav/chunks/data_placement.h"
 #include "wav/format/wav_description.h"
 #include "wav/format/wav_info.h"
@@ -67,7 +68,8 @@ uint32_t DataPadding(const OutputHeader& header, uint64_t dataSize);
 // The most data a RIFF file with this header can state.
 uint64_t MaxRiffData(const OutputHeader& header);
 
-// Writes every size field for dataSize into the open output; false when a seek or write fails.
-bool RewriteSizes(int fd, const OutputHeader& header, uint64_t dataSize);
+// Writes every size field for dataSize into the open output; false when a seek or write fails,
+// with the system's error in *error.
+bool RewriteSizes(int fd, const OutputHeader& header, uint64_t dataSize, WriteError* error);
 
 }  // namespace vorlandix

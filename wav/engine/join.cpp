@@ -102,8 +102,10 @@ class JoinBody final : public OutputBody {
     OpenFault fault = OpenFault::kNone;
     int64_t length = 0;
     int fd = FileOpenRegular(input.path.c_str(), &fault, &length);
-    if (fd == 0) {
-      return StopAt(JoinMessage::kInputChanged, input);
+    if (fd == 0) {  // a file that cannot be opened for lack of descriptors has not changed
+      return StopAt(fault == OpenFault::kTooManyOpen ? JoinMessage::kTooManyOpenFiles
+                                                     : JoinMessage::kInputChanged,
+                    input);
     }
     FileSource source(fd, 0, length);
     bool complete = CopyFrom(input, fd, source);
@@ -147,7 +149,7 @@ class JoinBody final : public OutputBody {
       CopyStep step = copier_.CopyBlock(fd, run_->fd(), limit);
       copied_ += step.copied;
       if (step.fault == CopyFault::kWrite) {
-        return Stop(JoinMessage::kDataWriteFailed);
+        return run_->StopWriting(JoinMessage::kDataWriteFailed, step.error);
       }
       if (step.fault == CopyFault::kRead || step.copied == 0) {
         return StopAt(JoinMessage::kInputDataBroken, input);
@@ -182,7 +184,7 @@ bool JoinWavs(const JoinPlan& plan, JoinServices& services, BlockCopier& copier)
   }
   OutputRun run(plan.output.header, plan.estimatedDataSize, plan.streamOutput, services);
   JoinBody body(plan, services, copier);
-  return RunOutput(run, PathsOf(plan.inputs), body);
+  return RunOutput(run, HeldInputsOf(plan.inputs), body);
 }
 
 }  // namespace vorlandix

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/files/write_error.h"
+
 namespace vorlandix {
 
 // Every message the join shows. The texts live with the rest of the program's texts.
@@ -14,9 +16,11 @@ enum class JoinMessage {
   kOutputOpenFailed,
   kOutputIsAnInput,
   kOutputFolderRefuses,  // an existing output's folder admits no new file to replace it with
+  kOutputOwnersOnly,     // an existing output's folder lets only its owner replace it
   kTooLarge,
   kHeaderWriteFailed,
   kInputChanged,
+  kTooManyOpenFiles,  // an input cannot be opened: as many files are open as the system allows
   kInputDataBroken,
   kDataWriteFailed,
   kCompleted,
@@ -29,9 +33,15 @@ class JoinServices {
   // Asks for the output's name; false when the user gave none.
   virtual bool AskOutputPath(std::string* path) = 0;
   // Shows a message and returns once the user has seen it. subject is the file it is about: the
-  // entry's path for kInputChanged and kInputDataBroken, the output's name for every other
-  // message once it was asked for, empty before.
+  // entry's path for kInputChanged, kTooManyOpenFiles and kInputDataBroken, the output's name
+  // for every other message once it was asked for, empty before.
   virtual void ShowMessage(JoinMessage message, const std::string& subject) = 0;
+  // The same for a write into the output that failed (kHeaderWriteFailed, kDataWriteFailed),
+  // with the system's error; the dialog's texts leave the cause out.
+  virtual void ShowWriteFailure(JoinMessage message, const std::string& subject,
+                                const WriteError& /*error*/) {
+    ShowMessage(message, subject);
+  }
   // The output's name already exists: true to replace that file, false to stop.
   virtual bool ConfirmOverwrite() = 0;
   // The progress bar's position, 0 to 65535.

@@ -66,6 +66,9 @@ class MergeBody final : public OutputBody {
         OpenFault fault = OpenFault::kNone;
         input.fd = FileOpenRegular(planned.path.c_str(), &fault, &length);
         input.owned = input.fd != 0;
+        if (fault == OpenFault::kTooManyOpen) {
+          return StopAt(JoinMessage::kTooManyOpenFiles, planned);  // the file has not changed
+        }
       }
       if (input.fd == 0 || !StillAsPlanned(input.fd, length, planned.description)) {
         return StopAt(JoinMessage::kInputChanged, planned);
@@ -94,7 +97,7 @@ class MergeBody final : public OutputBody {
       }
       Interleave(sources.data(), sources.size(), frames, block_.data());
       if (!run.Write(block_.data(), frames * plan_.format.fmt.blockAlign)) {
-        return run.Stop(JoinMessage::kDataWriteFailed);
+        return run.StopWriting(JoinMessage::kDataWriteFailed, run.writeError());
       }
       done += frames;
       written_ = done * plan_.format.fmt.blockAlign;
@@ -107,7 +110,7 @@ class MergeBody final : public OutputBody {
   uint64_t DataBytes() const override { return written_; }
 
  private:
-  // A message about an input: kInputChanged or kInputDataBroken.
+  // A message about an input: kInputChanged, kTooManyOpenFiles or kInputDataBroken.
   bool StopAt(JoinMessage message, const PlannedInput& input) {
     services_.ShowMessage(message, input.path);
     return false;
@@ -145,7 +148,7 @@ bool MergeWavs(const MergePlan& plan, JoinServices& services) {
   }
   OutputRun run(plan.output.header, plan.format.dataSize, plan.streamOutput, services);
   MergeBody body(plan, services);
-  return RunOutput(run, PathsOf(plan.inputs), body);
+  return RunOutput(run, HeldInputsOf(plan.inputs), body);
 }
 
 }  // namespace vorlandix

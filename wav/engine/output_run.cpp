@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "support/files/file_io.h"
-#include "wav/engine/output_steps.h"
+#include "support/files/write_error.h"
 
 namespace vorlandix {
 namespace {
@@ -28,7 +27,7 @@ bool OutputRun::AskTarget() {
   return Stop(JoinMessage::kNoOutputPath);
 }
 
-bool OutputRun::Open(const std::vector<std::string>& inputs) {
+bool OutputRun::Open(const std::vector<HeldInput>& inputs) {
   if (toStream()) {
     out_ = stream_;
   } else {
@@ -40,7 +39,7 @@ bool OutputRun::Open(const std::vector<std::string>& inputs) {
     begun_ = true;
   }
   if (!Write(header_.bytes.data(), header_.bytes.size())) {
-    Stop(JoinMessage::kHeaderWriteFailed);
+    StopWriting(JoinMessage::kHeaderWriteFailed, writeError_);
     return Fail();
   }
   return true;
@@ -49,7 +48,7 @@ bool OutputRun::Open(const std::vector<std::string>& inputs) {
 bool OutputRun::Write(const uint8_t* bytes, size_t size) {
   for (size_t done = 0; done < size;) {
     auto step = static_cast<int32_t>(std::min(size - done, kWriteLimit));
-    if (FileWrite(out_, bytes + done, step) != step) {
+    if (WriteFully(out_, bytes + done, step, &writeError_) != step) {
       return false;
     }
     done += static_cast<size_t>(step);
@@ -71,7 +70,7 @@ bool OutputRun::Complete(uint64_t dataBytes, const std::vector<uint8_t>& trailin
     std::vector<uint8_t> bytes(DataPadding(header_, dataBytes), 0);
     bytes.insert(bytes.end(), trailing.begin(), trailing.end());
     if (!Write(bytes.data(), bytes.size())) {
-      return Stop(JoinMessage::kDataWriteFailed);
+      return StopWriting(JoinMessage::kDataWriteFailed, writeError_);
     }
   }
   if (toStream()) {
@@ -79,11 +78,11 @@ bool OutputRun::Complete(uint64_t dataBytes, const std::vector<uint8_t>& trailin
   }
   // The header was written for the planned size; inputs that changed since they were planned
   // were copied at their present size, and the header must state what the file holds.
-  if (dataBytes != plannedData_ && !RewriteSizes(out_, header_, dataBytes)) {
-    return Stop(JoinMessage::kDataWriteFailed);
+  if (dataBytes != plannedData_ && !RewriteSizes(out_, header_, dataBytes, &writeError_)) {
+    return StopWriting(JoinMessage::kDataWriteFailed, writeError_);
   }
   if (!output_->Complete()) {
-    return Stop(JoinMessage::kDataWriteFailed);
+    return StopWriting(JoinMessage::kDataWriteFailed, output_->completeError());
   }
   return true;
 }
@@ -119,7 +118,12 @@ bool OutputRun::Stop(JoinMessage message) {
   return false;
 }
 
-bool RunOutput(OutputRun& run, const std::vector<std::string>& inputs, OutputBody& body) {
+bool OutputRun::StopWriting(JoinMessage message, const WriteError& error) {
+  services_.ShowWriteFailure(message, target_, error);
+  return false;
+}
+
+bool RunOutput(OutputRun& run, const std::vector<HeldInput>& inputs, OutputBody& body) {
   if (!run.AskTarget()) {
     return false;
   }

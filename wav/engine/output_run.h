@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "support/files/write_error.h"
 #include "support/output/output_file.h"
 #include "wav/chunks/header_writer.h"
 #include "wav/engine/join_services.h"
+#include "wav/engine/output_steps.h"
 
 namespace vorlandix {
 
@@ -38,14 +40,15 @@ class OutputRun {
   void UseTarget(const std::string& target) { target_ = target; }
 
   // Creates the new file beside the target (after the questions of CreateOutputFor; `inputs`
-  // are the paths the output is made of) and writes the header into it or into the stream.
+  // are the files the output is made of) and writes the header into it or into the stream.
   // False after the message; a file created is then abandoned.
-  bool Open(const std::vector<std::string>& inputs);
+  bool Open(const std::vector<HeldInput>& inputs);
   // Where the samples go.
   int fd() const { return out_; }
   // All of size bytes, in writes whose count a 32-bit int holds; false (no message) on a
-  // failed write.
+  // failed write, whose cause writeError() then tells.
   bool Write(const uint8_t* bytes, size_t size);
+  const WriteError& writeError() const { return writeError_; }
   // After each block of samples, with the data bytes in the output so far: starts the file's
   // write-back and lets the services repaint.
   void AfterData(uint64_t dataBytes);
@@ -67,6 +70,8 @@ class OutputRun {
   bool Fail();
   // Shows message about the output and fails.
   bool Stop(JoinMessage message);
+  // The same for a write that failed (kHeaderWriteFailed, kDataWriteFailed), with its cause.
+  bool StopWriting(JoinMessage message, const WriteError& error);
 
  private:
   const OutputHeader& header_;
@@ -76,6 +81,7 @@ class OutputRun {
   std::string target_;
   std::unique_ptr<OutputFile> output_;
   int out_ = -1;
+  WriteError writeError_{};
   bool begun_ = false;  // the header is being written: a failure now resets the progress
 };
 
@@ -102,6 +108,6 @@ class OutputBody {
 // its header, the samples, the trailing chunks, the sizes, the flush and the name. True exactly
 // when the output is complete under its name or in its stream; every ending is reported through
 // the services (only a declined overwrite ends without a message).
-bool RunOutput(OutputRun& run, const std::vector<std::string>& inputs, OutputBody& body);
+bool RunOutput(OutputRun& run, const std::vector<HeldInput>& inputs, OutputBody& body);
 
 }  // namespace vorlandix

@@ -5,16 +5,26 @@
 namespace vorlandix {
 namespace {
 
+// Whether the input is the file of `identity`. The descriptor it is read from tells without a
+// look-up of its name (on Windows an open of its own); an input not held open is looked up.
+bool InputIs(const HeldInput& input, const FileIdentity& identity) {
+  bool same = false;
+  if (input.fd != 0 && IsOpenFile(input.fd, identity, &same)) {
+    return same;
+  }
+  FileIdentity named;
+  return GetFileIdentity(input.path, &named) && named == identity;
+}
+
 // Whether the existing target is one of the inputs under any of its names: replacing it would
 // destroy that input's samples before they are read.
-bool IsAnInput(const std::string& target, const std::vector<std::string>& inputs) {
+bool IsAnInput(const std::string& target, const std::vector<HeldInput>& inputs) {
   FileIdentity identity;
   if (!GetFileIdentity(target.c_str(), &identity)) {
     return false;
   }
-  for (const std::string& input : inputs) {
-    FileIdentity other;
-    if (GetFileIdentity(input.c_str(), &other) && other == identity) {
+  for (const HeldInput& input : inputs) {
+    if (InputIs(input, identity)) {
       return true;
     }
   }
@@ -23,8 +33,16 @@ bool IsAnInput(const std::string& target, const std::vector<std::string>& inputs
 
 }  // namespace
 
+std::vector<HeldInput> HeldInputsOf(const std::vector<PlannedInput>& inputs) {
+  std::vector<HeldInput> held;
+  for (const PlannedInput& input : inputs) {
+    held.push_back({input.path.c_str(), input.fd});
+  }
+  return held;
+}
+
 std::unique_ptr<OutputFile> CreateOutputFor(const std::string& target,
-                                            const std::vector<std::string>& inputs,
+                                            const std::vector<HeldInput>& inputs,
                                             JoinServices& services) {
   auto output = std::make_unique<OutputFile>(target);
   switch (output->nameKind()) {
@@ -48,6 +66,9 @@ std::unique_ptr<OutputFile> CreateOutputFor(const std::string& target,
       return output;
     case CreateResult::kFolderRefuses:
       services.ShowMessage(JoinMessage::kOutputFolderRefuses, target);
+      return nullptr;
+    case CreateResult::kOwnersOnly:
+      services.ShowMessage(JoinMessage::kOutputOwnersOnly, target);
       return nullptr;
     case CreateResult::kFailed:
       break;

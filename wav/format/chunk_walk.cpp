@@ -276,9 +276,10 @@ int DescribeWavOpen(const char* path, WavDescription* description) {
   int fd = FileOpenRegular(path, &fault, &length);
   if (fd == 0) {
     std::memset(description, 0, sizeof *description);
-    description->problem = fault == OpenFault::kMissing      ? WavProblem::kMissing
-                           : fault == OpenFault::kNotRegular ? WavProblem::kNotRegular
-                                                             : WavProblem::kUnreadable;
+    description->problem = fault == OpenFault::kMissing       ? WavProblem::kMissing
+                           : fault == OpenFault::kNotRegular  ? WavProblem::kNotRegular
+                           : fault == OpenFault::kTooManyOpen ? WavProblem::kTooManyOpen
+                                                              : WavProblem::kUnreadable;
     return 0;
   }
   FileSource source(fd, 0, length);

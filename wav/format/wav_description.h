@@ -29,6 +29,7 @@ enum class WavProblem : uint8_t {
   kMissing,            // no such file
   kNotRegular,         // a folder, FIFO or device
   kUnreadable,         // it exists but cannot be opened or read
+  kTooManyOpen,        // it cannot be opened now: as many files are open as the system allows
   kNotWave,            // not RIFF/RF64/BW64 with form type WAVE
   kNoDs64,             // RF64 or BW64 without the ds64 chunk that holds its sizes
   kNoFormat,           // no fmt chunk before the data

@@ -1,5 +1,7 @@
 #include "wav/plan/continuity.h"
 
+#include <cstdint>
+
 namespace vorlandix {
 namespace {
 
@@ -18,6 +20,9 @@ Link LinkOf(const TakeTiming& before, const TakeTiming& take, uint64_t day) {
   uint64_t next = take.facts.timeReference;
   if (next == start && before.frames > 0) {
     return {Continuity::kAtOnce, 0};
+  }
+  if (before.frames > UINT64_MAX - start) {
+    return {Continuity::kOutOfRange, 0};
   }
   uint64_t end = start + before.frames;
   if (next == end || (day > 0 && end >= day && next == end % day)) {

@@ -17,6 +17,9 @@ enum class Continuity : uint8_t {
   kGap,         // it begins `samples` after the one before it ended
   kOverlap,     // it begins `samples` before the one before it ended
   kAtOnce,      // it was recorded at the same moment as the one before it
+  // The one before it would end past the last sample a time reference counts (2^64 - 1): its
+  // time reference is out of range, and nothing can follow it.
+  kOutOfRange,
 };
 
 struct Link {

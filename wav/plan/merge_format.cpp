@@ -24,14 +24,6 @@ uint32_t UpToHighest(uint32_t bits) {
   return bits;
 }
 
-uint64_t FrameBytes(const std::vector<const WavDescription*>& inputs) {
-  uint64_t bytes = 0;
-  for (const WavDescription* d : inputs) {
-    bytes += d->fmt.blockAlign;
-  }
-  return bytes;
-}
-
 uint32_t Channels(const std::vector<const WavDescription*>& inputs) {
   uint32_t channels = 0;
   for (const WavDescription* d : inputs) {
@@ -78,16 +70,30 @@ uint32_t MergedChannelMask(const std::vector<const WavDescription*>& inputs) {
   return merged;
 }
 
-bool MergeFits(const std::vector<const WavDescription*>& inputs) {
-  uint64_t frame = FrameBytes(inputs);
-  return !inputs.empty() && frame <= 0xFFFF && Channels(inputs) <= 0xFFFF &&
-         frame * inputs.front()->fmt.sampleRate <= 0xFFFFFFFFu;
+uint64_t MergedFrameBytes(const std::vector<const WavDescription*>& inputs) {
+  uint64_t bytes = 0;
+  for (const WavDescription* d : inputs) {
+    bytes += d->fmt.blockAlign;
+  }
+  return bytes;
+}
+
+uint64_t MergedByteRate(const std::vector<const WavDescription*>& inputs) {
+  return inputs.empty() ? 0 : MergedFrameBytes(inputs) * inputs.front()->fmt.sampleRate;
+}
+
+// Every channel holds at least a byte, so a frame that fits has fewer than 65536 channels.
+MergeFit CheckMergeFit(const std::vector<const WavDescription*>& inputs) {
+  if (MergedFrameBytes(inputs) > 0xFFFF || Channels(inputs) > 0xFFFF) {
+    return MergeFit::kFrameTooLarge;
+  }
+  return MergedByteRate(inputs) > 0xFFFFFFFFu ? MergeFit::kByteRateTooLarge : MergeFit::kFits;
 }
 
 WavDescription MergedFormat(const std::vector<const WavDescription*>& inputs) {
   const WavDescription& first = *inputs.front();
   const auto channels = static_cast<uint16_t>(Channels(inputs));
-  const auto blockAlign = static_cast<uint16_t>(FrameBytes(inputs));
+  const auto blockAlign = static_cast<uint16_t>(MergedFrameBytes(inputs));
   const bool pcm = first.fmt.kind == SampleKind::kPcm;
   const uint16_t valid = ValidBits(first);
   // Samples in containers wider than the bytes their bits need (24 bits in 4) are stated as

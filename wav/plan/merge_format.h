@@ -31,9 +31,19 @@ uint16_t SampleBytes(const WavDescription& d);
 // input's (so that the order of the channels is the order the mask names); otherwise 0.
 uint32_t MergedChannelMask(const std::vector<const WavDescription*>& inputs);
 
+enum class MergeFit : uint8_t {
+  kFits,
+  kFrameTooLarge,     // a merged frame's bytes (its block align) past 65535
+  kByteRateTooLarge,  // a second's bytes (its byte rate) past 2^32 - 1
+};
+
 // Whether the fmt chunk of a merge of these inputs fits its fields: a frame's bytes in 16 bits,
-// the byte rate in 32.
-bool MergeFits(const std::vector<const WavDescription*>& inputs);
+// the byte rate in 32; the frame is told first.
+MergeFit CheckMergeFit(const std::vector<const WavDescription*>& inputs);
+
+// The merged frame's bytes and a second's bytes of these inputs, as they would be stated.
+uint64_t MergedFrameBytes(const std::vector<const WavDescription*>& inputs);
+uint64_t MergedByteRate(const std::vector<const WavDescription*>& inputs);
 
 // The description of the merged file's format (inputs that agree and fit): every channel of
 // every input, PCM or float as the inputs are, with WAVE_FORMAT_EXTENSIBLE where more than two

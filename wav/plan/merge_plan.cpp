@@ -110,11 +110,17 @@ MergeOutcome PlanMerge(const std::vector<PlannedInput>& inputs, const MergePlanO
   for (const PlannedInput& input : plan->inputs) {
     descriptions.push_back(&input.description);
     members.push_back({input.facts, input.description.fmt.channels});
-    outcome.frameBytes += input.description.fmt.blockAlign;
   }
   outcome.family = CheckFamily(members);
-  if (!MergeFits(descriptions)) {
-    return Fault(outcome, MergeFault::kFrameTooLarge);
+  outcome.frameBytes = MergedFrameBytes(descriptions);
+  outcome.byteRate = MergedByteRate(descriptions);
+  switch (CheckMergeFit(descriptions)) {
+    case MergeFit::kFits:
+      break;
+    case MergeFit::kByteRateTooLarge:
+      return Fault(outcome, MergeFault::kByteRateTooLarge);
+    case MergeFit::kFrameTooLarge:
+      return Fault(outcome, MergeFault::kFrameTooLarge);
   }
   plan->format = MergedFormat(descriptions);
   if (options.keepMetadata) {

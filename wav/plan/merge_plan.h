@@ -43,7 +43,8 @@ enum class MergeFault : uint8_t {
   kNone,
   kFewerThanTwo,
   kDifferent,           // `different` lists the tracks that differ from the first
-  kFrameTooLarge,       // the merged frame would not fit a fmt chunk
+  kFrameTooLarge,       // the merged frame's bytes would not fit a fmt chunk
+  kByteRateTooLarge,    // the merged byte rate would not fit a fmt chunk
   kMetadataUnreadable,  // the first track's metadata chunks cannot be read
 };
 
@@ -56,6 +57,7 @@ struct MergeOutcome {
   MergeFault fault = MergeFault::kNone;
   std::vector<MergeDifferent> different;
   uint64_t frameBytes = 0;  // the merged frame's bytes, for kFrameTooLarge
+  uint64_t byteRate = 0;    // the merged bytes a second, for kByteRateTooLarge
   // Warnings, by position in the plan: tracks without a FILE_SET_INDEX (with setOrder), and
   // where the tracks are not one whole family of one time reference.
   std::vector<size_t> withoutSetIndex;

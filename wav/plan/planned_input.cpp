@@ -4,14 +4,6 @@
 
 namespace vorlandix {
 
-std::vector<std::string> PathsOf(const std::vector<PlannedInput>& inputs) {
-  std::vector<std::string> paths;
-  for (const PlannedInput& input : inputs) {
-    paths.push_back(input.path);
-  }
-  return paths;
-}
-
 std::optional<KeptMetadata> ReadMetadataOf(const PlannedInput& input, MetadataKinds kinds) {
   if (input.fd == 0) {
     return ReadMetadataChunksOf(input.path.c_str(), input.description, kinds);

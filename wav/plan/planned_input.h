@@ -41,9 +41,6 @@ struct PlannedInput {
   std::string cueLabel;
 };
 
-// Each input's path, in order.
-std::vector<std::string> PathsOf(const std::vector<PlannedInput>& inputs);
-
 // The input's metadata chunks of those kinds (see ReadMetadataChunks), read through the
 // descriptor it is open on, else from its path; none when they cannot be read.
 std::optional<KeptMetadata> ReadMetadataOf(const PlannedInput& input,
