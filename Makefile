@@ -73,7 +73,7 @@ fuzz: fuzz-build
 # cp and sync (a native-release build; not a test).
 bench-cli: setup
 	bench/join/join_bench.py && bench/join/durable_bench.py && bench/scan/scan_bench.py && \
-	bench/merge/merge_bench.py
+	bench/merge/merge_bench.py && bench/split/split_bench.py
 
 # The join's copy at each platform's limit (a benchmark, not a test): the Windows build under
 # Wine beside a plain Win32 copy loop of its own, the native one beside cat and cp.

@@ -10,7 +10,7 @@ packages=(
   xvfb xdotool jwm x11-utils python3-xlib imagemagick
   locales fonts-ipafont-gothic
   sox ffmpeg python3 zip help2man man-db
-  shntool time strace
+  shntool time strace xfsprogs
   clang-14 libclang-rt-14-dev
   libbenchmark-dev libpixman-1-dev
   libcli11-dev python3-soundfile python3-pytest python3-pytest-xdist

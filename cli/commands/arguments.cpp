@@ -36,6 +36,7 @@ struct Parsed {
   InputOptions info;
   InputOptions join;
   InputOptions merge;
+  InputOptions split;
 };
 
 InputOptions AddInputs(CLI::App* command, Parsed* p) {
@@ -125,11 +126,74 @@ void AddMerge(CLI::App& app, Options* o, Parsed* p) {
   merge->callback([o] { o->command = Command::kMerge; });
 }
 
+void AddSplit(CLI::App& app, Options* o, Parsed* p) {
+  CLI::App* split = app.add_subcommand(
+      "split", "split a file into the tracks of its take, or into segments in time");
+  SplitOptions& s = o->split;
+  split->add_option("-o,--output", o->output,
+                    "the parts' names: {name} the input's name without extension, {n} the part's "
+                    "number, {track} its iXML track name (default: {name}_{n} and the input's "
+                    "extension, beside the input)");
+  split->add_flag("-f,--force", o->force, "replace existing files once every part is complete");
+  split->add_flag("-n,--dry-run", o->dryRun, "print the parts and write nothing");
+  split->add_flag("--json", o->json,
+                  "print the plan (with -n) or the result as JSON, one object a line");
+  split->add_flag("--channels", s.channels, "one file per channel");
+  split->add_option("--tracks", s.tracks, "one file per group of channels, such as 1-2,3,4");
+  split->add_option("--at", s.at,
+                    "cut at these times: seconds (90.5), h:mm:ss.sss, frames (48000s) or "
+                    "timecode (01:02:03:04, at the iXML rate), from the file's start, "
+                    "comma-separated");
+  split->add_flag("--at-cues", s.atCues, "cut at every cue point");
+  split->add_option("--every", s.every, "cut into parts of this length (a time as for --at)");
+  split->add_option("--max-size", s.maxSize,
+                    "cut into the fewest parts each smaller than SIZE bytes, header included "
+                    "(4G, 2000M)");
+  split->add_flag("--no-metadata", s.noMetadata,
+                  "bare headers: no bext, iXML, LIST/INFO or cue points");
+  p->split = AddInputs(split, p);
+  split->callback([o] { o->command = Command::kSplit; });
+}
+
+// False, after the message, when split's options do not make one split.
+bool CompleteSplit(Reporter& reporter, const Options& o) {
+  const SplitOptions& s = o.split;
+  const std::pair<bool, const char*> ways[] = {
+      {s.channels, "--channels"},    {!s.tracks.empty(), "--tracks"},
+      {!s.at.empty(), "--at"},       {s.atCues, "--at-cues"},
+      {!s.every.empty(), "--every"}, {!s.maxSize.empty(), "--max-size"}};
+  const char* chosen = nullptr;
+  for (const auto& [given, name] : ways) {
+    if (!given) {
+      continue;
+    }
+    if (chosen != nullptr) {
+      reporter.Error(Msg::kExclusiveOptions, chosen, name);
+      return false;
+    }
+    chosen = name;
+  }
+  if (chosen == nullptr) {
+    reporter.Error(Msg::kSplitNeedsWay);
+    return false;
+  }
+  if (o.output == "-") {
+    reporter.Error(Msg::kSplitToStream);
+    return false;
+  }
+  if (o.output.find("{track}") != std::string::npos && !s.channels && s.tracks.empty()) {
+    reporter.Error(Msg::kSplitTrackNeedsChannels);
+    return false;
+  }
+  return true;
+}
+
 // The inputs in the order the parser met them: each occurrence of --list and each file name
 // took one place in the parse order.
 std::vector<InputName> InOrder(const Parsed& p) {
   const InputOptions& given = p.info.command->parsed()    ? p.info
                               : p.merge.command->parsed() ? p.merge
+                              : p.split.command->parsed() ? p.split
                                                           : p.join;
   std::vector<InputName> inputs;
   size_t files = 0;
@@ -156,6 +220,9 @@ bool Complete(const Parsed& p, Reporter& reporter, Options* o) {
       return false;
     }
     return true;
+  }
+  if (o->command == Command::kSplit && !CompleteSplit(reporter, *o)) {
+    return false;
   }
   if (o->command == Command::kJoin || o->command == Command::kMerge) {
     const bool join = o->command == Command::kJoin;
@@ -237,6 +304,7 @@ int ParseArguments(const std::vector<std::string>& args, Language language, Opti
   AddScan(app, options);
   AddJoin(app, options, &parsed);
   AddMerge(app, options, &parsed);
+  AddSplit(app, options, &parsed);
 
   std::vector<std::string> reversed;
   for (auto arg = args.rbegin(); arg != args.rend(); ++arg) {

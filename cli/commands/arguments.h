@@ -10,7 +10,7 @@
 
 namespace vorlandix::cli {
 
-enum class Command { kInfo, kScan, kJoin, kMerge };
+enum class Command { kInfo, kScan, kJoin, kMerge, kSplit };
 // join: as given or on the recorder's clock; merge: as given or in the iXML file set's order.
 enum class InputOrder { kGiven, kTime, kSet };
 
@@ -18,6 +18,18 @@ enum class InputOrder { kGiven, kTime, kSet };
 struct InputName {
   bool list;
   std::string name;
+};
+
+// Where split cuts: by channels (each alone, or the groups of --tracks) or in time (at the
+// given times, at the cue points, at equal lengths, or under a size). Exactly one is given.
+struct SplitOptions {
+  bool channels = false;
+  std::string tracks;  // "1-2,3,4"
+  std::string at;      // "90.5,00:03:00.000,48000s"
+  bool atCues = false;
+  std::string every;
+  std::string maxSize;
+  bool noMetadata = false;  // bare headers: no bext, iXML, LIST/INFO or markers
 };
 
 struct Options {
@@ -35,7 +47,8 @@ struct Options {
   bool continuous = false;  // join: refuse inputs that do not follow each other on their clock
   InputOrder order = InputOrder::kGiven;
   ContainerChoice container = ContainerChoice::kWhenNeeded;
-  std::string output;  // "-": standard output
+  std::string output;  // "-": standard output; split: the parts' name pattern
+  SplitOptions split;
   std::string folder;
   std::vector<InputName> inputs;  // in the order they were given
   // The arguments the system cannot take exactly, each a file name among the inputs.

@@ -14,5 +14,6 @@ int RunInfo(const Options& options, Reporter& reporter);
 int RunScan(const Options& options, Reporter& reporter);
 int RunJoin(const Options& options, Reporter& reporter);
 int RunMerge(const Options& options, Reporter& reporter);
+int RunSplit(const Options& options, Reporter& reporter);
 
 }  // namespace vorlandix::cli

@@ -58,6 +58,8 @@ int Run(int argc, char** argv, Language language) {
       return EndStatus(RunJoin(options, reporter));
     case Command::kMerge:
       return EndStatus(RunMerge(options, reporter));
+    case Command::kSplit:
+      return EndStatus(RunSplit(options, reporter));
   }
   return kExitFailure;
 }

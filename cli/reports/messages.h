@@ -95,7 +95,24 @@ enum class Msg {
   kMerged,                // %zu: inputs, %s: output, %u: channels, %s: container
   // what every warning begins with
   kWarning,  // %s: the warning
-  kCount     // not a message: the number of messages
+  // split (%s %s: the option and the value given)
+  kSplitOneInput,            // %zu: the inputs given
+  kSplitNeedsWay,            // nothing: the options that say where to split
+  kSplitBadTime,             // %s %s
+  kSplitInsideFrame,         // %s %s, %u: the sample rate
+  kSplitNoTimecodeRate,      // %s %s, %s: the input
+  kSplitOutsideFile,         // %s %s, %llu: the input's frames
+  kSplitOutOfOrder,          // %s %s
+  kSplitNoLength,            // %s %s
+  kSplitBadSize,             // %s: the value
+  kSplitSizeTooSmall,        // %s: the value
+  kSplitBadTracks,           // %s: the value, %u: the input's channels
+  kSplitNoCues,              // %s: the input
+  kSplitNamesClash,          // %s: the name
+  kSplitTrackNeedsChannels,  // nothing
+  kSplitToStream,            // nothing
+  kSplitDone,                // %s: the input, %zu: the parts
+  kCount                     // not a message: the number of messages
 };
 
 enum class Language { kEnglish, kJapanese };

@@ -94,6 +94,13 @@ int FileNameUnnamed(int fd, const char* to);
 // The same without the folder's flush, for a name that FileReplace then moves over the target.
 int FileLinkUnnamed(int fd, const char* to);
 
+// Keeps the closed file `existing` under the free name `kept` beside it as well, so that a new
+// file can then be renamed over `existing` while the old one waits under `kept`: natively a
+// second hard link, and `existing` leads to the old file until the new one replaces it; where
+// the file system has no hard links, and on Windows, the file is moved to `kept`. Returns 1, or
+// 0 when nothing was changed.
+int FileKeepAs(const char* existing, const char* kept);
+
 // The name `name` in the folder that `path` lies in: everything of path up to and including its
 // last separator, then name.
 std::string SiblingPath(const std::string& path, const std::string& name);

@@ -211,6 +211,23 @@ int FileNameUnnamed(int fd, const char* to) {
   return 1;
 }
 
+int FileKeepAs(const char* existing, const char* kept) {
+  struct stat status;
+  if (lstat(existing, &status) != 0 || !S_ISREG(status.st_mode)) {
+    return 0;
+  }
+  if (link(existing, kept) == 0) {
+    return 1;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
+    return 0;
+  }
+  if (lstat(kept, &status) == 0 || errno != ENOENT) {
+    return 0;
+  }
+  return std::rename(existing, kept) == 0 ? 1 : 0;
+}
+
 std::string SiblingPath(const std::string& path, const std::string& name) {
   size_t slash = path.rfind('/');
   return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name;

@@ -287,6 +287,15 @@ int FileLinkUnnamed(int, const char*) {
   return 0;
 }
 
+// Only a file is kept aside: a folder that took the name meanwhile stays where it is.
+int FileKeepAs(const char* existing, const char* kept) {
+  DWORD attributes = GetFileAttributesA(existing);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return 0;
+  }
+  return MoveFileExA(existing, kept, MOVEFILE_WRITE_THROUGH) ? 1 : 0;
+}
+
 std::string SiblingPath(const std::string& path, const std::string& name) {
   // Either slash separates, and a drive prefix ("C:name") ends a folder part as well.
   size_t end = path.find_last_of("/\\:");

@@ -58,4 +58,20 @@ int64_t MemorySource::SeekTo(int64_t position) {
   return position_;
 }
 
+bool ReadAllAt(ByteSource& source, int64_t position, void* out, uint32_t count) {
+  if (source.SeekTo(position) != position) {
+    return false;
+  }
+  auto* at = static_cast<uint8_t*>(out);
+  for (uint32_t done = 0; done < count;) {
+    int32_t n =
+        source.Read(at + done, static_cast<int32_t>(std::min<uint32_t>(count - done, 0x7FFFFFFF)));
+    if (n <= 0) {
+      return false;
+    }
+    done += static_cast<uint32_t>(n);
+  }
+  return true;
+}
+
 }  // namespace vorlandix

@@ -18,6 +18,9 @@ class ByteSource {
   virtual int64_t Length() = 0;
 };
 
+// Reads all of count bytes at position; false when the source ends first or a read fails.
+bool ReadAllAt(ByteSource& source, int64_t position, void* out, uint32_t count);
+
 // A descriptor opened by the file layer; the caller keeps ownership. The source remembers
 // where the descriptor stands, so that a read where the last one ended costs no seek (a
 // descriptor fresh from its open stands at 0), and takes a length the caller already knows.

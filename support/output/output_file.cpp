@@ -84,6 +84,10 @@ std::string TemporaryNameFor(const std::string& target, uint64_t random) {
   return own ? NameWithin(room, random + 1) : name;
 }
 
+std::string FreshTemporaryPathFor(const std::string& target) {
+  return SiblingPath(target, TemporaryNameFor(target, NextRandom()));
+}
+
 OutputFile::OutputFile(const std::string& target) : facts_(LookUpName(target)) {}
 
 OutputFile::~OutputFile() {
@@ -152,7 +156,7 @@ bool OutputFile::CreateBeside() {
 
 bool OutputFile::CreateNamed() {
   for (int n = 0; n < kCreateTries; ++n) {
-    std::string name = SiblingPath(facts_.file, TemporaryNameFor(facts_.file, NextRandom()));
+    std::string name = FreshTemporaryPathFor(facts_.file);
     pendingSlot_ = RememberPendingFile(name.c_str());
     TemporaryNaming naming = TemporaryNaming::kRename;
     int fd = FileCreateTemporary(name.c_str(), &naming);
@@ -260,7 +264,7 @@ bool OutputFile::Link(const std::string& name) {
 // process ends; only the moment between the link and the rename leaves a file behind.
 bool OutputFile::LinkAndReplace() {
   for (int n = 0; n < kCreateTries; ++n) {
-    std::string name = SiblingPath(facts_.file, TemporaryNameFor(facts_.file, NextRandom()));
+    std::string name = FreshTemporaryPathFor(facts_.file);
     int slot = RememberPendingFile(name.c_str());
     if (Link(name)) {
       ForgetPendingFile(pendingSlot_);

@@ -77,6 +77,11 @@ class OutputFile {
   // Closes the new file and deletes it.
   void Abandon();
 
+  // The name of the file it is to replace or take (the target reached through any symbolic
+  // links), and whether it replaces one.
+  const std::string& targetFile() const { return facts_.file; }
+  bool replaces() const { return way_ == Way::kRenameOver; }
+
  private:
   enum class Way {
     kNone,        // nothing created yet, or the output has ended
@@ -111,5 +116,7 @@ class OutputFile {
 // name where the platform's limits leave less), and never the target's own name. `random` picks
 // the token.
 std::string TemporaryNameFor(const std::string& target, uint64_t random);
+// A path beside `target` under such a name, with a token of its own.
+std::string FreshTemporaryPathFor(const std::string& target);
 
 }  // namespace vorlandix

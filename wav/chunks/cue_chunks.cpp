@@ -25,10 +25,15 @@ void CuePoints(ChunkWriter& b, const std::vector<uint64_t>& frames) {
   b.End(body);
 }
 
+// A point without a label (one a split carries over from a file that gave it none) gets no
+// labl.
 void Labels(ChunkWriter& b, const std::vector<std::string>& labels) {
   size_t list = b.Begin("LIST");
   b.Tag("adtl");
   for (size_t i = 0; i < labels.size(); ++i) {
+    if (labels[i].empty()) {
+      continue;
+    }
     size_t label = b.Begin("labl");
     b.Le32(static_cast<uint32_t>(i + 1));
     b.Bytes(reinterpret_cast<const uint8_t*>(labels[i].data()), labels[i].size());
@@ -53,7 +58,7 @@ uint64_t CueChunksSize(const std::vector<std::string>& labels) {
   uint64_t cue = WholeChunkSize(4 + kCuePointBytes * labels.size());
   uint64_t list = 4;  // "adtl"
   for (const std::string& label : labels) {
-    list += WholeChunkSize(4 + static_cast<uint64_t>(label.size()) + 1);
+    list += label.empty() ? 0 : WholeChunkSize(4 + static_cast<uint64_t>(label.size()) + 1);
   }
   return cue + WholeChunkSize(list);
 }

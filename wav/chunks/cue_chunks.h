@@ -14,7 +14,8 @@ namespace vorlandix {
 constexpr uint64_t kMaxCueFrame = 0xFFFFFFFFu;
 
 // Both chunks, each padded to an even size: point i (its cue point id is i + 1) at frames[i],
-// labelled labels[i]. frames has one value per label, each at most kMaxCueFrame.
+// labelled labels[i] (an empty label: none). frames has one value per label, each at most
+// kMaxCueFrame.
 std::vector<uint8_t> CueChunks(const std::vector<uint64_t>& frames,
                                const std::vector<std::string>& labels);
 

@@ -45,6 +45,9 @@ class OutputRun {
   bool Open(const std::vector<HeldInput>& inputs);
   // Where the samples go.
   int fd() const { return out_; }
+  // The new file, for a set that names several completed outputs together (see OutputSet) in
+  // place of Name; null for a stream or before Open.
+  OutputFile* file() { return output_.get(); }
   // All of size bytes, in writes whose count a 32-bit int holds; false (no message) on a
   // failed write, whose cause writeError() then tells.
   bool Write(const uint8_t* bytes, size_t size);
