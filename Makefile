@@ -1,19 +1,29 @@
 # Entry points. Everything else is CMake presets (see CMakePresets.json).
-#   make test   set the machine up, build both builds, run every test (native, under Wine, and
-#               the fuzz targets' short runs)
-#   make build  both builds, no tests
+#   make        the same as make build
+#   make build  the builds, no tests: native (sanitised, for the tests), windows (mingw-w64, run
+#               under Wine) and the optimised vorlandix-cli of make cli
+#   make cli    the optimised vorlandix-cli for Linux, build/native-release/cli/vorlandix-cli,
+#               with its manual page and bash completion
+#   make test   set the machine up, build every build and the package, run every test (native,
+#               under Wine, and the fuzz targets' short runs)
+#   make deb    dist/vorlandix-cli_VERSION_ARCH.deb: the optimised program, its page and its
+#               completion, a Debian package made by CPack
 #   make fuzz   fuzz each target for FUZZ_SECONDS (a clang build of its own, build/fuzz)
 #   make run    build and start the program under Wine (without a display: a screenshot)
 #   make dist   a zip for Windows users in dist/
-#   make install  vorlandix-cli and its manual page, optimised, into PREFIX (/usr/local), under
-#               DESTDIR when given (for packaging)
+#   make install  the optimised vorlandix-cli, its manual page and its bash completion into PREFIX
+#               (/usr/local), under DESTDIR when given (for packaging)
 #   make screenshot  the README's picture of the program at work, docs/vorlandix.png
 #   make bench  the blend benchmarks: an optimised native build, and the Windows build under Wine
 #               beside it (not tests)
-.PHONY: all setup build native windows fuzz-build test test-native test-windows test-fuzz fuzz \
-        run screenshot dist install bench bench-cli bench-copy bench-load bench-dialog clean
+# JOBS (the processors, nproc, unless given) is how many compilers run at once; the end-to-end
+# tests run a quarter as many workers, rounded up.
+.PHONY: all setup build native windows cli fuzz-build test test-native test-windows test-fuzz \
+        fuzz run screenshot dist deb install bench bench-cli bench-copy bench-load bench-dialog \
+        clean
 
 JOBS ?= $(shell nproc)
+export JOBS
 PREFIX ?= /usr/local
 DESTDIR ?=
 FUZZ_SECONDS ?= 600
@@ -35,7 +45,12 @@ fuzz-build: setup
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 
-build: native windows
+# The program alone: its page and completion need no building.
+cli: setup
+	cmake --preset native-release >/dev/null
+	cmake --build --preset native-release -j $(JOBS) --target vorlandix-cli
+
+build: native windows cli
 
 test-native: native
 	ctest --preset native
@@ -49,8 +64,9 @@ test-fuzz: fuzz-build
 
 # The three suites run at once: the Windows one is bound by its longest end-to-end test, the
 # fuzz runs take a fixed time on two cores. Each runs even when another fails, the native and
-# fuzz reports follow the Windows one, and the target fails when any suite did.
-test: native windows fuzz-build
+# fuzz reports follow the Windows one, and the target fails when any suite did. The native
+# suite installs the package (tests/cli/test_install.py).
+test: native windows fuzz-build deb
 	@status=0; \
 	ctest --preset native >build/test-native.log 2>&1 & native=$$!; \
 	ctest --preset fuzz >build/test-fuzz.log 2>&1 & fuzz=$$!; \
@@ -98,15 +114,18 @@ screenshot: windows
 	/usr/bin/python3 scripts/snapshot.py build/windows docs/vorlandix.png --demo
 
 dist: windows
-	rm -rf dist && mkdir -p dist/vorlandix
-	cp build/windows/app/vorlandix.exe build/windows/cli/vorlandix-cli.exe dist-files/README.txt \
-	   dist/vorlandix/
+	rm -rf dist/vorlandix dist/vorlandix.zip && mkdir -p dist/vorlandix
+	cp build/windows/app/vorlandix.exe build/windows/cli/vorlandix-cli.exe \
+	   build/windows/share/README.txt dist/vorlandix/
 	cd dist && zip -q -r vorlandix.zip vorlandix && rm -rf vorlandix
 	@echo "dist/vorlandix.zip"
 
-install: setup
-	cmake --preset native-release >/dev/null
-	cmake --build --preset native-release -j $(JOBS) --target vorlandix-cli vorlandix-cli-man
+# cpack installs what make cli built into a package of its own; it builds nothing.
+deb: cli
+	cd build/native-release && cpack -G DEB >/dev/null
+	@ls dist/vorlandix-cli_*.deb
+
+install: cli
 	DESTDIR="$(DESTDIR)" cmake --install build/native-release --prefix "$(PREFIX)"
 
 # Repetitions in random order, reported by their median, steady the figures on a busy machine.

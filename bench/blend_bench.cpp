@@ -1,6 +1,7 @@
 // Speed of the blend routines in Mpixels/s on a 1024 x 1024 and a 64 x 64 rectangle, beside
 // memcpy of the same bytes, pixman's nearest operations and per-component loops, with the
-// speed goals worked out from the same run at the end.
+// speed goals worked out from the same run at the end; then each routine's variant of every
+// level the processor has, at 1024 x 1024 beside memcpy, with the level chosen marked.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -19,6 +20,8 @@
 #include "bench/blend_cases.h"
 #include "bench/per_component.h"
 #include "support/blend/blend.h"
+#include "support/blend/blend_variants.h"
+#include "support/cpu/cpu_levels.h"
 
 namespace vorlandix {
 namespace bench {
@@ -177,9 +180,63 @@ class GoalReporter : public benchmark::ConsoleReporter {
     }
     Goal("Blit16Add / pixman ADD x1r5g5b5", "Blit16Add", "PixmanAdd1555", 2.0);
     Goal("Blit16Alpha / pixman OVER solid x1r5g5b5", "Blit16Alpha", "PixmanOverSolidMask1555", 2.0);
+    Levels();
   }
 
   void Name(const std::string& name) { names_.push_back(name); }
+
+ private:
+  // Each routine at every level beside memcpy at 1024 x 1024: "-" where the level has no
+  // variant of its own, "n/a" where the processor lacks the level, "*" at the level chosen; then
+  // the entry point (which runs the chosen variant) against the goal of 0.6.
+  void Levels() const {
+    const blend::Level highest = ProcessorCpuLevel();
+    std::printf("\n%-22s", "routine / memcpy 1024");
+    for (int level = 0; level < blend::kLevels; ++level) {
+      if (Offered(static_cast<blend::Level>(level))) {
+        std::printf(" %7s", CpuLevelName(static_cast<blend::Level>(level)));
+      }
+    }
+    std::printf("   chosen          goal 0.60\n");
+    for (int slot = 0; slot < blend::kSlots; ++slot) {
+      const Routine& r = kRoutines[slot];
+      const blend::Slot s = static_cast<blend::Slot>(slot);
+      const double memcpy = Rate(r.bytesPerPixel == 2 ? "Memcpy16" : "Memcpy32", 1024);
+      const blend::Level chosen = blend::ChosenLevel(s);
+      std::printf("%-22s", r.name);
+      for (int level = 0; level < blend::kLevels; ++level) {
+        const blend::Level l = static_cast<blend::Level>(level);
+        if (!Offered(l)) {
+          continue;
+        }
+        if (level > static_cast<int>(highest)) {
+          std::printf(" %7s", "n/a");
+        } else if (blend::VariantAt(l, s) == nullptr) {
+          std::printf(" %7s", "-");
+        } else {
+          const double ratio = Rate(LevelName(r.name, l), 1024) / memcpy;
+          std::printf(" %6.2f%c", ratio, l == chosen ? '*' : ' ');
+        }
+      }
+      const double ratio = Rate(r.name, 1024) / memcpy;
+      std::printf("   %-7s %5.2f   %s\n", CpuLevelName(chosen), ratio, ratio >= 0.6 ? "ok" : "NO");
+    }
+  }
+
+  // True when some routine has a variant at the level.
+  static bool Offered(blend::Level level) {
+    for (int slot = 0; slot < blend::kSlots; ++slot) {
+      if (blend::VariantAt(level, static_cast<blend::Slot>(slot)) != nullptr) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+ public:
+  static std::string LevelName(const char* routine, blend::Level level) {
+    return std::string(routine) + "@" + CpuLevelName(level);
+  }
 
  private:
   double Rate(const std::string& name, int size) const {
@@ -211,6 +268,25 @@ void Register(GoalReporter& reporter, const std::string& name,
   benchmark::RegisterBenchmark(name.c_str(), run)->Arg(1024)->Arg(64);
 }
 
+// Every level's own variant of each routine, at 1024 x 1024 only (for the table of levels).
+void RegisterLevels() {
+  for (int slot = 0; slot < blend::kSlots; ++slot) {
+    const Routine& r = kRoutines[slot];
+    for (int level = 0; level <= static_cast<int>(ProcessorCpuLevel()); ++level) {
+      const blend::Level l = static_cast<blend::Level>(level);
+      const BlitRoutine variant = blend::VariantAt(l, static_cast<blend::Slot>(slot));
+      if (variant != nullptr) {
+        const int bytesPerPixel = r.bytesPerPixel;
+        benchmark::RegisterBenchmark(GoalReporter::LevelName(r.name, l).c_str(),
+                                     [variant, bytesPerPixel](benchmark::State& s) {
+                                       RunRoutine(s, variant, bytesPerPixel);
+                                     })
+            ->Arg(1024);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bench
 }  // namespace vorlandix
@@ -230,6 +306,7 @@ int main(int argc, char** argv) {
     Register(reporter, r.name,
              [r](benchmark::State& s) { RunRoutine(s, r.routine, r.bytesPerPixel); });
   }
+  RegisterLevels();
   // The keyed copies of a rectangle inside an 1100-wide surface, whose rows lie apart, and
   // memcpy of the same rows.
   for (const Routine& r : kInsideRoutines) {

@@ -27,3 +27,16 @@ function(vorlandix_add_test name)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_prefix)
   endif()
 endfunction()
+
+# The test program `name` run again once for each value after `variable`, with the environment
+# variable set to it, as the test ${name}_${value}.
+function(vorlandix_add_test_runs name variable)
+  foreach(value ${ARGN})
+    add_test(NAME ${name}_${value} COMMAND ${name})
+    set_tests_properties(${name}_${value} PROPERTIES ENVIRONMENT ${variable}=${value} TIMEOUT 600)
+    if(WIN32)
+      set_tests_properties(${name}_${value} PROPERTIES FIXTURES_REQUIRED wine
+                                                       RESOURCE_LOCK wine_prefix)
+    endif()
+  endforeach()
+endfunction()

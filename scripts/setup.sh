@@ -9,7 +9,7 @@ packages=(
   wine wine64 wine32:i386
   xvfb xdotool jwm x11-utils python3-xlib imagemagick
   locales fonts-ipafont-gothic
-  sox ffmpeg python3 zip help2man man-db
+  sox ffmpeg python3 zip mandoc man-db dpkg-dev bash-completion
   shntool time strace xfsprogs
   clang-14 libclang-rt-14-dev
   libbenchmark-dev libpixman-1-dev

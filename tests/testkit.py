@@ -79,9 +79,6 @@ What a join leaves in a folder::
     digest(path)                      the SHA-256 of a file's bytes, as hex
     temporaries(folder)               the sorted names of the program's temporary files
                                       ("~vorlandix-...") in a folder
-    temporaries_left(folder, kept)    the same, but those in kept, once an ended program's
-                                      are gone: waits up to 10 s while any is left (under
-                                      Wine the wineserver deletes them after the process ends)
 
 The program's texts::
 
@@ -329,16 +326,18 @@ def temporaries(folder):
     return sorted(n for n in os.listdir(folder) if n.startswith("~vorlandix-"))
 
 
-def temporaries_left(folder, kept=(), seconds=10):
-    """Under Wine the wineserver closes an ended program's files, and so deletes a temporary that
-    goes with its handle, on its own time after the process is gone: on a busy machine that can
-    take well over a tenth of a second. A temporary still there after `seconds` stays."""
-    deadline = time.monotonic() + seconds
-    while True:
-        left = [n for n in temporaries(folder) if n not in kept]
-        if not left or time.monotonic() >= deadline:
-            return left
-        time.sleep(0.01)
+def settle(folder, quiet=0.3, limit=10.0):
+    """Waits until the folder's listing has not changed for `quiet` seconds (at most `limit`):
+    under Wine the wineserver closes a killed program's files, and deletes those marked for
+    deletion, a moment after the process is gone, later still on a busy machine."""
+    deadline = time.monotonic() + limit
+    listing = sorted(os.listdir(folder))
+    while time.monotonic() < deadline:
+        time.sleep(quiet)
+        now = sorted(os.listdir(folder))
+        if now == listing:
+            return
+        listing = now
 
 
 # --- the program's texts ---------------------------------------------------------------------

@@ -24,6 +24,7 @@ usage: bench/dialog/dialog_scan_bench.py [--rounds N] [--sizes N,N,...] [--build
 """
 import argparse
 import json
+import ntpath
 import os
 import statistics
 import subprocess
@@ -112,12 +113,14 @@ class Bench:
 
 
 def check_lists(bench, name, paths, reference):
-    usable = {"X:\\" + name + "/" + os.path.basename(p) for p in paths}
+    usable = {"X:\\" + name + "\\" + os.path.basename(p) for p in paths}
     assert {e["path"] for e in reference} == usable, "the command line must list every file"
     _, scanned = bench.time_scan(name, len(paths), read_back=True)
-    # The command line lists in name order, the dialog in the system's.
-    by_path = lambda entries: sorted(entries, key=lambda e: e["path"])  # noqa: E731
-    assert by_path(scanned) == by_path(reference), \
+    # The command line lists in name order, the dialog in the system's; the command line writes
+    # a path as Windows users do, the dialog's found list as its rules say (folder, "/", name).
+    by_name = lambda entries: sorted((ntpath.basename(e["path"]), e["size"])  # noqa: E731
+                                     for e in entries)
+    assert by_name(scanned) == by_name(reference), \
         "the dialog's scan must list what the command line lists"
     _, dropped = bench.time_drop(paths, read_back=True)
     sizes = {os.path.basename(e["path"]): e["size"] for e in reference}

@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "wav/engine/interleave.h"
+#include "wav/engine/interleave/interleave.h"
 
 namespace vorlandix {
 namespace {
@@ -50,7 +50,7 @@ void TimeShape(uint32_t width, size_t streams) {
     sources.push_back(data[s].data());
   }
   std::vector<uint8_t> out(kFrames * width * streams);
-  const int highest = static_cast<int>(interleave::ProcessorLevel());
+  const int highest = static_cast<int>(ProcessorCpuLevel());
   for (int level = 0; level <= highest; ++level) {
     interleave::UniformRoutine routine =
         interleave::VariantAt(static_cast<interleave::Level>(level), width);
@@ -58,8 +58,8 @@ void TimeShape(uint32_t width, size_t streams) {
       continue;
     }
     double rate = Rate([&] { routine(sources.data(), streams, kFrames, out.data()); }, out.size());
-    std::printf("%s\t%u\t%zu\t%.1f\n", interleave::LevelName(static_cast<interleave::Level>(level)),
-                width, streams, rate);
+    std::printf("%s\t%u\t%zu\t%.1f\n", CpuLevelName(static_cast<interleave::Level>(level)), width,
+                streams, rate);
   }
   double copy = Rate(
       [&] {

@@ -6,16 +6,23 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "cli/commands/commands.h"
+#include "cli/commands/help_format.h"
 #include "cli/terminal/system_names.h"
+#include "cli/terminal/terminal_text.h"
 #include "vorlandix_version.h"
 
 namespace vorlandix::cli {
 namespace {
 
 constexpr char kVersion[] = "vorlandix-cli " VORLANDIX_VERSION;
+constexpr char kExitStatuses[] =
+    "Exit status: 0 on success, 1 when a file is not usable or a command fails, 2 for a usage "
+    "error.";
 
 // A command's input options.
 struct InputOptions {
@@ -37,7 +44,16 @@ struct Parsed {
   InputOptions join;
   InputOptions merge;
   InputOptions split;
+  CLI::App* help = nullptr;
+  std::string helpTopic;  // help COMMAND; empty: the program's own help
 };
+
+// -q and --help, which every command lists after its own options.
+void AddCommonOptions(CLI::App* command, Options* o) {
+  command->add_flag("-q,--quiet", o->quiet, "print nothing but errors: no progress, no notes")
+      ->group(kCommonOptions);
+  command->get_help_ptr()->group(kCommonOptions);
+}
 
 InputOptions AddInputs(CLI::App* command, Parsed* p) {
   InputOptions added;
@@ -45,35 +61,42 @@ InputOptions AddInputs(CLI::App* command, Parsed* p) {
   added.list = command
                    ->add_option("--list", p->lists,
                                 "read more input names from FILE, one a line, in order with "
-                                "the names given (UTF-8, or the ANSI code page on Windows "
-                                "where the file is not UTF-8; - is standard input)")
+                                "the names given: UTF-8, or the ANSI code page on Windows "
+                                "where the file is not UTF-8; - is standard input")
+                   ->type_name("FILE")
                    ->allow_extra_args(false);
   added.files = command->add_option("files", p->files,
                                     "input WAV files, in order (on Windows * and ? are expanded)");
   return added;
 }
 
-void AddInfo(CLI::App& app, Options* o, Parsed* p) {
+void AddInfo(CLI::App& app, HelpFormatter& help, Options* o, Parsed* p) {
   CLI::App* info = app.add_subcommand("info", "show each file's format, data and duration");
-  info->add_flag("--json", o->json, "one JSON object per line");
+  help.SetUsage("info", {"[OPTION]... FILE... [--list FILE]"});
+  info->add_flag("--json", o->json, "one JSON object a line, one for each file");
   p->info = AddInputs(info, p);
+  AddCommonOptions(info, o);
   info->callback([o] { o->command = Command::kInfo; });
 }
 
-void AddScan(CLI::App& app, Options* o) {
+void AddScan(CLI::App& app, HelpFormatter& help, Options* o) {
   CLI::App* scan = app.add_subcommand(
       "scan", "list a folder's *.wav files in natural order (take_2 before take_10)");
+  help.SetUsage("scan", {"[--json | --paths] DIR"});
   scan->add_option("dir", o->folder, "the folder");
-  scan->add_flag("--json", o->json, "one JSON object per line");
-  scan->add_flag("--paths", o->paths, "print the joinable files' paths alone");
+  scan->add_flag("--json", o->json, "one JSON object a line, one for each file");
+  scan->add_flag("--paths", o->paths,
+                 "print the joinable files' paths alone, one a line, as --list reads them");
+  AddCommonOptions(scan, o);
   scan->callback([o] { o->command = Command::kScan; });
 }
 
 // The output options join and merge share; `what` names the command in their help.
 void AddOutputOptions(CLI::App* command, const std::string& what, Options* o) {
-  command->add_option("-o,--output", o->output, "the output file; - writes to standard output");
+  command->add_option("-o,--output", o->output, "the output file; - writes to standard output")
+      ->type_name("FILE");
   command->add_flag("-f,--force", o->force,
-                    "replace an existing OUT once the " + what + " is complete");
+                    "replace an existing output file once the " + what + " is complete");
   command->add_flag("-n,--dry-run", o->dryRun,
                     "print the plan of the " + what + " and write nothing");
 }
@@ -91,9 +114,10 @@ void AddContainerOptions(CLI::App* command, const std::string& what, Parsed* p) 
                     "never write RF64: refuse a " + what + " that a RIFF header cannot state");
 }
 
-void AddJoin(CLI::App& app, Options* o, Parsed* p) {
+void AddJoin(CLI::App& app, HelpFormatter& help, Options* o, Parsed* p) {
   CLI::App* join = app.add_subcommand(
-      "join", "join the files, in order and byte for byte, into OUT; they must share one format");
+      "join", "join the files, in order and byte for byte, into one; they must share one format");
+  help.SetUsage("join", {"-o FILE [OPTION]... FILE... [--list FILE]"});
   AddOutputOptions(join, "join", o);
   join->add_flag("--json", o->json,
                  "print the plan (with -n) or the result as JSON, one object a line");
@@ -105,53 +129,78 @@ void AddJoin(CLI::App& app, Options* o, Parsed* p) {
                  "refuse the join unless each input begins where the one before it ended on the "
                  "recorder's clock (bext time reference)");
   join->add_option("--order", p->order,
-                   "given (the default) or time: sort the inputs by their bext time reference");
+                   "given (the default) or time: sort the inputs by their bext time reference")
+      ->type_name("given|time");
   AddContainerOptions(join, "join", p);
   p->join = AddInputs(join, p);
+  AddCommonOptions(join, o);
   join->callback([o] { o->command = Command::kJoin; });
 }
 
-void AddMerge(CLI::App& app, Options* o, Parsed* p) {
+void AddMerge(CLI::App& app, HelpFormatter& help, Options* o, Parsed* p) {
   CLI::App* merge = app.add_subcommand(
       "merge", "put the tracks of one take, frame by frame, into one file of all their channels");
+  help.SetUsage("merge", {"-o FILE [OPTION]... FILE... [--list FILE]"});
   AddOutputOptions(merge, "merge", o);
   merge->add_flag("--json", o->json,
                   "print the plan (with -n) or the result as JSON, one object a line");
   AddMetadataOptions(
       merge, "the first input's bext and an iXML chunk that describes the merged tracks", p);
-  merge->add_option("--order", p->order,
-                    "given (the default) or set: sort the inputs by their iXML FILE_SET_INDEX");
+  merge
+      ->add_option("--order", p->order,
+                   "given (the default) or set: sort the inputs by their iXML FILE_SET_INDEX")
+      ->type_name("given|set");
   AddContainerOptions(merge, "merge", p);
   p->merge = AddInputs(merge, p);
+  AddCommonOptions(merge, o);
   merge->callback([o] { o->command = Command::kMerge; });
 }
 
-void AddSplit(CLI::App& app, Options* o, Parsed* p) {
+// help [COMMAND], as git help: the program's help, or that command's.
+void AddHelp(CLI::App& app, HelpFormatter& help, Options* o, Parsed* p) {
+  p->help = app.add_subcommand("help", "show the help of vorlandix-cli or of one command");
+  help.SetUsage("help", {"[COMMAND]"});
+  p->help->add_option("command", p->helpTopic, "the command");
+  AddCommonOptions(p->help, o);
+}
+
+void AddSplit(CLI::App& app, HelpFormatter& help, Options* o, Parsed* p) {
   CLI::App* split = app.add_subcommand(
       "split", "split a file into the tracks of its take, or into segments in time");
+  help.SetUsage("split", {"(--channels | --tracks LIST | --at TIMES | --at-cues | --every TIME | "
+                          "--max-size SIZE) [OPTION]... FILE"});
   SplitOptions& s = o->split;
-  split->add_option("-o,--output", o->output,
-                    "the parts' names: {name} the input's name without extension, {n} the part's "
-                    "number, {track} its iXML track name (default: {name}_{n} and the input's "
-                    "extension, beside the input)");
+  split
+      ->add_option("-o,--output", o->output,
+                   "the parts' names: {name} the input's name without extension, {n} the part's "
+                   "number, {track} its iXML track name (default: {name}_{n} and the input's "
+                   "extension, beside the input)")
+      ->type_name("PATTERN");
   split->add_flag("-f,--force", o->force, "replace existing files once every part is complete");
   split->add_flag("-n,--dry-run", o->dryRun, "print the parts and write nothing");
   split->add_flag("--json", o->json,
                   "print the plan (with -n) or the result as JSON, one object a line");
   split->add_flag("--channels", s.channels, "one file per channel");
-  split->add_option("--tracks", s.tracks, "one file per group of channels, such as 1-2,3,4");
-  split->add_option("--at", s.at,
-                    "cut at these times: seconds (90.5), h:mm:ss.sss, frames (48000s) or "
-                    "timecode (01:02:03:04, at the iXML rate), from the file's start, "
-                    "comma-separated");
+  split->add_option("--tracks", s.tracks, "one file per group of channels, such as 1-2,3,4")
+      ->type_name("LIST");
+  split
+      ->add_option("--at", s.at,
+                   "cut at these times: seconds (90.5), h:mm:ss.sss, frames (48000s) or "
+                   "timecode (01:02:03:04, at the iXML rate), from the file's start, "
+                   "comma-separated")
+      ->type_name("TIMES");
   split->add_flag("--at-cues", s.atCues, "cut at every cue point");
-  split->add_option("--every", s.every, "cut into parts of this length (a time as for --at)");
-  split->add_option("--max-size", s.maxSize,
-                    "cut into the fewest parts each smaller than SIZE bytes, header included "
-                    "(4G, 2000M)");
+  split->add_option("--every", s.every, "cut into parts of this length (a time as for --at)")
+      ->type_name("TIME");
+  split
+      ->add_option("--max-size", s.maxSize,
+                   "cut into the fewest parts each smaller than SIZE bytes, header included "
+                   "(4G, 2000M)")
+      ->type_name("SIZE");
   split->add_flag("--no-metadata", s.noMetadata,
                   "bare headers: no bext, iXML, LIST/INFO or cue points");
   p->split = AddInputs(split, p);
+  AddCommonOptions(split, o);
   split->callback([o] { o->command = Command::kSplit; });
 }
 
@@ -250,6 +299,12 @@ bool Complete(const Parsed& p, Reporter& reporter, Options* o) {
       reporter.Error(Msg::kExclusiveOptions, "--json", "-o -");
       return false;
     }
+    // As gzip refuses to: a terminal shows a WAV file's bytes as noise and may take some of
+    // them for its own commands.
+    if (o->output == "-" && !o->dryRun && IsTerminal(stdout)) {
+      reporter.Error(Msg::kDataToTerminal);
+      return false;
+    }
     o->container = p.rf64     ? ContainerChoice::kRf64
                    : p.noRf64 ? ContainerChoice::kRiff
                               : ContainerChoice::kWhenNeeded;
@@ -285,32 +340,89 @@ void ReportParseError(const CLI::ParseError& e, const CLI::App& app, Reporter& r
   }
 }
 
+// "--dry-run=no" would reach the parser as a value for the flag; a flag takes none, so that no
+// word after "=" turns a dry run into a real one. True, with the flag's name, for the first such
+// argument before "--". A name is a flag in every command that has it.
+bool FlagWithValue(const CLI::App& app, const std::vector<std::string>& args, std::string* flag) {
+  std::vector<const CLI::App*> commands = app.get_subcommands({});
+  commands.push_back(&app);
+  for (const std::string& arg : args) {
+    if (arg == "--") {
+      return false;
+    }
+    size_t equals = arg.find('=');
+    if (arg.compare(0, 2, "--") != 0 || equals == std::string::npos) {
+      continue;
+    }
+    *flag = arg.substr(0, equals);
+    for (const CLI::App* command : commands) {
+      const CLI::Option* option = command->get_option_no_throw(*flag);
+      if (option != nullptr && option->get_expected_max() == 0) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// help [COMMAND]: the help on stdout and 0, or a usage error for a name that is no command.
+int PrintHelp(const CLI::App& app, const std::string& topic, Reporter& reporter) {
+  // The program's help itself: app.help() would give the help of the command parsed, help.
+  if (topic.empty()) {
+    std::fputs(
+        app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal).c_str(),
+        stdout);
+    return kExitOk;
+  }
+  std::string names;
+  for (const CLI::App* command : app.get_subcommands({})) {
+    if (command->get_name() == topic) {
+      std::fputs(command->help(app.get_name()).c_str(), stdout);
+      return kExitOk;
+    }
+    names += (names.empty() ? "" : ", ") + command->get_name();
+  }
+  reporter.Error(Msg::kUnknownCommand, topic.c_str(), names.c_str());
+  return kExitUsage;
+}
+
 }  // namespace
 
 int ParseArguments(const std::vector<std::string>& args, Language language, Options* options) {
   CLI::App app{"Joins WAV files byte for byte: PCM, float and extensible, RIFF, RF64 and BW64.",
                "vorlandix-cli"};
+  auto help = std::make_shared<HelpFormatter>();
+  app.formatter(help);
   // A name such as "/takes" is a path, also on Windows, where CLI11 would take it for an option.
   app.allow_windows_style_options(false);
-  app.set_version_flag("--version", kVersion);
+  app.set_help_flag("-h,--help", "print this help and exit");
   app.require_subcommand(1);
   app.fallthrough();
-  app.add_flag("-q,--quiet", options->quiet, "print nothing but errors: no progress, no notes");
-  app.footer(
-      "Exit status: 0 on success, 1 when a file is not usable or a command fails, 2 for a usage "
-      "error.\n");
+  app.footer(kExitStatuses + std::string("\nThe manual page, with examples: man vorlandix-cli"));
   Parsed parsed;
-  AddInfo(app, options, &parsed);
-  AddScan(app, options);
-  AddJoin(app, options, &parsed);
-  AddMerge(app, options, &parsed);
-  AddSplit(app, options, &parsed);
+  AddCommonOptions(&app, options);
+  app.set_version_flag("--version", kVersion, "print the version and exit")->group(kCommonOptions);
+  AddInfo(app, *help, options, &parsed);
+  AddScan(app, *help, options);
+  AddJoin(app, *help, options, &parsed);
+  AddMerge(app, *help, options, &parsed);
+  AddSplit(app, *help, options, &parsed);
+  AddHelp(app, *help, options, &parsed);
+  help->SetUsage("vorlandix-cli",
+                 {"[-q] COMMAND [OPTION]... [ARGUMENT]...", "help [COMMAND]", "--version"});
+  app.footer(kExitStatuses +
+             std::string("\nvorlandix-cli help COMMAND shows a command's options; the manual "
+                         "page has them all, with examples: man vorlandix-cli"));
 
+  Reporter reporter(language, false);
+  if (std::string flag; FlagWithValue(app, args, &flag)) {
+    reporter.Error(Msg::kFlagTakesNoValue, flag.c_str());
+    return kExitUsage;
+  }
   std::vector<std::string> reversed;
   for (auto arg = args.rbegin(); arg != args.rend(); ++arg) {
     reversed.push_back(IsHelpRequest(*arg) ? "--help" : *arg);
   }
-  Reporter reporter(language, false);
   try {
     app.parse(reversed);
   } catch (const CLI::CallForHelp& e) {
@@ -322,6 +434,9 @@ int ParseArguments(const std::vector<std::string>& args, Language language, Opti
   } catch (const CLI::ParseError& e) {
     ReportParseError(e, app, reporter);
     return kExitUsage;
+  }
+  if (parsed.help->parsed()) {
+    return PrintHelp(app, parsed.helpTopic, reporter);
   }
   return Complete(parsed, reporter, options) ? kParsed : kExitUsage;
 }

@@ -10,6 +10,7 @@
 #include "cli/commands/inputs.h"
 #include "cli/commands/terminal_services.h"
 #include "cli/reports/file_report.h"
+#include "cli/reports/human_numbers.h"
 #include "cli/reports/join_report.h"
 #include "cli/reports/utf8.h"
 #include "cli/terminal/progress_bar.h"
@@ -55,8 +56,8 @@ bool MakePlan(const std::vector<PlannedInput>& inputs, const Options& options, R
   // A chunk too large to keep is left out; the join goes on without it.
   for (const LeftOutChunk& chunk : plan->metadataLeftOut) {
     reporter.Warn(Msg::kMetadataLeftOut, plan->inputs[plan->metadataFrom].path.c_str(),
-                  MetadataChunkName(chunk.kind), static_cast<unsigned long long>(chunk.size),
-                  unsigned{kMaxKeptChunkBody});
+                  MetadataChunkName(chunk.kind), Grouped(chunk.size).c_str(),
+                  Grouped(kMaxKeptChunkBody).c_str());
   }
   switch (outcome.fault) {
     case PlanFault::kNone:

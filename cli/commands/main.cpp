@@ -49,6 +49,7 @@ int Run(int argc, char** argv, Language language) {
   }
   options.unheld = unheld;
   Reporter reporter(language, options.quiet);
+  RefusedLevelWarnings levelWarnings(reporter);
   switch (options.command) {
     case Command::kInfo:
       return RunInfo(options, reporter);

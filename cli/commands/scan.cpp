@@ -1,6 +1,8 @@
 // vorlandix-cli scan DIR [--json | --paths]: the folder's *.wav files in natural order, one a
-// line. Text and JSON show every file, usable or not; --paths prints the joinable files alone,
-// as UTF-8, the encoding --list reads.
+// line, each path as the platform's users write it (on Windows ".\take_1.wav"). Text and JSON
+// show every file, usable or not; --paths prints the joinable files alone, as UTF-8, the
+// encoding --list reads. Names the system's code page cannot hold are counted in a warning:
+// they cannot be opened by those names, and a silent gap in a recorder's takes would go unseen.
 #include <algorithm>
 #include <cstdio>
 
@@ -28,10 +30,14 @@ int RunScan(const Options& options, Reporter& reporter) {
       return kExitFailure;
   }
   std::vector<std::string> names;
-  ForEachWavName(options.folder, [&](const char* name) { names.emplace_back(name); });
+  size_t leftOut =
+      ForEachWavName(options.folder, [&](const char* name) { names.emplace_back(name); });
+  if (leftOut > 0) {
+    reporter.Note(Msg::kNamesLeftOut, options.folder.c_str(), leftOut);
+  }
   std::sort(names.begin(), names.end(), NaturalLess);
   for (const std::string& name : names) {
-    std::string path = options.folder + "/" + name;
+    std::string path = InFolder(options.folder, name);
     WavDescription d;
     TakeFacts facts;
     if (options.json) {

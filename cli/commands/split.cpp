@@ -19,7 +19,7 @@
 #include "support/io/fast_copier.h"
 #include "wav/chunks/metadata_chunks.h"
 #include "wav/engine/split.h"
-#include "wav/plan/split_values.h"
+#include "wav/plan/split/split_values.h"
 
 namespace vorlandix::cli {
 namespace {

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "cli/reports/human_numbers.h"
 #include "cli/reports/json.h"
 #include "cli/reports/take_report.h"
 #include "cli/terminal/terminal_text.h"
@@ -92,9 +93,9 @@ std::string TextLine(const std::string& path, const WavDescription& d, const Rep
   if (d.problem != WavProblem::kNone && d.problem != WavProblem::kUnfinalized) {
     return path + ": " + reporter.Reason(d);
   }
-  std::string line = path + ": " + FormatSummary(d) +
-                     Printf(", %" PRIu64 " data bytes at %" PRId64 ", %" PRIu64 " frames, %.3f s",
-                            d.dataPresent, d.dataOffset, Frames(d), DurationSeconds(d));
+  std::string line = path + ": " + FormatSummary(d) + ", " + Grouped(d.dataPresent) +
+                     " data bytes at " + Grouped(static_cast<uint64_t>(d.dataOffset)) +
+                     Printf(", %" PRIu64 " frames, %.3f s", Frames(d), DurationSeconds(d));
   if (d.problem == WavProblem::kUnfinalized) {
     line += " (" + reporter.Reason(d) + ")";
   }

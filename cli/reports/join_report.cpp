@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/reports/file_report.h"
+#include "cli/reports/human_numbers.h"
 #include "cli/reports/json.h"
 #include "cli/terminal/terminal_text.h"
 #include "wav/chunks/take_facts.h"
@@ -197,8 +198,8 @@ void PrintPlan(const JoinPlan& plan, const std::string& output, bool json) {
     std::printf("%s]}\n", line.c_str());
     return;
   }
-  std::printf("output: %s: %s, %" PRIu64 " data bytes, %" PRIu64 " frames, %.3f s%s\n",
-              output.c_str(), ContainerOf(plan), plan.estimatedDataSize, frames,
+  std::printf("output: %s: %s, %s data bytes, %" PRIu64 " frames, %.3f s%s\n", output.c_str(),
+              ContainerOf(plan), Grouped(plan.estimatedDataSize).c_str(), frames,
               Seconds(plan, frames),
               plan.estimatedDataSize <= plan.output.dataLimit ? "" : " (too large for RIFF)");
   std::printf("metadata: %s\n", metadata.empty() ? "none" : ("from " + metadata).c_str());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/reports/file_report.h"
+#include "cli/reports/human_numbers.h"
 #include "cli/reports/json.h"
 #include "cli/reports/take_report.h"
 #include "cli/terminal/terminal_text.h"
@@ -52,7 +53,9 @@ std::string TextInput(const PlannedInput& input, size_t i, unsigned channel) {
     line += Printf(", file %s of %u of set %s", input.facts.fileSetIndex.c_str(),
                    unsigned{input.facts.totalFiles}, input.facts.familyUid.c_str());
   }
-  return line + Printf(", channels %u-%u", channel, channel + d.fmt.channels - 1);
+  const unsigned last = channel + d.fmt.channels - 1;
+  return line + (channel == last ? Printf(", channel %u", channel)
+                                 : Printf(", channels %u-%u", channel, last));
 }
 
 std::string JsonInput(const PlannedInput& input, size_t i, unsigned channel) {
@@ -128,7 +131,7 @@ void ReportMergeWarnings(const MergePlan& plan, const MergeOutcome& outcome, Rep
   // A chunk too large to keep is left out; the merge goes on without it.
   for (const LeftOutChunk& chunk : plan.metadataLeftOut) {
     reporter.Warn(Msg::kMetadataLeftOut, inputs.front().path.c_str(), MetadataChunkName(chunk.kind),
-                  static_cast<unsigned long long>(chunk.size), unsigned{kMaxKeptChunkBody});
+                  Grouped(chunk.size).c_str(), Grouped(kMaxKeptChunkBody).c_str());
   }
   for (size_t i : outcome.withoutSetIndex) {
     reporter.Warn(Msg::kNoSetIndex, inputs[i].path.c_str());
@@ -159,8 +162,8 @@ void PrintMergePlan(const MergePlan& plan, const std::string& output, bool json)
   }
   const WavDescription& format = plan.format;
   const uint64_t frames = FrameCount(format, format.dataSize);
-  std::printf("output: %s: %s, %" PRIu64 " data bytes, %" PRIu64 " frames, %.3f s, %s\n",
-              output.c_str(), LayoutName(plan.output.layout), format.dataSize, frames,
+  std::printf("output: %s: %s, %s data bytes, %" PRIu64 " frames, %.3f s, %s\n", output.c_str(),
+              LayoutName(plan.output.layout), Grouped(format.dataSize).c_str(), frames,
               Seconds(format, frames), FormatSummary(format).c_str());
   std::printf("metadata: %s\n", MetadataText(plan).c_str());
 }

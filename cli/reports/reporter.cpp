@@ -3,9 +3,29 @@
 #include <cstdio>
 #include <vector>
 
+#include "cli/reports/human_numbers.h"
 #include "cli/terminal/progress_bar.h"
 
 namespace vorlandix::cli {
+namespace {
+
+Reporter* levelReporter = nullptr;
+
+void WarnOfRefusedLevel(const char* variable, const char* value) {
+  levelReporter->Warn(Msg::kLevelRefused, variable, value, kCpuLevelNames);
+}
+
+}  // namespace
+
+RefusedLevelWarnings::RefusedLevelWarnings(Reporter& reporter)
+    : previousReporter_(levelReporter), previousReport_(SetRefusedLevelReport(WarnOfRefusedLevel)) {
+  levelReporter = &reporter;
+}
+
+RefusedLevelWarnings::~RefusedLevelWarnings() {
+  levelReporter = previousReporter_;
+  SetRefusedLevelReport(previousReport_);
+}
 
 void Reporter::Error(Msg message, ...) {
   va_list args;
@@ -54,8 +74,8 @@ std::string Reporter::Reason(const WavDescription& d) const {
       return Format(reason, unsigned{d.fmt.channels}, unsigned{d.fmt.sampleRate},
                     unsigned{d.fmt.blockAlign}, unsigned{d.fmt.bitsPerSample});
     case Msg::kReasonUnfinalized:
-      return Format(reason, static_cast<unsigned long long>(d.dataSize),
-                    static_cast<unsigned long long>(d.fileLength - d.dataOffset));
+      return Format(reason, Grouped(d.dataSize).c_str(),
+                    Grouped(static_cast<uint64_t>(d.fileLength - d.dataOffset)).c_str());
     default:
       return Format(reason);
   }

@@ -4,7 +4,8 @@
 #include <cstdarg>
 #include <string>
 
-#include "cli/reports/messages.h"
+#include "cli/messages/messages.h"
+#include "support/cpu/cpu_levels.h"
 
 namespace vorlandix::cli {
 
@@ -35,6 +36,20 @@ class Reporter {
   Language language_;
   bool quiet_;
   ProgressBar* bar_ = nullptr;
+};
+
+// While one lives, a chooser of vector code that refuses its variable's value (see
+// support/cpu/cpu_levels.h) says so through the reporter, as a warning in the user's language.
+class RefusedLevelWarnings {
+ public:
+  explicit RefusedLevelWarnings(Reporter& reporter);
+  ~RefusedLevelWarnings();
+  RefusedLevelWarnings(const RefusedLevelWarnings&) = delete;
+  RefusedLevelWarnings& operator=(const RefusedLevelWarnings&) = delete;
+
+ private:
+  Reporter* previousReporter_;
+  RefusedLevelReport previousReport_;
 };
 
 }  // namespace vorlandix::cli

@@ -1,7 +1,7 @@
 #pragma once
 // What split says about its plan and its result: the parts of --dry-run as text or JSON, and
 // each part written as JSON (stdout), in the keys join's records use.
-#include "wav/plan/split_plan.h"
+#include "wav/plan/split/split_plan.h"
 
 namespace vorlandix::cli {
 

@@ -24,8 +24,12 @@ std::string PathToUtf8(const char* path) {
   return utf8;
 }
 
+// A console, not merely a character device: _isatty says yes for NUL too, and under Wine for a
+// standard stream that was closed, where WAV data would then be refused for no terminal at all.
 bool IsTerminal(std::FILE* stream) {
-  return _isatty(_fileno(stream)) != 0;
+  intptr_t handle = _get_osfhandle(_fileno(stream));
+  DWORD mode = 0;
+  return handle != -1 && GetConsoleMode(reinterpret_cast<HANDLE>(handle), &mode) != 0;
 }
 
 }  // namespace vorlandix::cli

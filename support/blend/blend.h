@@ -24,8 +24,9 @@
 // leave the floating-point state usable. No routine touches a pixel of an empty rectangle.
 // Nothing is checked: pointers, strides and sizes are trusted. Copy rows must not overlap.
 // Each routine runs the widest code that the processor and its operating system support (plain,
-// MMX, SSE2, AVX2, AVX-512), with the same results and the same use of the record; the
-// environment variable VORLANDIX_BLEND caps the choice (see blend_variants.h).
+// MMX, SSE2, AVX2, AVX-512) unless a narrower one was measured faster for it on that kind of
+// processor, with the same results and the same use of the record; the environment variable
+// VORLANDIX_BLEND caps the choice (see blend_variants.h).
 #include <cstdint>
 
 #include "support/blend/blend_list.h"

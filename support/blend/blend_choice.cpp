@@ -1,12 +1,8 @@
 // The entry points of the 22 routines and the choice of their variants (see blend_variants.h).
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "support/blend/blend.h"
 #include "support/blend/blend_variants.h"
-#include "support/cpu/cpu_info.h"
 
 namespace vorlandix {
 namespace blend {
@@ -19,15 +15,16 @@ const VariantSet* const kLevelSets[kLevels][kSetsPerLevel] = {
     {&kPlainVariants, nullptr, nullptr},
     {&kMmxRowMmxVariants, nullptr, nullptr},
     {&kPlainSse2Variants, &kCopiesSse2Variants, &kMmxRowSse2Variants},
+    {nullptr, nullptr, nullptr},
     {&kPlainAvx2Variants, &kCopiesAvx2Variants, &kMmxRowAvx2Variants},
     {&kPlainAvx512Variants, &kCopyKeyedAvx512Variants, &kMmxRowAvx512Variants},
 };
 
-const char* const kLevelNames[kLevels] = {"plain", "mmx", "sse2", "avx2", "avx512"};
-
 // Null until the first choice. A relaxed load suffices: an entry only ever names code that
-// exists, and racing choices store the same values.
+// exists, racing choices store the same values, and a routine's level is read only for
+// reports.
 std::atomic<BlitRoutine> active[kSlots];
+std::atomic<Level> activeLevel[kSlots];
 
 inline void Run(Slot slot, BlitParams* p) {
   ActiveVariant(slot)(p);
@@ -45,55 +42,36 @@ BlitRoutine VariantAt(Level level, Slot slot) {
   return found;
 }
 
-BlitRoutine VariantUpTo(Level cap, Slot slot) {
+Level LevelUpTo(Level cap, Slot slot) {
   for (int level = static_cast<int>(cap); level >= 0; --level) {
-    if (BlitRoutine routine = VariantAt(static_cast<Level>(level), slot)) {
-      return routine;
-    }
-  }
-  for (int level = static_cast<int>(cap) + 1; level < kLevels; ++level) {
-    if (BlitRoutine routine = VariantAt(static_cast<Level>(level), slot)) {
-      return routine;
-    }
-  }
-  return nullptr;
-}
-
-Level ProcessorLevel() {
-  const uint32_t features = CpuFeatureFlags();
-  if ((features & kCpuFeatureSse2) == 0) {
-    return (features & kCpuFeatureMmx) != 0 ? Level::kMmx : Level::kPlain;
-  }
-  if (!CpuHasAvx2()) {
-    return Level::kSse2;
-  }
-  return CpuHasAvx512() ? Level::kAvx512 : Level::kAvx2;
-}
-
-Level RequestedLevel() {
-  const char* name = std::getenv("VORLANDIX_BLEND");
-  if (name == nullptr || *name == '\0') {
-    return Level::kAvx512;
-  }
-  for (int level = 0; level < kLevels; ++level) {
-    if (std::strcmp(name, kLevelNames[level]) == 0) {
+    if (VariantAt(static_cast<Level>(level), slot) != nullptr) {
       return static_cast<Level>(level);
     }
   }
-  // A misspelt level would otherwise test another path than the one asked for without a
-  // word; the plain routines are the ones every other path is checked against.
-  std::fprintf(stderr,
-               "vorlandix: VORLANDIX_BLEND=\"%s\" is none of plain, mmx, sse2, avx2, avx512; "
-               "the blend routines run plain (mmx, sse2, avx2 and avx512 disabled)\n",
-               name);
+  for (int level = static_cast<int>(cap) + 1; level < kLevels; ++level) {
+    if (VariantAt(static_cast<Level>(level), slot) != nullptr) {
+      return static_cast<Level>(level);
+    }
+  }
   return Level::kPlain;
 }
 
+BlitRoutine VariantUpTo(Level cap, Slot slot) {
+  return VariantAt(LevelUpTo(cap, slot), slot);
+}
+
+Level RequestedLevel() {
+  return RequestedCpuLevel("VORLANDIX_BLEND");
+}
+
 Level SelectBlendLevel(Level cap) {
-  const Level processor = ProcessorLevel();
-  const Level level = static_cast<int>(cap) < static_cast<int>(processor) ? cap : processor;
+  const Level level = LowerLevel(cap, ProcessorCpuLevel());
+  const CpuKind kind = ProcessorKind();
   for (int slot = 0; slot < kSlots; ++slot) {
-    active[slot].store(VariantUpTo(level, static_cast<Slot>(slot)), std::memory_order_relaxed);
+    const Slot s = static_cast<Slot>(slot);
+    const Level from = LevelUpTo(LowerLevel(level, PreferredLevel(s, kind)), s);
+    activeLevel[slot].store(from, std::memory_order_relaxed);
+    active[slot].store(VariantAt(from, s), std::memory_order_relaxed);
   }
   return level;
 }
@@ -105,6 +83,11 @@ BlitRoutine ActiveVariant(Slot slot) {
   }
   SelectBlendLevel(RequestedLevel());
   return active[slot].load(std::memory_order_relaxed);
+}
+
+Level ChosenLevel(Slot slot) {
+  ActiveVariant(slot);
+  return activeLevel[slot].load(std::memory_order_relaxed);
 }
 
 }  // namespace blend

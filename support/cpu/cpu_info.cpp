@@ -67,6 +67,30 @@ const char* CpuVendorString() {
   return reinterpret_cast<const char*>(vendorBuffer);
 }
 
+uint32_t CpuFamily() {
+  if (!CpuMaxLeaf()) {
+    return 0;
+  }
+  const uint32_t signature = Cpuid(1).eax;
+  const uint32_t family = (signature >> 8) & 0xf;
+  return family == 0xf ? family + ((signature >> 20) & 0xff) : family;
+}
+
+CpuVendor ProcessorVendor() {
+  const char* vendor = CpuVendorString();
+  if (vendor == nullptr) {
+    return CpuVendor::kOther;
+  }
+  if (std::strcmp(vendor, "GenuineIntel") == 0) {
+    return CpuVendor::kIntel;
+  }
+  return std::strcmp(vendor, "AuthenticAMD") == 0 ? CpuVendor::kAmd : CpuVendor::kOther;
+}
+
+CpuKind ProcessorKind() {
+  return {ProcessorVendor(), CpuFamily()};
+}
+
 uint32_t CpuHasExtendedLeaves() {
   if (!CpuMaxLeaf()) {
     return 0;

@@ -5,7 +5,8 @@
 // The queries call each other in a fixed chain and cache nothing, so every call asks the
 // processor again:
 //   CpuMaxLeaf -> CpuIdAvailable
-//   CpuFeatureFlags, CpuVendorString, CpuHasExtendedLeaves -> CpuMaxLeaf
+//   CpuFeatureFlags, CpuVendorString, CpuFamily, CpuHasExtendedLeaves -> CpuMaxLeaf
+//   ProcessorVendor -> CpuVendorString; ProcessorKind -> ProcessorVendor, CpuFamily
 //   CpuExtendedFeatureFlags -> CpuHasExtendedLeaves
 // A processor whose highest standard leaf is 0 is treated like one without CPUID.
 //
@@ -29,6 +30,24 @@ uint32_t CpuMaxLeaf();
 uint32_t CpuFeatureFlags();
 // The vendor buffer: 12 vendor characters and a terminating zero; null when CpuMaxLeaf gives 0.
 const char* CpuVendorString();
+// The family as vendors number their processors: bits 8-11 of leaf 1's EAX, plus its bits 20-27
+// where the former are 15 (6 for Intel's cores since the Pentium Pro; 0x17 for AMD's Zen and
+// Zen 2, 0x19 for Zen 3 and Zen 4, 0x1a for Zen 5); 0 when CpuMaxLeaf gives 0.
+uint32_t CpuFamily();
+
+enum class CpuVendor { kOther, kIntel, kAmd };
+// The vendor that CpuVendorString names: "GenuineIntel", "AuthenticAMD", or another (kOther,
+// also without CPUID).
+CpuVendor ProcessorVendor();
+
+// What a chooser of vector code may key its preferences on: the same instructions run at
+// different speeds on different designs (see support/blend/blend_preferences.cpp).
+struct CpuKind {
+  CpuVendor vendor;
+  uint32_t family;
+};
+CpuKind ProcessorKind();
+
 // 1 when leaf 0x80000000 reports extended leaves up to at least 0x80000001, else 0.
 uint32_t CpuHasExtendedLeaves();
 // EDX of leaf 0x80000001; 0 when CpuHasExtendedLeaves gives 0.

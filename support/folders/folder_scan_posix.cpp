@@ -19,11 +19,11 @@ bool MatchesWavPattern(const char* name) {
 
 }  // namespace
 
-void ForEachWavName(const std::string& folder, const std::function<void(const char*)>& visit) {
+size_t ForEachWavName(const std::string& folder, const std::function<void(const char*)>& visit) {
   // Opened as "folder/", the folder that "%s/%s" paths lead into: "" is the root, as on Windows.
   DIR* dir = opendir((folder + "/").c_str());
   if (dir == nullptr) {
-    return;
+    return 0;
   }
   while (const dirent* entry = readdir(dir)) {
     if (MatchesWavPattern(entry->d_name)) {
@@ -31,6 +31,7 @@ void ForEachWavName(const std::string& folder, const std::function<void(const ch
     }
   }
   closedir(dir);
+  return 0;
 }
 
 FolderState FolderStateOf(const std::string& folder, std::string* cause) {
@@ -53,6 +54,10 @@ FolderState FolderStateOf(const std::string& folder, std::string* cause) {
   }
   closedir(dir);
   return FolderState::kReadable;
+}
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+  return folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + name;
 }
 
 }  // namespace vorlandix

@@ -1,7 +1,8 @@
 // The C runtime's wide wildcard enumeration, which matches as the system does (case-
 // insensitively). The wide names are the true ones: the ANSI enumeration would give a name with
 // characters code page 932 lacks as a look-alike ("u.wav" for "ü.wav"), which leads to another
-// file or none. Such names are left out; every other name is passed on in code page 932.
+// file or none. Such names are left out and counted; every other name is passed on in code page
+// 932.
 #include <windows.h>
 #include <io.h>
 
@@ -12,25 +13,29 @@
 
 namespace vorlandix {
 
-void ForEachWavName(const std::string& folder, const std::function<void(const char*)>& visit) {
+size_t ForEachWavName(const std::string& folder, const std::function<void(const char*)>& visit) {
   // The slash goes in even after a trailing separator ("C:\" gives "C:\/*.wav"): the system
   // reads doubled separators as one.
   std::wstring pattern;
   if (!WideName(folder + "/*.wav", &pattern)) {
-    return;
+    return 0;
   }
   _wfinddata_t found;
   intptr_t search = _wfindfirst(pattern.c_str(), &found);
   if (search == -1) {
-    return;
+    return 0;
   }
+  size_t leftOut = 0;
   do {
     std::string name;
     if (ExactAnsiName(found.name, &name)) {
       visit(name.c_str());
+    } else {
+      ++leftOut;
     }
   } while (_wfindnext(search, &found) == 0);
   _findclose(search);
+  return leftOut;
 }
 
 // The folder's own entry, as the wildcard search of ForEachWavName will find it.
@@ -80,6 +85,15 @@ FolderState FolderStateOf(const std::string& folder, std::string* cause) {
   }
   FindClose(search);
   return FolderState::kReadable;
+}
+
+// The folder's last character is looked at in UTF-16: a trail byte of code page 932 can be the
+// backslash's byte.
+std::string InFolder(const std::string& folder, const std::string& name) {
+  std::wstring wide;
+  bool separated = WideName(folder, &wide) && !wide.empty() &&
+                   (wide.back() == L'\\' || wide.back() == L'/' || wide.back() == L':');
+  return folder + (separated ? "" : "\\") + name;
 }
 
 }  // namespace vorlandix

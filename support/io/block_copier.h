@@ -4,8 +4,8 @@
 // copies large blocks, or lets the kernel copy, as fast as the machine allows.
 #include <cstdint>
 
-#include "support/files/write_error.h"
 #include "support/io/page_buffer.h"
+#include "support/io/write_error.h"
 
 namespace vorlandix {
 

@@ -12,8 +12,8 @@
 
 #include "support/files/file_io.h"
 #include "support/files/file_probe.h"
-#include "support/files/write_error.h"
 #include "support/io/fast_copier.h"
+#include "support/io/write_error.h"
 
 namespace vorlandix::cli {
 namespace {

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-#include "support/files/write_error.h"
 #include "support/io/fast_copier.h"
+#include "support/io/write_error.h"
 
 namespace vorlandix::cli {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "support/files/file_names.h"
-#include "support/files/write_error.h"
+#include "support/io/write_error.h"
 
 namespace vorlandix {
 

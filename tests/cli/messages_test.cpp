@@ -1,6 +1,6 @@
 // Every message of the command line has a text of its own in both languages, and both take the
 // same arguments.
-#include "cli/reports/messages.h"
+#include "cli/messages/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@ names that code page 932 cannot hold (Windows build)."""
 import errno
 import json
 import os
+import pty
 import re
 import subprocess
 import struct
@@ -47,12 +48,75 @@ def test_usage_errors_say_what_was_wrong_and_exit_2(tmp_path, args, named):
     assert result.err.startswith(PREFIX) and named in result.err and result.err.count("\n") == 1
 
 
-def test_version_and_help_on_every_command(tmp_path):
+def commands_of(help_text):
+    listed = help_text.split("\nCommands:\n", 1)[1].split("\n\n", 1)[0]
+    return [line.split()[0] for line in listed.split("\n") if line.startswith("  ") and
+            not line.startswith("   ")]
+
+
+def test_version_and_help_on_every_command_and_help_command_as_git_help(tmp_path):
     version = run(tmp_path, "--version")
     assert (version.code, version.out.strip()) == (0, "vorlandix-cli 1.0")
-    for command in ([], ["info"], ["scan"], ["join"]):
+    top = run(tmp_path, "--help")
+    commands = commands_of(top.out)
+    assert commands == ["info", "scan", "join", "merge", "split", "help"]
+    assert run(tmp_path, "help").out == top.out
+    for command in [[]] + [[c] for c in commands]:
         result = run(tmp_path, *command, "--help")
-        assert result.code == 0 and "Usage" in result.out, result
+        assert result.code == 0 and result.out.startswith("Usage: vorlandix-cli"), result
+        assert [line for line in result.out.split("\n") if len(line) > 80] == [], command
+        assert "\n  -q, --quiet " in result.out and "\n  -h, --help " in result.out, command
+        if command:
+            assert run(tmp_path, "help", *command).out == result.out, command
+    unknown = run(tmp_path, "help", "frobnicate")
+    assert (unknown.code, unknown.out) == (2, "")
+    assert "frobnicate" in unknown.err and "merge" in unknown.err
+
+
+# What each value is shown to take, as coreutils show it.
+PLACEHOLDERS = [("info", "--list FILE"), ("join", "-o, --output FILE"), ("join", "--list FILE"),
+                ("join", "--order given|time"), ("merge", "-o, --output FILE"),
+                ("merge", "--order given|set"), ("scan", "DIR")]
+
+
+def test_help_says_what_each_value_takes(tmp_path):
+    helps = {command: run(tmp_path, command, "--help").out for command, _ in PLACEHOLDERS}
+    assert [(c, p) for c, p in PLACEHOLDERS if p not in helps[c]] == []
+
+
+FLAG_VALUES = [["join", "--dry-run=no"], ["join", "--dry-run="], ["join", "--force=yes"],
+               ["join", "--json=true"], ["merge", "--rf64=0"], ["join", "--quiet=1"],
+               ["info", "--json=no"], ["--quiet=no", "join"]]
+
+
+@pytest.mark.parametrize("args", FLAG_VALUES, ids=[" ".join(a) for a in FLAG_VALUES])
+def test_a_flag_given_a_value_is_refused_before_anything_is_written(tmp_path, args):
+    pcm(tmp_path / "a.wav", bytes(40))
+    flag = next(a for a in args if "=" in a).split("=")[0]
+    result = run(tmp_path, *args, "-o", "out.wav", "a.wav", "a.wav")
+    assert (result.code, result.out) == (2, ""), result
+    assert result.err.startswith(PREFIX + flag + " ") and result.err.count("\n") == 1, result
+    assert os.listdir(tmp_path) == ["a.wav"]
+
+
+@pytest.mark.skipif(WINE, reason="a terminal of the Windows console is not a pseudo-terminal")
+def test_wav_data_for_a_terminal_are_refused_as_gzip_refuses_them(tmp_path):
+    pcm(tmp_path / "a.wav", bytes(40))
+    leader, follower = pty.openpty()
+    try:
+        def to_terminal(*args):
+            done = subprocess.run(PROGRAM.command(*args), cwd=tmp_path, stdout=follower,
+                                  stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                                  env=dict(os.environ, LC_ALL="C"), timeout=60)
+            return done.returncode, done.stderr.decode()
+        assert to_terminal("join", "-o", "-", "a.wav", "a.wav") == \
+            (2, PREFIX + "WAV data are not written to a terminal: redirect standard output, or "
+             "give -o FILE\n")
+        assert to_terminal("merge", "-o", "-", "a.wav", "a.wav")[0] == 2
+        assert to_terminal("join", "-n", "-o", "-", "a.wav", "a.wav") == (0, "")
+    finally:
+        os.close(follower)
+        os.close(leader)
 
 
 def test_options_anywhere_and_double_dash_ends_them(tmp_path):
@@ -150,8 +214,8 @@ def test_unfinalized_recordings_are_refused_unless_their_length_is_ignored(tmp_p
     pcm(tmp_path / "good.wav", pattern(400, 1))
     record = json.loads(run(tmp_path, "info", "--json", "cut.wav").out)
     assert (record["usable"], record["dataSize"]) == (False, field)
-    assert record["reason"] == (f"unfinalized: the data size says {field} bytes, the file holds "
-                                f"{present}")
+    assert record["reason"] == (f"unfinalized: the data size says {field:,} bytes, the file holds "
+                                f"{present:,}")
     scan = run(tmp_path, "scan", ".").out
     assert f"({'unfinalized' if not WINE else ''}" in scan and "cut.wav" in scan
     refused = run(tmp_path, "join", "-o", "out.wav", "good.wav", "cut.wav")
@@ -171,13 +235,16 @@ def test_scan_lists_in_natural_order_and_its_paths_feed_a_join(tmp_path):
         pcm(folder / name, pattern(4 * (i + 1), i))
     write(folder / "notes.wav", b"not a wav")
     lines = run(tmp_path, "scan", "takes").out.splitlines()
-    # Digits as numbers and letters without case, as the Windows file manager sorts.
+    # Digits as numbers and letters without case, as the Windows file manager sorts; paths as
+    # the system's users write them.
     natural = ["9.wav", "10.wav", "A.wav", "a.wav", "b.wav", "c.WAV", "take_2.wav", "take_10.wav"]
     listed = natural[:6] + ["notes.wav"] + natural[6:]
-    assert [line.split(": ")[0] for line in lines] == [f"takes/{n}" for n in listed]
+    folder = "takes\\" if WINE else "takes/"
+    assert [line.split(": ")[0] for line in lines] == [folder + n for n in listed]
     assert lines[0].endswith(" s")  # the duration
     paths = run(tmp_path, "scan", "takes", "--paths")
-    assert paths.out.splitlines() == [f"takes/{n}" for n in natural]
+    assert paths.out.splitlines() == [folder + n for n in natural]
+    assert run(tmp_path, "scan", "takes/", "--paths").out == paths.out.replace("\\", "/")
     join = run(tmp_path, "join", "-o", "out.wav", "--list", "-", stdin=paths.raw_out)
     assert join.code == 0, join
     expected = b"".join(pattern(4 * (names.index(n) + 1), names.index(n)) for n in natural)
@@ -326,6 +393,12 @@ def test_names_code_page_932_cannot_hold_are_refused_never_approximated(tmp_path
     pcm(tmp_path / "u.wav", pattern(40, 2))
     pcm(tmp_path / "日本.wav", pattern(40, 3))
     before = (tmp_path / "u.wav").read_bytes()
+    # A scan shows the others and says how many it left out, and why.
+    scan = run(tmp_path, "scan", ".")
+    assert [line.split(": ")[0] for line in scan.out.splitlines()] == [".\\u.wav", ".\\日本.wav"]
+    assert scan.err == PREFIX + PROGRAM.text(
+        "警告: .: 1 個のファイルを除きました: 名前をコードページ 932 で正確に表せません\n".encode("cp932"))
+    assert run(tmp_path, "-q", "scan", ".").err == ""
     result = run(tmp_path, "join", "-o", "out.wav", "日本.wav", "ü.wav")
     assert result.code == 1 and "<U+00FC>.wav" in result.err, result
     assert not (tmp_path / "out.wav").exists()

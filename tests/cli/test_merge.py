@@ -424,8 +424,8 @@ def test_the_options_of_join_mean_the_same(tmp_path):
         summary = "48000Hz 24Bit 3 channels extensible (24 valid bits, channel mask 0x0)"
         assert plan.out.splitlines() == [
             f"input {k}: T0{k}.wav: 48000Hz 24Bit Mono, {FRAMES} frames, 0.085 s, starts at "
-            f"{TIME_REFERENCE}, file {k} of 3 of set TAKE7, channels {k}-{k}" for k in (1, 2, 3)
-        ] + [f"output: plan.wav: RIFF, {FRAMES * 9} data bytes, {FRAMES} frames, 0.085 s, "
+            f"{TIME_REFERENCE}, file {k} of 3 of set TAKE7, channel {k}" for k in (1, 2, 3)
+        ] + [f"output: plan.wav: RIFF, {FRAMES * 9:,} data bytes, {FRAMES} frames, 0.085 s, "
              f"{summary}", "metadata: bext from T01.wav, iXML of the merged tracks"]
 
     assert run(tmp_path, "merge", "--rf64", "-o", "wide.wav", *names).code == 0
@@ -442,13 +442,34 @@ def test_the_options_of_join_mean_the_same(tmp_path):
     assert streamed.code == 0 and streamed.raw_out == expected, streamed
 
 
+@pytest.mark.parametrize("value", ["plain", "sse2", "ssse3", "avx2", "bogus", "SSE2"])
+def test_the_interleave_level_switch_names_its_values_when_it_names_none(tmp_path, value):
+    """VORLANDIX_INTERLEAVE names a level (its code runs, with the same bytes) or is refused with
+    a warning that names the accepted values; the merge then runs the plain code."""
+    names, blocks = make_take(tmp_path, [PCM16] * 2)
+    result = run(tmp_path, "merge", "-o", "take.wav", *names,
+                 env=dict(os.environ, VORLANDIX_INTERLEAVE=value))
+    assert result.code == 0, result
+    assert kit.data_bytes(tmp_path / "take.wav") == interleave(blocks, [2, 2])
+    warning = say(f'vorlandix-cli: warning: VORLANDIX_INTERLEAVE="{value}" is none of plain, mmx, '
+                  "sse2, ssse3, avx2, avx512; the plain code runs",
+                  f'vorlandix-cli: 警告: VORLANDIX_INTERLEAVE="{value}" は plain, mmx, sse2, ssse3, '
+                  "avx2, avx512 のどれでもありません。ベクトル命令を使わずに実行します")
+    refused = value not in ("plain", "sse2", "ssse3", "avx2")
+    assert (warning in result.err.splitlines()) == refused, result
+    assert result.err.count("VORLANDIX_INTERLEAVE") == (1 if refused else 0), result
+    quiet = run(tmp_path, "merge", "-q", "-f", "-o", "take.wav", *names,
+                env=dict(os.environ, VORLANDIX_INTERLEAVE=value))
+    assert quiet.code == 0 and quiet.err == "", quiet
+
+
 def test_past_4_gib_the_plan_is_rf64_and_no_rf64_refuses(tmp_path):
     """Sparse tracks of 1.5 GiB each: the plan alone is asked for, so nothing large is written."""
     data_size = 3 * (1 << 29)
     for name in ("A.wav", "B.wav", "C.wav"):
         kit.sparse_wav(tmp_path / name, kit.pcm_header(data_size, 1, RATE, 3), data_size, [])
     plan = run(tmp_path, "merge", "-n", "-o", "big.wav", "A.wav", "B.wav", "C.wav")
-    assert plan.code == 0 and "output: big.wav: RF64, 4831838208 data bytes" in plan.out, plan
+    assert plan.code == 0 and "output: big.wav: RF64, 4,831,838,208 data bytes" in plan.out, plan
     result = run(tmp_path, "merge", "--no-rf64", "-o", "big.wav", "A.wav", "B.wav", "C.wav")
     assert result.code == 1 and say("would not fit a RIFF header", "RIFF ヘッダに収まりません") \
         in result.err, result
@@ -483,9 +504,11 @@ def test_a_killed_merge_leaves_the_old_output_or_the_complete_one(tmp_path):
         time.sleep(rng.uniform(0, took * 1.2))
         merge.send_signal(signal.SIGKILL)
         merge.wait(timeout=60)
-        assert kit.temporaries_left(tmp_path) == [], round_
+        if WINE:
+            kit.settle(tmp_path)  # the wineserver closes the killed program's files
         held = (tmp_path / "take.wav").read_bytes()
         assert held == old or hashlib.sha256(held).hexdigest() == whole, round_
+        assert kit.temporaries(tmp_path) == [], round_
 
 
 @pytest.mark.skipif(WINE, reason="POSIX signals; the console's interruptions under Wine are the "

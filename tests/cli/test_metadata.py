@@ -321,8 +321,8 @@ def test_metadata_chunks_beyond_the_limit_are_left_out_with_a_warning(tmp_path):
     warnings = result.err.splitlines()[:2]
     warning = "vorlandix-cli: 警告: a.wav: " if WINE else "vorlandix-cli: warning: a.wav: "
     assert all(line.startswith(warning) for line in warnings), result
-    assert "bext" in warnings[0] and str(huge) in warnings[0], result
-    assert "LIST/INFO" in warnings[1] and str(limit + 12) in warnings[1], result
+    assert "bext" in warnings[0] and f"{huge:,}" in warnings[0], result
+    assert "LIST/INFO" in warnings[1] and f"{limit + 12:,}" in warnings[1], result
     out = (tmp_path / "out.wav").read_bytes()
     chunks = walk(out)
     assert [tag for tag, _, _ in chunks if tag != b"JUNK"] == [b"fmt ", b"iXML", b"data"]

@@ -376,7 +376,8 @@ def assert_all_or_none(folder, whole, old, round_):
 def assert_nothing_lost(folder, whole, old, round_):
     """What a kill -9, which no handler sees, can leave while names are given: each name holds
     its complete new part or its old file, and every old file is under its name or under a
-    temporary one."""
+    temporary one. On Windows an old file is moved aside before its part takes the name, so
+    there a name may be empty while its old file waits under a temporary name."""
     present = {n: kit.digest(folder / n) for n in os.listdir(folder) if n.startswith("T_")}
     if present == whole:
         return
@@ -390,6 +391,8 @@ def assert_nothing_lost(folder, whole, old, round_):
         path = folder / name
         if path.exists() and kit.digest(path) == whole[name]:
             assert name not in old or old[name] in kept, (round_, name)
+        elif name in old and WINE and not path.exists():
+            assert old[name] in kept, (round_, name)
         elif name in old:
             assert path.read_bytes() == old[name], (round_, name)
         else:
@@ -425,7 +428,7 @@ def test_a_killed_split_leaves_every_part_or_none(tmp_path, kill):
         split.send_signal(sent)
         code = split.wait(timeout=60)
         if WINE:
-            time.sleep(0.2)  # the wineserver closes the killed program's files
+            kit.settle(tmp_path)  # the wineserver closes the killed program's files
         if kill == "interrupt":
             outcome = assert_all_or_none(tmp_path, whole, old, round_)
             assert kit.temporaries(tmp_path) == [], round_

@@ -172,7 +172,7 @@ def test_order_time_with_cues_and_kept_metadata_follows_the_sorted_order(tmp_pat
     for said in (plan, result):
         notes = [line for line in said.err.splitlines() if "iXML" in line]
         assert len(notes) == 1 and notes[0].startswith(PREFIX + WARNING + ": early.wav: "), said
-        assert str(len(big_ixml)) in notes[0], said
+        assert f"{len(big_ixml):,}" in notes[0], said
     assert joined_samples(tmp_path / "out.wav") == early + late
     chunks = sub_chunks((tmp_path / "out.wav").read_bytes()[12:])
     assert [body for tag, body in chunks if tag == b"bext"] == [early_bext]
@@ -190,7 +190,7 @@ def test_dry_run_prints_the_plan_the_join_then_carries_out(tmp_path):
                         "starts at 1728000000 (10:00:00:00), first")
     assert lines[1].endswith("starts at 1728048000 (10:00:01:00), continuous")
     assert lines[2].endswith("gap of 48000 samples (1.000 s, 00:00:01:00)")
-    assert lines[3] == "output: out.wav: RIFF, 576000 data bytes, 144000 frames, 3.000 s"
+    assert lines[3] == "output: out.wav: RIFF, 576,000 data bytes, 144000 frames, 3.000 s"
     assert lines[4:] == ["metadata: from take_1.wav", "cue points:", "  0 take_1.wav",
                          "  48000 take_2.wav", "  96000 take_3.wav"]
     records = [json.loads(line) for line in run(tmp_path, "join", "-n", "--json", "--cue",

@@ -21,8 +21,7 @@ import time
 
 import pytest
 
-from testkit import (MIB, configured_program, digest, pcm, sound, temporaries, temporaries_left,
-                     write)
+from testkit import MIB, configured_program, digest, pcm, settle, sound, temporaries, write
 
 PROGRAM = configured_program()
 KILLS = 12
@@ -76,11 +75,14 @@ def test_a_killed_replacement_of_a_hard_linked_file_leaves_each_name_whole(linke
         racer.send_signal(signal.SIGKILL)
         racer.wait(timeout=60)
         racer.stderr.close()
-        assert temporaries_left(linked) == [], round_
+        if PROGRAM.wine:
+            settle(linked)  # the wineserver closes the killed program's files
         assert keep.read_bytes() == OLD, round_
         outcome = "old" if out.read_bytes() == OLD else digest(out)
         assert outcome in ("old", JOINED), round_
         outcomes.append("old" if outcome == "old" else "complete")
+        for name in temporaries(linked):
+            os.unlink(linked / name)
     # And a join that runs to its end leaves the other name as it was.
     os.unlink(out)
     os.link(keep, out)

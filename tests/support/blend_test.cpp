@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -16,6 +17,7 @@
 #include "support/blend/blend_variants.h"
 #include "support/cpu/cpu_info.h"
 #include "support/cpu/cpu_instructions.h"
+#include "support/cpu/cpu_levels.h"
 #include "tests/support/blend_reference.h"
 
 namespace vorlandix {
@@ -252,24 +254,14 @@ using blend::Level;
 
 }  // namespace
 
-const char* const kLevelNames[blend::kLevels] = {"plain", "mmx", "sse2", "avx2", "avx512"};
-
-namespace {
-
-Level Lower(Level a, Level b) {
-  return static_cast<int>(a) < static_cast<int>(b) ? a : b;
+void PrintTo(CpuLevel level, std::ostream* os) {
+  *os << CpuLevelName(level);
 }
 
-}  // namespace
-namespace blend {
-void PrintTo(Level level, std::ostream* os) {
-  *os << kLevelNames[static_cast<int>(level)];
-}
-}  // namespace blend
 namespace {
 
 std::string LevelName(const ::testing::TestParamInfo<Level>& p) {
-  return kLevelNames[static_cast<int>(p.param)];
+  return CpuLevelName(p.param);
 }
 
 class BlendVariantTest : public ::testing::TestWithParam<Level> {};
@@ -278,8 +270,8 @@ class BlendVariantTest : public ::testing::TestWithParam<Level> {};
 // level the processor lacks is skipped.
 TEST_P(BlendVariantTest, MatchesTheModelOnSeededRandomSurfaces) {
   const Level level = GetParam();
-  if (static_cast<int>(level) > static_cast<int>(blend::ProcessorLevel())) {
-    GTEST_SKIP() << "the processor lacks " << kLevelNames[static_cast<int>(level)];
+  if (static_cast<int>(level) > static_cast<int>(ProcessorCpuLevel())) {
+    GTEST_SKIP() << "the processor lacks " << CpuLevelName(level);
   }
   int offered = 0;
   for (int slot = 0; slot < blend::kSlots; ++slot) {
@@ -318,7 +310,7 @@ int LevelOf(BlitRoutine variant, blend::Slot slot) {
 // row overlaps its own source row, but each must read what the rows before it wrote, as the
 // row-by-row walk of the model does. Every level's copies and keyed copies.
 TEST(BlendCopyTest, RectanglesShiftedByWholeRows) {
-  const int processor = static_cast<int>(blend::ProcessorLevel());
+  const int processor = static_cast<int>(ProcessorCpuLevel());
   for (const blend::Slot slot :
        {blend::kCopy16, blend::kCopyKeyed16, blend::kCopy32, blend::kCopyKeyed32}) {
     const BlendRoutineInfo& info = kBlendRoutines[slot];
@@ -347,7 +339,8 @@ TEST(BlendCopyTest, RectanglesShiftedByWholeRows) {
         blend::VariantUpTo(static_cast<Level>(level), slot)(&p);
         ReferenceBlit(info, &model);
         EXPECT_EQ(actual, expected)
-            << info.name << " up to " << kLevelNames[level] << ", shift " << shift;
+            << info.name << " up to " << CpuLevelName(static_cast<Level>(level)) << ", shift "
+            << shift;
       }
     }
   }
@@ -363,29 +356,43 @@ TEST(BlendChoiceTest, WidestVariantUpToTheCap) {
     const bool mmxRow = kBlendRoutines[slot].mmx;
     EXPECT_EQ(blend::VariantAt(Level::kPlain, s) == nullptr, mmxRow) << kBlendRoutines[slot].name;
     for (int cap = 0; cap < blend::kLevels; ++cap) {
-      const int from = LevelOf(blend::VariantUpTo(static_cast<Level>(cap), s), s);
-      SCOPED_TRACE(std::string(kBlendRoutines[slot].name) + " up to " + kLevelNames[cap]);
+      const Level capLevel = static_cast<Level>(cap);
+      const int from = LevelOf(blend::VariantUpTo(capLevel, s), s);
+      SCOPED_TRACE(std::string(kBlendRoutines[slot].name) + " up to " + CpuLevelName(capLevel));
       ASSERT_GE(from, 0);
+      EXPECT_EQ(static_cast<int>(blend::LevelUpTo(capLevel, s)), from);
       EXPECT_LE(from, mmxRow && cap < mmx ? mmx : cap);
       for (int between = from + 1; between <= cap; ++between) {
         EXPECT_EQ(blend::VariantAt(static_cast<Level>(between), s), nullptr)
-            << kLevelNames[between] << " has a wider one";
+            << CpuLevelName(static_cast<Level>(between)) << " has a wider one";
       }
     }
   }
 }
 
+// The level a routine should run at under a cap on this processor: no wider than the cap, the
+// processor or what the routine prefers on this kind of processor, falling back to a level
+// that has a variant.
+Level ExpectedLevel(Level cap, blend::Slot slot) {
+  const Level allowed = LowerLevel(cap, ProcessorCpuLevel());
+  return blend::LevelUpTo(LowerLevel(allowed, blend::PreferredLevel(slot, ProcessorKind())), slot);
+}
+
 // Forcing each level makes every entry point call that level's choice; no level beyond the
 // processor's is ever chosen. The choice the switch asks for is put back afterwards.
 TEST(BlendChoiceTest, ForcedLevelsReachEveryEntryPoint) {
-  const Level processor = blend::ProcessorLevel();
+  const Level processor = ProcessorCpuLevel();
   for (int cap = 0; cap < blend::kLevels; ++cap) {
-    const Level chosen = blend::SelectBlendLevel(static_cast<Level>(cap));
-    EXPECT_EQ(chosen, Lower(static_cast<Level>(cap), processor));
+    const Level capLevel = static_cast<Level>(cap);
+    EXPECT_EQ(blend::SelectBlendLevel(capLevel), LowerLevel(capLevel, processor));
     for (int slot = 0; slot < blend::kSlots; ++slot) {
       const blend::Slot s = static_cast<blend::Slot>(slot);
-      EXPECT_EQ(blend::ActiveVariant(s), blend::VariantUpTo(chosen, s))
-          << kBlendRoutines[slot].name << " forced to " << kLevelNames[cap];
+      const Level expected = ExpectedLevel(capLevel, s);
+      EXPECT_EQ(blend::ChosenLevel(s), expected)
+          << kBlendRoutines[slot].name << " forced to " << CpuLevelName(capLevel);
+      EXPECT_EQ(blend::ActiveVariant(s), blend::VariantAt(expected, s))
+          << kBlendRoutines[slot].name << " forced to " << CpuLevelName(capLevel);
+      EXPECT_LE(static_cast<int>(expected), std::max(cap, static_cast<int>(Level::kMmx)));
     }
   }
   blend::SelectBlendLevel(blend::RequestedLevel());
@@ -396,15 +403,16 @@ TEST(BlendChoiceTest, SwitchCapsTheEntryPoints) {
   Level requested = Level::kAvx512;
   const char* name = std::getenv("VORLANDIX_BLEND");
   for (int level = 0; name != nullptr && level < blend::kLevels; ++level) {
-    if (std::string(name) == kLevelNames[level]) {
+    if (std::string(name) == CpuLevelName(static_cast<Level>(level))) {
       requested = static_cast<Level>(level);
     }
   }
   EXPECT_EQ(blend::RequestedLevel(), requested);
-  const Level chosen = Lower(requested, blend::ProcessorLevel());
   for (int slot = 0; slot < blend::kSlots; ++slot) {
     const blend::Slot s = static_cast<blend::Slot>(slot);
-    EXPECT_EQ(blend::ActiveVariant(s), blend::VariantUpTo(chosen, s)) << kBlendRoutines[slot].name;
+    EXPECT_EQ(blend::ChosenLevel(s), ExpectedLevel(requested, s)) << kBlendRoutines[slot].name;
+    EXPECT_EQ(blend::ActiveVariant(s), blend::VariantAt(ExpectedLevel(requested, s), s))
+        << kBlendRoutines[slot].name;
   }
 }
 
@@ -421,9 +429,9 @@ void SetSwitch(const char* value) {
 #endif
 }
 
-// A value that names no level is refused with a message that names it and the accepted
-// values and says what was disabled; the entry points then run the plain routines, not the
-// widest. Accepted values and an empty one say nothing.
+// A value that names no level is refused on stderr with a message that names it and the
+// accepted values and says that the plain code runs; the entry points then run the plain
+// routines, not the widest. Accepted values and an empty one say nothing.
 TEST(BlendChoiceTest, UnknownSwitchValueIsRefused) {
   const char* before = std::getenv("VORLANDIX_BLEND");
   const std::string saved = before != nullptr ? before : "";
@@ -433,9 +441,9 @@ TEST(BlendChoiceTest, UnknownSwitchValueIsRefused) {
     const Level level = blend::RequestedLevel();
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(level, Level::kPlain) << value;
-    EXPECT_NE(said.find(std::string("\"") + value + "\""), std::string::npos) << said;
-    EXPECT_NE(said.find("plain, mmx, sse2, avx2, avx512"), std::string::npos) << said;
-    EXPECT_NE(said.find("mmx, sse2, avx2 and avx512 disabled"), std::string::npos) << said;
+    EXPECT_EQ(said, "vorlandix: warning: VORLANDIX_BLEND=\"" + std::string(value) +
+                        "\" is none of plain, mmx, sse2, ssse3, avx2, avx512; the plain code "
+                        "runs\n");
     ::testing::internal::CaptureStderr();
     blend::SelectBlendLevel(blend::RequestedLevel());
     ::testing::internal::GetCapturedStderr();
@@ -450,6 +458,7 @@ TEST(BlendChoiceTest, UnknownSwitchValueIsRefused) {
     Level level;
   } accepted[] = {{"plain", Level::kPlain},
                   {"sse2", Level::kSse2},
+                  {"ssse3", Level::kSsse3},
                   {"avx512", Level::kAvx512},
                   {"", Level::kAvx512}};
   for (const auto& a : accepted) {
@@ -462,62 +471,69 @@ TEST(BlendChoiceTest, UnknownSwitchValueIsRefused) {
   blend::SelectBlendLevel(blend::RequestedLevel());
 }
 
-// Processors played through the instruction table: the level follows MMX, SSE2 and AVX2 with
-// its operating system support.
-uint32_t playedEdx = 0;
-uint32_t playedEcx = 0;
-uint64_t playedXcr0 = 0;
-uint32_t playedLeaf7 = 0;
+// A processor played through the instruction table: its vendor, family and the features of
+// every level up to AVX-512.
+struct PlayedProcessor {
+  CpuIdRegisters leaf0;
+  uint32_t signature;  // leaf 1 EAX
+};
+PlayedProcessor played{};
 uint32_t PlayedIdFlag() {
   return 1;
 }
 CpuIdRegisters PlayedCpuid(uint32_t leaf) {
+  constexpr uint32_t kSsse3AvxAndOsxsave = (1u << 9) | (1u << 27) | (1u << 28);
+  constexpr uint32_t kAvx2AndAvx512 = (1u << 5) | (1u << 16) | (1u << 30);
   switch (leaf) {
     case 0:
-      return {7, 0, 0, 0};
+      return played.leaf0;
     case 1:
-      return {0, 0, playedEcx, playedEdx};
+      return {played.signature, 0, kSsse3AvxAndOsxsave, kCpuFeatureMmx | kCpuFeatureSse2};
     case 7:
-      return {0, playedLeaf7, 0, 0};
+      return {0, kAvx2AndAvx512, 0, 0};
     default:
       return {};
   }
 }
 uint64_t PlayedXgetbv() {
-  return playedXcr0;
+  return 0xe6;
 }
 
-TEST(BlendChoiceTest, ProcessorLevelFollowsTheFeatures) {
-  constexpr uint32_t kAvxAndOsxsave = (1u << 28) | (1u << 27);
-  constexpr uint32_t kSse2 = kCpuFeatureMmx | kCpuFeatureSse2;
-  constexpr uint32_t kAvx2 = 1u << 5;
-  constexpr uint32_t kAvx512 = (1u << 16) | (1u << 30);
+// The choice follows the table of preferences of the kind of processor it runs on: on AMD's
+// family 0x19 with AVX-512, 16-bit subtract runs its AVX2 variant; on Intel's family 6 with
+// AVX-512 it runs its widest. Nothing is run: the choice only names variants.
+TEST(BlendChoiceTest, EachRoutineRunsAtItsPreferredLevel) {
+  constexpr CpuIdRegisters kAmd = {0x10, 0x68747541, 0x444d4163, 0x69746e65};    // AuthenticAMD
+  constexpr CpuIdRegisters kIntel = {0x16, 0x756e6547, 0x6c65746e, 0x49656e69};  // GenuineIntel
   struct Case {
-    uint32_t edx;
-    uint32_t ecx;
-    uint64_t xcr0;
-    uint32_t leaf7;
-    Level level;
+    const char* what;
+    PlayedProcessor processor;
+    CpuVendor vendor;
+    uint32_t family;
   };
   const Case cases[] = {
-      {0, kAvxAndOsxsave, 0xe6, kAvx2 | kAvx512, Level::kPlain},
-      {kCpuFeatureMmx, 0, 0, 0, Level::kMmx},
-      {kSse2, 0, 0, 0, Level::kSse2},
-      {kSse2, kAvxAndOsxsave, 2, kAvx2, Level::kSse2},
-      {kSse2, kAvxAndOsxsave, 6, kAvx2, Level::kAvx2},
-      {kSse2, kAvxAndOsxsave, 6, kAvx2 | kAvx512, Level::kAvx2},
-      {kSse2, kAvxAndOsxsave, 0xe6, kAvx2 | kAvx512, Level::kAvx512},
-      {kSse2, kAvxAndOsxsave, 0xe6, kAvx512, Level::kSse2},
+      {"AMD family 0x19", {kAmd, 0x00a10f11}, CpuVendor::kAmd, 0x19},
+      {"Intel family 6", {kIntel, 0x000806f8}, CpuVendor::kIntel, 6},
   };
   const CpuInstructions saved = SetCpuInstructions({PlayedIdFlag, PlayedCpuid, PlayedXgetbv});
   for (const Case& c : cases) {
-    playedEdx = c.edx;
-    playedEcx = c.ecx;
-    playedXcr0 = c.xcr0;
-    playedLeaf7 = c.leaf7;
-    EXPECT_EQ(blend::ProcessorLevel(), c.level) << std::hex << c.edx << " " << c.ecx;
+    played = c.processor;
+    const CpuKind kind = ProcessorKind();
+    EXPECT_EQ(kind.vendor, c.vendor) << c.what;
+    EXPECT_EQ(kind.family, c.family) << c.what;
+    EXPECT_EQ(blend::SelectBlendLevel(Level::kAvx512), Level::kAvx512) << c.what;
+    for (int slot = 0; slot < blend::kSlots; ++slot) {
+      const blend::Slot s = static_cast<blend::Slot>(slot);
+      const Level expected = blend::LevelUpTo(blend::PreferredLevel(s, kind), s);
+      EXPECT_EQ(blend::ChosenLevel(s), expected) << c.what << " " << kBlendRoutines[slot].name;
+      EXPECT_EQ(blend::ActiveVariant(s), blend::VariantAt(expected, s))
+          << c.what << " " << kBlendRoutines[slot].name;
+    }
   }
+  EXPECT_EQ(blend::PreferredLevel(blend::kSub16, {CpuVendor::kAmd, 0x19}), Level::kAvx2);
+  EXPECT_EQ(blend::PreferredLevel(blend::kSub16, {CpuVendor::kIntel, 6}), Level::kAvx512);
   SetCpuInstructions(saved);
+  blend::SelectBlendLevel(blend::RequestedLevel());
 }
 
 // One pixel through a routine, with its result worked out by hand; the model must agree too.

@@ -170,6 +170,39 @@ TEST_F(PlayedCpuTest, ExtendedLeavesNeedAtLeast80000001) {
   }
 }
 
+// The family adds the extended family only where the base family is 15; the vendor is one of
+// two texts or another.
+TEST_F(PlayedCpuTest, FamilyAndVendorOfLeavesZeroAndOne) {
+  struct Case {
+    const char* vendor;
+    uint32_t signature;
+    CpuVendor expectedVendor;
+    uint32_t family;
+  };
+  const Case cases[] = {
+      {"GenuineIntel", 0x000906ea, CpuVendor::kIntel, 6},
+      {"AuthenticAMD", 0x00a10f11, CpuVendor::kAmd, 0x19},
+      {"AuthenticAMD", 0x00b40f40, CpuVendor::kAmd, 0x1a},
+      {"AuthenticAMD", 0x00800f12, CpuVendor::kAmd, 0x17},
+      {"GenuineIntel", 0x00000f29, CpuVendor::kIntel, 0xf},
+      {"GenuineIntel", 0x00f00a00, CpuVendor::kIntel, 0xa},
+      {"HygonGenuine", 0x00900f01, CpuVendor::kOther, 0x18},
+      {"AuthenticAMX", 0x00a10f11, CpuVendor::kOther, 0x19},
+  };
+  for (const Case& c : cases) {
+    std::memcpy(&cpu_.leaf0.ebx, c.vendor, 4);
+    std::memcpy(&cpu_.leaf0.edx, c.vendor + 4, 4);
+    std::memcpy(&cpu_.leaf0.ecx, c.vendor + 8, 4);
+    cpu_.leaf1.eax = c.signature;
+    const CpuKind kind = ProcessorKind();
+    EXPECT_EQ(kind.vendor, c.expectedVendor) << c.vendor;
+    EXPECT_EQ(kind.family, c.family) << std::hex << c.signature;
+  }
+  cpu_.hasCpuid = 0;
+  EXPECT_EQ(ProcessorVendor(), CpuVendor::kOther);
+  EXPECT_EQ(CpuFamily(), 0u);
+}
+
 // SSSE3 is one bit of leaf 1's ECX, asked only where leaf 1 exists.
 TEST_F(PlayedCpuTest, Ssse3IsLeafOneEcxBitNine) {
   struct Case {

@@ -1,16 +1,19 @@
 // The interleaver: the plain routine against frames written out by hand, and every variant of
 // every level the processor has against the plain routine, on seeded random streams of every
-// group shape (four, two and single streams, several groups), tile edges and kernel tails.
-#include "wav/engine/interleave.h"
+// group shape (four, two and single streams, several groups), tile edges and kernel tails; the
+// level that runs for each width. ctest runs this program with VORLANDIX_INTERLEAVE unset, set
+// to each level's name and set to a name of none.
+#include "wav/engine/interleave/interleave.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
-#include "wav/engine/interleave_variants.h"
+#include "wav/engine/interleave/interleave_variants.h"
 
 namespace vorlandix {
 namespace {
@@ -78,8 +81,8 @@ class VariantTest : public testing::TestWithParam<Level> {};
 
 TEST_P(VariantTest, AgreesWithPlainToTheByte) {
   const Level level = GetParam();
-  if (static_cast<int>(level) > static_cast<int>(interleave::ProcessorLevel())) {
-    GTEST_SKIP() << "the processor lacks " << interleave::LevelName(level);
+  if (static_cast<int>(level) > static_cast<int>(ProcessorCpuLevel())) {
+    GTEST_SKIP() << "the processor lacks " << CpuLevelName(level);
   }
   int tested = 0;
   for (uint32_t width = interleave::kFirstWidth; width <= interleave::kLastWidth; ++width) {
@@ -112,7 +115,7 @@ TEST_P(VariantTest, AgreesWithPlainToTheByte) {
 INSTANTIATE_TEST_SUITE_P(Levels, VariantTest,
                          testing::Values(Level::kPlain, Level::kSse2, Level::kSsse3, Level::kAvx2),
                          [](const testing::TestParamInfo<Level>& param) {
-                           return std::string(interleave::LevelName(param.param));
+                           return std::string(CpuLevelName(param.param));
                          });
 
 // Every width has a routine at or below every level, and the vector levels offer the widths
@@ -128,12 +131,50 @@ TEST(InterleaveTest, LevelsOfferTheirWidths) {
   EXPECT_EQ(interleave::VariantAt(Level::kAvx2, 6), nullptr);
 }
 
-// The choice never passes the processor, and a request caps it.
-TEST(InterleaveTest, ActiveLevelIsTheLowerOfRequestAndProcessor) {
-  int requested = static_cast<int>(interleave::RequestedLevel());
-  int processor = static_cast<int>(interleave::ProcessorLevel());
-  EXPECT_EQ(static_cast<int>(interleave::ActiveLevel()),
-            requested < processor ? requested : processor);
+// The widest level this processor runs the interleaver at, from the compiler's own run-time
+// check of the features (an independent witness of the processor queries).
+Level ProcessorWitness() {
+  __builtin_cpu_init();
+  if (!__builtin_cpu_supports("sse2")) {
+    return Level::kPlain;
+  }
+  if (!__builtin_cpu_supports("ssse3")) {
+    return Level::kSse2;
+  }
+  return __builtin_cpu_supports("avx2") ? Level::kAvx2 : Level::kSsse3;
+}
+
+// The cap VORLANDIX_INTERLEAVE asks for: none when it is unset or empty, a level by its name,
+// and the plain code for anything else.
+Level RequestedWitness() {
+  const char* value = std::getenv("VORLANDIX_INTERLEAVE");
+  if (value == nullptr || *value == '\0') {
+    return Level::kAvx512;
+  }
+  for (int level = 0; level < interleave::kLevels; ++level) {
+    if (std::string(value) == CpuLevelName(static_cast<Level>(level))) {
+      return static_cast<Level>(level);
+    }
+  }
+  return Level::kPlain;
+}
+
+// The level that runs for each width is the widest one with code for it at or below both the
+// level asked for and the processor's, plain included; a width no variant serves runs plain.
+TEST(InterleaveTest, TheLevelAskedForIsTheOneThatRuns) {
+  const Level allowed = LowerLevel(RequestedWitness(), ProcessorWitness());
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(interleave::ActiveLevel(), allowed);
+  ::testing::internal::GetCapturedStderr();
+  for (uint32_t width = interleave::kFirstWidth; width <= interleave::kLastWidth; ++width) {
+    Level expected = allowed;
+    while (interleave::VariantAt(expected, width) == nullptr) {
+      expected = static_cast<Level>(static_cast<int>(expected) - 1);
+    }
+    EXPECT_EQ(interleave::ChosenLevel(width), expected) << "width " << width;
+  }
+  EXPECT_EQ(interleave::ChosenLevel(1), Level::kPlain);
+  EXPECT_EQ(interleave::ChosenLevel(6), Level::kPlain);
 }
 
 }  // namespace

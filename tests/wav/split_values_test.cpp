@@ -6,8 +6,8 @@
 #include <string>
 
 #include "wav/chunks/ixml_edit.h"
-#include "wav/plan/split_plan.h"
-#include "wav/plan/split_values.h"
+#include "wav/plan/split/split_plan.h"
+#include "wav/plan/split/split_values.h"
 
 namespace vorlandix::testing {
 namespace {

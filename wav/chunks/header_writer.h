@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/files/write_error.h"
+#include "support/io/write_error.h"
 #include "wav/chunks/data_placement.h"
 #include "wav/format/wav_description.h"
 #include "wav/format/wav_info.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "support/files/write_error.h"
+#include "support/io/write_error.h"
 
 namespace vorlandix {
 

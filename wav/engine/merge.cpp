@@ -6,7 +6,7 @@
 #include "support/files/file_io.h"
 #include "support/files/file_probe.h"
 #include "support/io/byte_source.h"
-#include "wav/engine/interleave.h"
+#include "wav/engine/interleave/interleave.h"
 #include "wav/engine/output_run.h"
 
 namespace vorlandix {

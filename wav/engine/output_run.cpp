@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "support/files/write_error.h"
+#include "support/io/write_error.h"
 
 namespace vorlandix {
 namespace {

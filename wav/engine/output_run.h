@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "support/files/write_error.h"
+#include "support/io/write_error.h"
 #include "support/output/output_file.h"
 #include "wav/chunks/header_writer.h"
 #include "wav/engine/join_services.h"

@@ -9,7 +9,7 @@
 #include "support/io/byte_source.h"
 #include "support/output/output_set.h"
 #include "wav/chunks/cue_chunks.h"
-#include "wav/engine/deinterleave.h"
+#include "wav/engine/interleave/deinterleave.h"
 #include "wav/engine/output_run.h"
 
 namespace vorlandix {

@@ -10,7 +10,7 @@
 
 #include "support/io/block_copier.h"
 #include "wav/engine/join_services.h"
-#include "wav/plan/split_plan.h"
+#include "wav/plan/split/split_plan.h"
 
 namespace vorlandix {
 
