@@ -508,7 +508,7 @@ def test_a_killed_merge_leaves_the_old_output_or_the_complete_one(tmp_path):
             kit.settle(tmp_path)  # the wineserver closes the killed program's files
         held = (tmp_path / "take.wav").read_bytes()
         assert held == old or hashlib.sha256(held).hexdigest() == whole, round_
-        assert kit.temporaries(tmp_path) == [], round_
+        assert kit.temporaries_left(tmp_path) == [], round_
 
 
 @pytest.mark.skipif(WINE, reason="POSIX signals; the console's interruptions under Wine are the "

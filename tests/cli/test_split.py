@@ -431,7 +431,7 @@ def test_a_killed_split_leaves_every_part_or_none(tmp_path, kill):
             kit.settle(tmp_path)  # the wineserver closes the killed program's files
         if kill == "interrupt":
             outcome = assert_all_or_none(tmp_path, whole, old, round_)
-            assert kit.temporaries(tmp_path) == [], round_
+            assert kit.temporaries_left(tmp_path) == [], round_
             # Under Wine a Ctrl-C that comes before the program runs (while Wine starts it)
             # ends Wine with 0, and nothing was written.
             assert code != 0 or outcome == "all" or (WINE and outcome == "none"), round_

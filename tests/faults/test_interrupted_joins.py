@@ -33,7 +33,7 @@ import wave
 import pytest
 
 from testkit import (MIB, configured_program, digest, pcm, pcm_header, settle, sound, sparse_wav,
-                     temporaries, write)
+                     temporaries, temporaries_left, write)
 
 PROGRAM = configured_program()
 # The Japanese message, as the Japanese locale gives it (natively through LC_ALL, under Wine
@@ -179,7 +179,7 @@ def test_a_killed_run_leaves_nothing_but_the_complete_output(runs, kind, sig):
         run.stderr.close()
         if PROGRAM.wine:
             settle(folder)  # the wineserver closes the ended program's files
-        left = sorted(set(temporaries(folder)) - set(before))
+        left = temporaries_left(folder, before)
         # What was left, for telling the moment that left it: its size against the output's, and
         # whether the name still holds the old file.
         assert left == [], (round_, moment, full, [size_of(folder / n) for n in left],
@@ -266,7 +266,7 @@ def test_an_interrupted_join_deletes_its_temporary_and_leaves_the_name(tmp_path,
     assert code == (130 if PROGRAM.wine else -sig)
     if PROGRAM.wine:
         settle(tmp_path)  # the wineserver closes the ended program's files
-    assert temporaries(tmp_path) == []
+    assert temporaries_left(tmp_path) == []
     if replacing:
         assert out.read_bytes() == old
     else:
