@@ -22,6 +22,7 @@ namespace vorlandix {
 struct SetCommit {
   CommitResult result;
   size_t part;  // the part that failed: its file could not be completed, or its name given
+  WriteError cause{};  // why, in the system's error (see OutputFile::createError)
 };
 
 class OutputSet {
@@ -60,8 +61,8 @@ class OutputSet {
     bool named = false;
   };
 
-  bool Name(Naming& naming, OutputFile& part);
-  bool Hold(Naming& naming);
+  bool Name(Naming& naming, OutputFile& part, WriteError* cause);
+  bool Hold(Naming& naming, WriteError* cause);
   void TakeBack(Naming& naming);
   void Settle();
 

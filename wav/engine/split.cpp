@@ -43,6 +43,10 @@ class PartServices final : public JoinServices {
   void ShowMessage(JoinMessage message, const std::string& subject) override {
     services_.ShowMessage(message, subject);
   }
+  void ShowFailure(JoinMessage message, const std::string& subject,
+                   const WriteError& cause) override {
+    services_.ShowFailure(message, subject, cause);
+  }
   bool ConfirmOverwrite() override {
     if (!*asked_) {
       *replace_ = services_.ConfirmOverwrite();
@@ -242,7 +246,9 @@ class Split {
       services_.ShowMessage(JoinMessage::kCompleted, plan_.source.path);
       return true;
     }
-    return Stop(JoinMessage::kOutputOpenFailed, plan_.parts[commit.part].path);
+    services_.ShowFailure(JoinMessage::kOutputOpenFailed, plan_.parts[commit.part].path,
+                          commit.cause);
+    return false;
   }
 
   // Every run made so far ends: its file deleted.
