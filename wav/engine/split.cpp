@@ -173,7 +173,7 @@ class Split {
       CopyStep step = copier_.CopyBlock(input_, run.fd(), limit);
       copied += step.copied;
       if (step.fault == CopyFault::kWrite) {
-        return Stop(JoinMessage::kDataWriteFailed, part.path);
+        return run.StopFor(JoinMessage::kDataWriteFailed, step.error);
       }
       if (step.fault == CopyFault::kRead || step.copied == 0) {
         return Stop(JoinMessage::kInputDataBroken, plan_.source.path);
@@ -210,7 +210,7 @@ class Split {
       for (size_t i = 0; i < plan_.parts.size(); ++i) {
         const uint32_t align = plan_.parts[i].format.fmt.blockAlign;
         if (!runs_[i]->Write(outs[i].data(), n * align)) {
-          return Stop(JoinMessage::kDataWriteFailed, plan_.parts[i].path);
+          return runs_[i]->StopFor(JoinMessage::kDataWriteFailed, runs_[i]->writeError());
         }
         runs_[i]->AfterData(done * align);
       }
