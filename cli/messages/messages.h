@@ -78,7 +78,7 @@ enum class Msg {
   kWriteDiskFull,
   kWriteReaderClosed,
   kWriteNoReason,
-  kCreateNoReason,  // a create or a rename that failed without the system's error
+  kCreateNoReason,
   kCompleted,  // %zu: inputs, %s: output, %s: container
   kCopied,     // %s: the one input, %s: output, %s: container
   // merge

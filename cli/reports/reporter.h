@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cli/messages/messages.h"
-#include "support/io/write_error.h"
 #include "support/cpu/cpu_levels.h"
+#include "support/io/write_error.h"
 
 namespace vorlandix::cli {
 

@@ -22,7 +22,8 @@ namespace vorlandix {
 struct SetCommit {
   CommitResult result;
   size_t part;  // the part that failed: its file could not be completed, or its name given
-  WriteError cause{};  // why, in the system's error (see OutputFile::createError)
+  // Why, in the system's error (see OutputFile::completeError and createError).
+  WriteError cause{};
 };
 
 class OutputSet {
