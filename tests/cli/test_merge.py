@@ -510,10 +510,6 @@ def test_a_killed_merge_leaves_the_old_output_or_the_complete_one(tmp_path):
             kit.settle(tmp_path)  # the wineserver closes the killed program's files
         held = (tmp_path / "take.wav").read_bytes()
         assert held == old or hashlib.sha256(held).hexdigest() == whole, round_
-        if WINE and kit.temporaries(tmp_path):
-            # A kill between the new file's creation and its mark for deletion (two wineserver
-            # requests) leaves it: a known gap of the Windows build, not yet closed.
-            pytest.xfail(f"round {round_}: Wine left {kit.temporaries(tmp_path)}")
         assert kit.temporaries(tmp_path) == [], round_
 
 
