@@ -117,11 +117,13 @@ CreateResult OutputFile::Create() {
     return CreateResult::kCreated;
   }
   if (facts_.kind != NameKind::kFile) {
+    createError_ = NotAFileError(facts_.file.c_str());
     return CreateResult::kFailed;
   }
   // The user may replace only a file they could write: a read-only one stays as it is.
   int writable = FileOpen(facts_.file.c_str(), ReadOnly::kNo);
   if (writable == 0) {
+    createError_ = LastWriteError();
     return CreateResult::kFailed;
   }
   FileClose(writable);
@@ -134,6 +136,7 @@ CreateResult OutputFile::Create() {
   }
   way_ = Way::kRenameOver;
   if (!TakeOnAttributes(fd_, written_, facts_.file)) {
+    createError_ = LastWriteError();
     Abandon();
     return CreateResult::kFailed;
   }
@@ -147,6 +150,7 @@ bool OutputFile::CreateBeside() {
   std::string folder = SiblingPath(facts_.file, "");
   int fd = FileCreateUnnamed(folder.empty() ? "." : folder.c_str());
   if (fd == 0) {
+    createError_ = LastWriteError();
     return errno == EOPNOTSUPP && CreateNamed();
   }
   fd_ = fd;
@@ -161,6 +165,7 @@ bool OutputFile::CreateNamed() {
     TemporaryNaming naming = TemporaryNaming::kRename;
     int fd = FileCreateTemporary(name.c_str(), &naming);
     int error = errno;
+    createError_ = LastWriteError();
     if (fd != 0) {
       fd_ = fd;
       linked_ = naming == TemporaryNaming::kLink;
@@ -215,9 +220,13 @@ CommitResult OutputFile::Name() {
     ForgetPendingFile(pendingSlot_);
     pendingSlot_ = -1;
     way_ = Way::kNone;
+    createError_ = {};
     return CommitResult::kNameFailed;
   }
   bool named = GiveName();
+  if (!named) {
+    createError_ = LastWriteError();
+  }
   CloseOutput();
   if (!named) {
     DeleteWritten();

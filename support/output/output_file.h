@@ -74,6 +74,11 @@ class OutputFile {
   CommitResult Name();
   // Why the file could not be completed, after Complete (or Commit) failed.
   const WriteError& completeError() const { return completeError_; }
+  // Why nothing could be created, after Create returned kFailed, or why the name could not be
+  // given, after Name (or Commit) returned kNameFailed: the error of the system's call that
+  // failed; no error number where none did (the name leads to a FIFO, the new file's name was
+  // taken from it).
+  const WriteError& createError() const { return createError_; }
   // Closes the new file and deletes it.
   void Abandon();
 
@@ -107,6 +112,7 @@ class OutputFile {
   int pendingSlot_ = -1;        // where an interruption finds the file to delete
   uint64_t writeBackFrom_ = 0;  // where the write-back not yet started begins
   WriteError completeError_{};
+  WriteError createError_{};
   Way way_ = Way::kNone;
 };
 

@@ -37,8 +37,9 @@ from testkit import (MIB, configured_program, digest, pcm, pcm_header, settle, s
 
 PROGRAM = configured_program()
 # The Japanese message, as the Japanese locale gives it (natively through LC_ALL, under Wine
-# through the prefix's Japanese locale).
-OPEN_FAILED = "vorlandix-cli: out.wav: 出力ファイルを作成できません"
+# through the prefix's Japanese locale), followed by the system's cause.
+OPEN_FAILED = "vorlandix-cli: out.wav: 出力ファイルを作成できません: "
+NO_CAUSE = "システムは理由を示しませんでした"
 KILLS = int(os.environ.get("VORLANDIX_KILL_ROUNDS", "12"))  # per kind of run and of kill
 KILL_MIB = int(os.environ.get("VORLANDIX_KILL_MIB", "8"))  # the output's data
 
@@ -219,7 +220,10 @@ def test_two_joins_racing_for_one_name_end_with_one_complete_output(folder, repl
         for k, (code, text) in results.items():
             # A join that finds the free name taken at its end leaves the other's file alone;
             # one that cannot put its file in place in time says so.
-            assert code == 0 or text == OPEN_FAILED + "\n", (round_, k, text)
+            cause = text[len(OPEN_FAILED):-1]
+            assert code == 0 or (text.startswith(OPEN_FAILED) and text.endswith("\n") and
+                                 cause not in ("", NO_CAUSE) and "\n" not in cause), \
+                (round_, k, text)
         assert temporaries(folder) == []
         assert sorted(os.listdir(folder)) == ["a.wav", "b.wav", "out.wav"]
 
