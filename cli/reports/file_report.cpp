@@ -128,7 +128,7 @@ std::string JsonRecord(const std::string& utf8Path, const WavDescription& d, con
 
 std::string JsonLine(const std::string& path, const WavDescription& d, const TakeFacts& facts) {
   Reporter english(Language::kEnglish, false);
-  std::string reason = english.Reason(d);
+  std::string reason = english.Reason(d, Reporter::Words::kOwn);
   return JsonRecord(PathToUtf8(path.c_str()), d, facts,
                     d.problem == WavProblem::kNone ? nullptr : reason.c_str(), KnowsContainer(d));
 }
