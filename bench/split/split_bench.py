@@ -172,9 +172,17 @@ def channels(cli, work, size, count):
 
 
 def used(folder):
+    """The bytes in use once the blocks of deleted files are free: XFS frees them in the
+    background, after the sync, so the count is read until it holds still."""
     os.sync()
-    status = os.statvfs(folder)
-    return (status.f_blocks - status.f_bfree) * status.f_frsize
+    now = None
+    for _ in range(100):
+        time.sleep(0.1)
+        status = os.statvfs(folder)
+        before, now = now, (status.f_blocks - status.f_bfree) * status.f_frsize
+        if now == before:
+            break
+    return now
 
 
 def cloned(cli, work, gib, count):

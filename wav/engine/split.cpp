@@ -224,7 +224,7 @@ class Split {
       return Stop(JoinMessage::kInputDataBroken, plan_.source.path);
     }
     if (!runs_[i]->Write(bytes.data(), bytes.size())) {
-      return runs_[i]->StopWriting(JoinMessage::kDataWriteFailed, runs_[i]->writeError());
+      return runs_[i]->StopFor(JoinMessage::kDataWriteFailed, runs_[i]->writeError());
     }
     return true;
   }
