@@ -7,6 +7,7 @@
 #include "support/files/file_names.h"
 #include "support/files/file_probe.h"
 #include "support/io/byte_source.h"
+#include "support/io/write_error.h"
 #include "support/output/output_set.h"
 #include "wav/chunks/cue_chunks.h"
 #include "wav/engine/interleave/deinterleave.h"
@@ -184,7 +185,7 @@ class Split {
       return false;
     }
     if (FileSeek64(run.fd(), at + static_cast<int64_t>(after), kSeekSet) < 0) {
-      return Stop(JoinMessage::kDataWriteFailed, part.path);
+      return run.StopFor(JoinMessage::kDataWriteFailed, LastWriteError());
     }
     run.AfterData(after);
     if (!WriteFromInput(i, from + static_cast<int64_t>(after), size - after)) {
@@ -196,7 +197,6 @@ class Split {
 
   // The part's next size bytes through the copier, from the input's offset `from` on.
   bool CopyRange(size_t i, int64_t from, uint64_t size) {
-    const SplitPart& part = plan_.parts[i];
     OutputRun& run = *runs_[i];
     if (!copier_.BeginInput(input_, from)) {
       return Stop(JoinMessage::kInputDataBroken, plan_.source.path);
