@@ -6,7 +6,7 @@
 
 #include "cli/commands/commands.h"
 #include "cli/reports/file_report.h"
-#include "cli/reports/json.h"
+#include "cli/reports/text/json.h"
 #include "cli/terminal/system_names.h"
 #include "support/files/file_io.h"
 #include "support/files/file_names.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "cli/reports/human_numbers.h"
+#include "cli/reports/text/human_numbers.h"
 #include "cli/terminal/progress_bar.h"
 
 namespace vorlandix::cli {

@@ -11,7 +11,7 @@
 #include <cerrno>
 
 #include "support/files/file_io.h"
-#include "support/files/wine_unix.h"
+#include "support/files/windows/wine_unix.h"
 
 namespace vorlandix {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "support/files/file_names.h"
-#include "support/files/wine_unix.h"
+#include "support/files/windows/wine_unix.h"
 
 namespace vorlandix {
 namespace {
@@ -180,7 +180,7 @@ bool FolderLetsReplace(const std::string&) {
 // since a file marked for deletion (FileCreateTemporary) opens by name no more, and one that
 // goes with its handle only for openers that share its deletion. Under Wine the list
 // is only a picture of the Unix mode, and a poor one to write back: the mode itself is carried (see
-// support/wine_unix.h).
+// support/files/windows/wine_unix.h).
 bool TakeOnAttributes(int fd, const std::string& written, const std::string& like) {
   DWORD attributes = GetFileAttributesA(like.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {

@@ -9,7 +9,7 @@
 #include "support/io/block_reader.h"
 #include "support/io/write_error.h"
 #include "wav/format/byte_order.h"
-#include "wav/format/ds64_layout.h"
+#include "wav/format/layouts/ds64_layout.h"
 #include "wav/format/sample_format.h"
 #include "wav/format/wav_description.h"
 #include "wav/format/wav_info.h"

@@ -7,7 +7,7 @@
 
 #include "support/io/byte_source.h"
 #include "wav/format/byte_order.h"
-#include "wav/format/fmt_chunk.h"
+#include "wav/format/layouts/fmt_chunk.h"
 
 namespace vorlandix {
 

@@ -3,7 +3,7 @@
 // 32-bit program is a Linux process of its own, whose system calls (int 0x80, the i386 calls
 // of the kernel) work on that Unix file directly: stat64, chown32 and chmod, whose numbers and
 // stat64's layout are the kernel's fixed i386 interface.
-#include "support/files/wine_unix.h"
+#include "support/files/windows/wine_unix.h"
 
 #include <windows.h>
 
