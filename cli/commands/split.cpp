@@ -14,7 +14,6 @@
 #include "cli/commands/terminal_services.h"
 #include "cli/reports/split_report.h"
 #include "cli/terminal/progress_bar.h"
-#include "support/files/file_io.h"
 #include "support/files/file_names.h"
 #include "support/io/fast_copier.h"
 #include "support/io/write_error.h"
@@ -36,43 +35,37 @@ std::vector<std::string> CommaFields(const std::string& text) {
   return fields;
 }
 
-// The input, with what its parts keep. False, after saying why, when it cannot be split.
+// The input, described as join and merge describe theirs (through the descriptor kept in
+// `open`, which the split then reads from), with what its parts keep. False, after saying why,
+// when it cannot be split.
 bool DescribeSource(const std::string& name, const Options& options, Reporter& reporter,
-                    SplitSource* source) {
-  source->path = name;
-  WavDescription& d = source->description;
-  DescribeWav(name.c_str(), &d);
-  if (!JoinableFile(d, false)) {
-    reporter.Error(Msg::kNotUsable, name.c_str(), reporter.Reason(d).c_str());
+                    OpenInputs& open, SplitSource* source) {
+  std::vector<PlannedInput> inputs;
+  if (!DescribeInputs({name}, {&WideJoinRule(false), {}}, reporter, open, &inputs)) {
     return false;
   }
-  std::optional<TakeFacts> facts = ReadTakeFactsOf(name.c_str(), d);
-  bool read = facts.has_value();
-  if (read) {
-    source->facts = *facts;
+  const PlannedInput& input = inputs.front();
+  source->path = input.path;
+  source->fd = input.fd;
+  source->description = input.description;
+  source->facts = input.facts;
+  if (options.split.noMetadata) {
+    return true;
   }
-  if (read && !options.split.noMetadata) {
-    std::optional<KeptMetadata> metadata = ReadMetadataChunksOf(name.c_str(), d);
-    read = metadata.has_value();
-    if (read) {
-      source->metadata = metadata->chunks;
-      for (const LeftOutChunk& chunk : metadata->leftOut) {
-        reporter.Warn(Msg::kMetadataLeftOut, name.c_str(), MetadataChunkName(chunk.kind),
-                      static_cast<unsigned long long>(chunk.size), unsigned{kMaxKeptChunkBody});
-      }
+  std::optional<KeptMetadata> metadata = ReadMetadataOf(input);
+  bool read = metadata.has_value();
+  if (read) {
+    source->metadata = metadata->chunks;
+    for (const LeftOutChunk& chunk : metadata->leftOut) {
+      reporter.Warn(Msg::kMetadataLeftOut, name.c_str(), MetadataChunkName(chunk.kind),
+                    static_cast<unsigned long long>(chunk.size), unsigned{kMaxKeptChunkBody});
     }
-    int fd = FileOpen(name.c_str(), ReadOnly::kYes);
-    FileSource file(fd, 0, d.fileLength);
-    read = read && fd != 0 && ReadCuePoints(file, d, &source->cues);
-    if (fd != 0) {
-      FileClose(fd);
-    }
+    read = ReadCuesOf(input, &source->cues);
   }
   if (!read) {
     reporter.Error(Msg::kNotUsable, name.c_str(), reporter.Format(Msg::kReasonUnreadable).c_str());
-    return false;
   }
-  return true;
+  return read;
 }
 
 // A channel's number: digits only, 1 to channels.
@@ -273,8 +266,9 @@ int RunSplit(const Options& options, Reporter& reporter) {
     reporter.Error(Msg::kSplitOneInput, names.size());
     return kExitUsage;
   }
+  OpenInputs open;
   SplitSource source;
-  if (!DescribeSource(names.front(), options, reporter, &source)) {
+  if (!DescribeSource(names.front(), options, reporter, open, &source)) {
     return kExitFailure;
   }
   SplitPlan plan;

@@ -17,6 +17,10 @@ bool BlockCopier::BeginInput(int input, int64_t offset) {
   return FileSeek64(input, offset, kSeekSet) == offset;
 }
 
+SharedBlocks BlockCopier::ShareBlocks(int, int64_t, int, int64_t, uint64_t) {
+  return {0, 0};
+}
+
 BufferCopier::BufferCopier(int32_t blockSize)
     : buffer_(static_cast<size_t>(blockSize)), blockSize_(static_cast<uint32_t>(blockSize)) {}
 

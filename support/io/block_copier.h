@@ -17,9 +17,27 @@ struct CopyStep {
   WriteError error{};  // for kWrite: why the output took no more
 };
 
+// The part of a range that the output shares with the input in place of a copy: size bytes,
+// from skip bytes into the range. Size 0: none of it.
+struct SharedBlocks {
+  uint64_t skip;
+  uint64_t size;
+};
+
 class BlockCopier {
  public:
   virtual ~BlockCopier() = default;
+  // Lets the output share the input's blocks where the file system shares blocks between files
+  // (a reflink), in place of copying them: of the input's size bytes at inOffset, meant for the
+  // output at outOffset, the blocks that lie whole within the range. Only blocks that stand at
+  // the same place within a block in both files can be shared, so the two offsets must agree
+  // within a block. Neither file's position moves; the output's bytes before and after the
+  // shared blocks are the caller's to copy. Where sharing is refused (a file system without it,
+  // two file systems, a range without a whole block) the answer is size 0, and the caller
+  // copies the whole range, over whatever a request refused part way shared. This copier
+  // shares nothing.
+  virtual SharedBlocks ShareBlocks(int input, int64_t inOffset, int output, int64_t outOffset,
+                                   uint64_t size);
   // Places the copy of an input at its data, which begin at offset; false when the input cannot
   // stand there (a failed seek), so that no block is read from elsewhere. This one seeks the
   // input there; a copier that reads at positions of its own only notes the offset, and costs

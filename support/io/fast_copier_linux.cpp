@@ -2,7 +2,12 @@
 // memory, and the file system may share or clone the blocks. Where it cannot (another file
 // system, an old kernel, a file kind it refuses) the plain loop takes over for good.
 // VORLANDIX_PLAIN_COPY=1 forces the plain loop, so that both paths can be measured and tested
-// on one machine. Both read the input at positions of their own: no seek per input.
+// on one machine. Both read the input at positions of their own: no seek per input. Whole
+// blocks are shared on request (FICLONERANGE) whichever way the bytes are copied: sharing is no
+// copy.
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -47,6 +52,35 @@ class KernelCopier final : public BlockCopier {
     offset_ = offset;
     firstBlock_ = true;
     return true;
+  }
+
+  // The file system's block, which FICLONERANGE takes whole: the range's whole blocks in the
+  // output, and the input's that lie at the same distance. Any refusal (EOPNOTSUPP, EXDEV,
+  // EINVAL for a block of another size, ETXTBSY, ...) leaves the output as it was, and the
+  // caller copies.
+  SharedBlocks ShareBlocks(int input, int64_t inOffset, int output, int64_t outOffset,
+                           uint64_t size) override {
+    struct statvfs fs;
+    if (inOffset < 0 || outOffset < 0 || fstatvfs(output, &fs) != 0 || fs.f_bsize == 0) {
+      return {0, 0};
+    }
+    const uint64_t block = fs.f_bsize;
+    const auto in = static_cast<uint64_t>(inOffset);
+    const auto out = static_cast<uint64_t>(outOffset);
+    const uint64_t first = (out + block - 1) / block * block;
+    const uint64_t end = (out + size) / block * block;
+    if (in % block != out % block || end <= first) {
+      return {0, 0};
+    }
+    file_clone_range range{};
+    range.src_fd = input;
+    range.src_offset = in + (first - out);
+    range.src_length = end - first;
+    range.dest_offset = first;
+    if (ioctl(output, FICLONERANGE, &range) != 0) {
+      return {0, 0};
+    }
+    return {first - out, end - first};
   }
 
   CopyStep CopyBlock(int input, int output, uint32_t limit) override {

@@ -220,6 +220,18 @@ def test_segments_join_back_into_the_take(take):
     assert json.loads(result.out.splitlines()[0])["timeReference"] == TIME_REFERENCE
 
 
+def test_a_partial_frame_at_the_end_is_left_out_with_joins_warning(tmp_path):
+    kit.write(tmp_path / "A.WAV", kit.wav(FMT, DATA + b"\x7f" * 5))
+    result = run(tmp_path, "split", "--at", "1", "A.WAV")
+    assert result.code == 0, result
+    assert result.err.startswith("vorlandix-cli: "), result
+    assert WINE or result.err.splitlines()[0] == (
+        "vorlandix-cli: warning: A.WAV: the last 5 data bytes are not a whole frame of 12 bytes "
+        "and are left out"), result
+    parts = [kit.data_bytes(tmp_path / f"A_{n}.WAV") for n in (1, 2)]
+    assert parts == [DATA[:RATE * FRAME], DATA[RATE * FRAME:]]
+
+
 # option, value, the first frames of the parts (or the error message).
 CUTS = [
     ("--at", "0.5", [0, 24000]),

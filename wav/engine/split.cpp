@@ -7,6 +7,7 @@
 #include "support/files/file_names.h"
 #include "support/files/file_probe.h"
 #include "support/io/byte_source.h"
+#include "support/io/write_error.h"
 #include "support/output/output_set.h"
 #include "wav/chunks/cue_chunks.h"
 #include "wav/engine/interleave/deinterleave.h"
@@ -91,7 +92,7 @@ class Split {
   }
 
   ~Split() {
-    if (input_ != 0) {
+    if (input_ != 0 && input_ != plan_.source.fd) {
       FileClose(input_);
     }
   }
@@ -119,11 +120,16 @@ class Split {
     const WavDescription& planned = plan_.source.description;
     OpenFault fault = OpenFault::kNone;
     int64_t length = 0;
-    input_ = FileOpenRegular(plan_.source.path.c_str(), &fault, &length);
+    input_ = plan_.source.fd;
     if (input_ == 0) {
+      input_ = FileOpenRegular(plan_.source.path.c_str(), &fault, &length);
+    } else {
+      length = FileLength64(input_);
+    }
+    if (input_ == 0 || length < 0) {
       return Stop(JoinMessage::kInputChanged, plan_.source.path);
     }
-    FileSource source(input_, 0, length);
+    PositionedSource source(input_, length);
     WavDescription fresh;
     DescribeWavSource(source, &fresh);
     if (fresh.problem != WavProblem::kNone || !SameSamples(fresh, planned) ||
@@ -161,15 +167,42 @@ class Split {
     return true;
   }
 
-  // The segment's bytes, straight from the input's data through the copier.
+  // The segment's bytes: the input's whole blocks shared where the file system shares blocks
+  // (the part's data stand at the input's offset within a block), the bytes around them and
+  // every byte elsewhere copied.
   bool CopySegment(size_t i) {
     const SplitPart& part = plan_.parts[i];
     OutputRun& run = *runs_[i];
-    if (!copier_.BeginInput(input_, PartInputOffset(plan_, part))) {
+    const int64_t from = PartInputOffset(plan_, part);
+    const auto at = static_cast<int64_t>(run.header().bytes.size());
+    const uint64_t size = part.format.dataSize;
+    SharedBlocks shared = copier_.ShareBlocks(input_, from, run.fd(), at, size);
+    if (shared.size == 0) {
+      return CopyRange(i, from, size);
+    }
+    const uint64_t after = shared.skip + shared.size;
+    if (!WriteFromInput(i, from, shared.skip)) {
+      return false;
+    }
+    if (FileSeek64(run.fd(), at + static_cast<int64_t>(after), kSeekSet) < 0) {
+      return run.StopFor(JoinMessage::kDataWriteFailed, LastWriteError());
+    }
+    run.AfterData(after);
+    if (!WriteFromInput(i, from + static_cast<int64_t>(after), size - after)) {
+      return false;
+    }
+    run.AfterData(size);
+    return true;
+  }
+
+  // The part's next size bytes through the copier, from the input's offset `from` on.
+  bool CopyRange(size_t i, int64_t from, uint64_t size) {
+    OutputRun& run = *runs_[i];
+    if (!copier_.BeginInput(input_, from)) {
       return Stop(JoinMessage::kInputDataBroken, plan_.source.path);
     }
-    for (uint64_t copied = 0; copied < part.format.dataSize;) {
-      auto limit = static_cast<uint32_t>(std::min(part.format.dataSize - copied, kStepLimit));
+    for (uint64_t copied = 0; copied < size;) {
+      auto limit = static_cast<uint32_t>(std::min(size - copied, kStepLimit));
       CopyStep step = copier_.CopyBlock(input_, run.fd(), limit);
       copied += step.copied;
       if (step.fault == CopyFault::kWrite) {
@@ -179,6 +212,19 @@ class Split {
         return Stop(JoinMessage::kInputDataBroken, plan_.source.path);
       }
       run.AfterData(copied);
+    }
+    return true;
+  }
+
+  // Fewer bytes than a block of the file system, beside the shared ones: read and written at
+  // the part's position, the copier's own places untouched.
+  bool WriteFromInput(size_t i, int64_t from, uint64_t size) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!ReadFramesAt(input_, bytes.data(), bytes.size(), from)) {
+      return Stop(JoinMessage::kInputDataBroken, plan_.source.path);
+    }
+    if (!runs_[i]->Write(bytes.data(), bytes.size())) {
+      return runs_[i]->StopFor(JoinMessage::kDataWriteFailed, runs_[i]->writeError());
     }
     return true;
   }

@@ -1,10 +1,12 @@
 #pragma once
 // The split writer: carries out a split plan. Every part is written into a new file beside its
 // name and the names are given together once every part is complete (see OutputSet): all the
-// parts appear, or none, and an old file that a part replaces stays until then. Segments are
-// copied through the copier, a part's data at the same offset within a page as in the input
-// where the header allows; tracks are read once, block by block, and each block's channels go
-// to every part. It reports through the join's services, so that the command line and tests
+// parts appear, or none, and an old file that a part replaces stays until then. A segment's
+// data stand at the same offset within a page as in the input where the header allows: where
+// the file system shares blocks between files, the segment shares the input's whole blocks
+// (see BlockCopier::ShareBlocks) and only the bytes around them are copied; elsewhere the
+// copier copies it all. Tracks are read once, block by block, and each block's channels go to
+// every part. It reports through the join's services, so that the command line and tests
 // run the same split.
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #include "wav/plan/planned_input.h"
 
+#include "support/files/file_io.h"
 #include "support/io/byte_source.h"
 
 namespace vorlandix {
@@ -10,6 +11,21 @@ std::optional<KeptMetadata> ReadMetadataOf(const PlannedInput& input, MetadataKi
   }
   PositionedSource source(input.fd, input.description.fileLength);
   return ReadMetadataChunks(source, input.description, kinds);
+}
+
+bool ReadCuesOf(const PlannedInput& input, std::vector<CuePoint>* points) {
+  if (input.fd != 0) {
+    PositionedSource source(input.fd, input.description.fileLength);
+    return ReadCuePoints(source, input.description, points);
+  }
+  int fd = FileOpen(input.path.c_str(), ReadOnly::kYes);
+  if (fd == 0) {
+    return false;
+  }
+  FileSource source(fd, 0, input.description.fileLength);
+  bool read = ReadCuePoints(source, input.description, points);
+  FileClose(fd);
+  return read;
 }
 
 }  // namespace vorlandix

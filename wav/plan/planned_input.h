@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "wav/chunks/cue_reader.h"
 #include "wav/chunks/metadata_chunks.h"
 #include "wav/chunks/take_facts.h"
 #include "wav/format/wav_description.h"
@@ -45,5 +46,8 @@ struct PlannedInput {
 // descriptor it is open on, else from its path; none when they cannot be read.
 std::optional<KeptMetadata> ReadMetadataOf(const PlannedInput& input,
                                            MetadataKinds kinds = kEveryMetadataChunk);
+
+// Its markers (see ReadCuePoints), read the same way; false when they cannot be read.
+bool ReadCuesOf(const PlannedInput& input, std::vector<CuePoint>* points);
 
 }  // namespace vorlandix

@@ -20,6 +20,10 @@ namespace vorlandix {
 // The input and what the parts keep of it.
 struct SplitSource {
   std::string path;
+  // The descriptor it was described through, kept open by its owner until the split has ended;
+  // 0: the split opens the path itself. Either way the split describes the file afresh through
+  // the descriptor it then reads from.
+  int fd = 0;
   WavDescription description{};
   TakeFacts facts;
   // Its bext, iXML and LIST/INFO chunks, whole (see KeptMetadata), and its markers; both empty
