@@ -108,12 +108,13 @@ int FileCreateUnnamed(const char*) {
 // cannot be cleared (FileDispositionInfo FALSE leaves it, as documented; under Wine 8.0
 // FileDispositionInfoEx with FILE_DISPOSITION_FLAG_ON_CLOSE fails with
 // ERROR_INVALID_PARAMETER), so the file takes its final name as a further hard link while it
-// is open (FileLinkTemporary), and the close removes only the name it was created under: the
-// other name keeps the file, under Windows as under Wine 8.0 (measured: a file created so,
-// linked by CreateHardLinkA and closed, is found under the second name alone, with its data,
-// and under Wine the system deletes the first name when the process dies of kill -9, SIGTERM
-// or SIGHUP, which run no handler of the program). It is shared for deletion, since the rename
-// of its second name over an existing file (FileReplace) opens the file for deletion.
+// is open (FileLinkTemporary, FileLinkTemporaryOver), and the close removes only the name it
+// was created under: the other name keeps the file, under Windows as under Wine 8.0 (measured:
+// a file created so, linked by CreateHardLinkA and closed, is found under the second name
+// alone, with its data, and under Wine the system deletes the first name when the process dies
+// of kill -9, SIGTERM or SIGHUP, which run no handler of the program). It is shared for deletion,
+// since where the old file's place cannot be taken in one request, the rename of a second name over
+// it (FileReplace) opens the file for deletion.
 //
 // Elsewhere (FAT and exFAT, which keep no hard links) the file is marked for deletion once it
 // exists (FileDispositionInfo), a mark that FileNameOpen clears again; a death between the two

@@ -86,6 +86,12 @@ int FileNameOpen(int fd, const char* from, const char* to, Replace replace);
 // by FileReplace. Returns 1, or 0 when nothing was changed (errno EOPNOTSUPP natively, where no
 // temporary is made so).
 int FileLinkTemporary(int fd, const char* from, const char* to);
+// Gives the same file the further name `to` in the place of the file that has it, through its
+// handle and in one step of the file system, so that no death of the program leaves `to`
+// without a file or the new file with a name of its own beside it. No flush, as above.
+// Returns 1, or 0 when nothing was changed: errno EOPNOTSUPP where the system or the volume has
+// no such step (natively always), and the caller takes the way through a name of its own.
+int FileLinkTemporaryOver(int fd, const char* to);
 
 // Gives the flushed file without a name that fd holds (FileCreateUnnamed, file_io.h) the name
 // `to` in its own folder, only while nothing has that name (errno EEXIST otherwise), and flushes

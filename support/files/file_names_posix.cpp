@@ -198,6 +198,11 @@ int FileLinkTemporary(int, const char*, const char*) {
   return 0;
 }
 
+int FileLinkTemporaryOver(int, const char*) {
+  errno = EOPNOTSUPP;
+  return 0;
+}
+
 // Like link, linkat never replaces a name.
 int FileLinkUnnamed(int fd, const char* to) {
   return linkat(AT_FDCWD, DescriptorPath(fd).c_str(), AT_FDCWD, to, AT_SYMLINK_FOLLOW) == 0 ? 1 : 0;

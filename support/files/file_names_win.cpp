@@ -9,6 +9,9 @@
 #include <winternl.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "support/files/file_names.h"
@@ -94,6 +97,88 @@ bool RenameByHandle(HANDLE file, const char* to, Replace replace) {
                       info->FileName, chars);
   return SetFileInformationByHandle(file, FileRenameInfo, info,
                                     static_cast<DWORD>(buffer.size())) != 0;
+}
+
+// FILE_LINK_INFORMATION, which the SDK's user-mode headers leave out, and its class: a further
+// name for an open file, given through its handle, which may take the place of a file there.
+struct LinkInformation {
+  BOOLEAN ReplaceIfExists;
+  HANDLE RootDirectory;
+  ULONG FileNameLength;
+  WCHAR FileName[1];
+};
+constexpr auto kFileLinkInformation = static_cast<FILE_INFORMATION_CLASS>(11);
+constexpr NTSTATUS kNotSupported = static_cast<NTSTATUS>(0xC00000BB);
+constexpr NTSTATUS kNotImplemented = static_cast<NTSTATUS>(0xC0000002);
+constexpr NTSTATUS kInvalidInfoClass = static_cast<NTSTATUS>(0xC0000003);
+constexpr NTSTATUS kInvalidParameter = static_cast<NTSTATUS>(0xC000000D);
+constexpr NTSTATUS kAccessDenied = static_cast<NTSTATUS>(0xC0000022);
+
+using SetInformationFile = NTSTATUS(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG,
+                                            FILE_INFORMATION_CLASS);
+using StatusToError = ULONG(NTAPI*)(NTSTATUS);
+
+// The Windows error of a failed request, as the Win32 functions would leave it for
+// GetLastError, so that a failure says its cause as theirs do.
+void SetLastErrorOf(NTSTATUS status) {
+  static const auto convert = reinterpret_cast<StatusToError>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("ntdll.dll"), "RtlNtStatusToDosError")));
+  SetLastError(convert != nullptr ? convert(status) : ERROR_ACCESS_DENIED);
+}
+
+// The system's own form of a full path: \??\C:\... and \??\UNC\server\share\...
+std::wstring NtPathOf(const char* path) {
+  std::string full = FullPath(path);
+  int chars = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, full.data(),
+                                  static_cast<int>(full.size()), nullptr, 0);
+  if (chars <= 0) {
+    return std::wstring();
+  }
+  std::wstring wide(static_cast<size_t>(chars), L'\0');
+  MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, full.data(), static_cast<int>(full.size()),
+                      wide.data(), chars);
+  if (wide.compare(0, 2, L"\\\\") == 0) {
+    return L"\\??\\UNC\\" + wide.substr(2);
+  }
+  return L"\\??\\" + wide;
+}
+
+// A further name `to` for the open file, in the place of the file there: one request to the
+// file system, which a death of the program cannot split. errno EOPNOTSUPP where the system
+// has no such request or the volume refuses it.
+bool LinkByHandleOver(HANDLE file, const char* to) {
+  static const auto set = reinterpret_cast<SetInformationFile>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetInformationFile")));
+  std::wstring name = NtPathOf(to);
+  if (set == nullptr || name.empty()) {
+    errno = set == nullptr ? EOPNOTSUPP : ENOENT;
+    return false;
+  }
+  size_t bytes = name.size() * sizeof(WCHAR);
+  std::vector<char> buffer(offsetof(LinkInformation, FileName) + bytes);
+  auto* info = reinterpret_cast<LinkInformation*>(buffer.data());
+  info->ReplaceIfExists = TRUE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<ULONG>(bytes);
+  std::memcpy(info->FileName, name.data(), bytes);
+  IO_STATUS_BLOCK io{};
+  NTSTATUS status = set(file, &io, info, static_cast<ULONG>(buffer.size()), kFileLinkInformation);
+  if (status >= 0) {
+    return true;
+  }
+  SetLastErrorOf(status);
+  bool unsupported = status == kNotSupported || status == kNotImplemented ||
+                     status == kInvalidInfoClass || status == kInvalidParameter;
+  errno = unsupported ? EOPNOTSUPP : status == kAccessDenied ? EACCES : EIO;
+  return false;
+}
+
+// Whether `from` still leads to the open file fd: the file is shared for deletion
+// (FileCreateTemporary), so another program may have renamed it.
+bool StillNamesOpenFile(int fd, const char* from) {
+  FileIdentity named;
+  FileIdentity open;
+  return GetFileIdentity(from, &named) && GetOpenFileIdentity(fd, &open) && named == open;
 }
 
 // Whether the open file's volume keeps no access control lists, as far as the system tells.
@@ -257,14 +342,11 @@ int FileNameOpen(int fd, const char*, const char* to, Replace replace) {
   return named ? 1 : 0;
 }
 
-// The name is looked at first: the file is shared for deletion (FileCreateTemporary), so another
-// program may have renamed it, and only the file the join wrote is linked (a rename in the
+// The name is looked at first, so that only the file the join wrote is linked (a rename in the
 // moment between the look and the link remains possible, as natively). CreateHardLinkA never
 // replaces a name.
 int FileLinkTemporary(int fd, const char* from, const char* to) {
-  FileIdentity named;
-  FileIdentity open;
-  if (!GetFileIdentity(from, &named) || !GetOpenFileIdentity(fd, &open) || !(named == open)) {
+  if (!StillNamesOpenFile(fd, from)) {
     errno = ENOENT;
     return 0;
   }
@@ -274,6 +356,19 @@ int FileLinkTemporary(int fd, const char* from, const char* to) {
   DWORD error = GetLastError();
   errno = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? EEXIST : EACCES;
   return 0;
+}
+
+// The link is made through the handle, so it is the very file the join wrote, whatever its
+// temporary name leads to meanwhile. Measured under Wine 8.0: the wineserver removes the old
+// name and links the new file under it in one request (so the name is never empty to a program
+// that dies), and the name the file was created under still goes when its handle closes.
+int FileLinkTemporaryOver(int fd, const char* to) {
+  auto file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (file == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return 0;
+  }
+  return LinkByHandleOver(file, to) ? 1 : 0;
 }
 
 // Every file has a name here (FileCreateUnnamed creates none).

@@ -246,7 +246,7 @@ bool OutputFile::GiveName() {
     return FileNameOpen(fd_, written_.c_str(), facts_.file.c_str(), replace) != 0;
   }
   if (way_ == Way::kRenameOver) {
-    return LinkAndReplace();
+    return linked_ ? LinkOver() : LinkAndReplace();
   }
   if (written_.empty()) {
     return FileNameUnnamed(fd_, facts_.file.c_str()) != 0;
@@ -263,6 +263,16 @@ bool OutputFile::GiveName() {
 bool OutputFile::Link(const std::string& name) {
   return written_.empty() ? FileLinkUnnamed(fd_, name.c_str()) != 0
                           : FileLinkTemporary(fd_, written_.c_str(), name.c_str()) != 0;
+}
+
+// A temporary whose own name goes with its handle takes the old file's place as a further link in
+// one step where the system has one; elsewhere it takes the way through a name of its own.
+bool OutputFile::LinkOver() {
+  if (FileLinkTemporaryOver(fd_, facts_.file.c_str()) != 0) {
+    FileFlush(fd_);  // the name is given; a disk that cannot take it reports no more
+    return true;
+  }
+  return errno == EOPNOTSUPP && LinkAndReplace();
 }
 
 // A new name is given only while it is free; a replacement is the rename over the old file,

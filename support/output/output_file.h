@@ -98,6 +98,7 @@ class OutputFile {
   bool CreateNamed();
   bool GiveName();
   bool Link(const std::string& name);
+  bool LinkOver();
   bool LinkAndReplace();
   bool CloseOutput();
   bool StillOurs() const;

@@ -9,10 +9,10 @@ start and renamed (or linked) at the end. Under Wine a relay trace shows the
 program's calls: the temporary created with the right to delete it, shared for deletion and
 deleted when its handle closes (FILE_FLAG_DELETE_ON_CLOSE, the folder being on a file system
 with hard links), never marked nor renamed through its handle; the last WriteFile to its handle,
-FlushFileBuffers of that handle, then its further name (CreateHardLinkA): for a new name the
-name itself, which a flush of the handle then writes; for a replacement a name of its own
-beside the old file, which MoveFileExA then moves over it, written through. The handle closes
-last, taking the temporary's own name with it. On a file system that the program does not know
+FlushFileBuffers of that handle, then its further name: for a new name the name itself
+(CreateHardLinkA), for a replacement the old file's name, linked over the old file through the
+handle in one request (NtSetInformationFile, FileLinkInformation); a flush of the handle then
+writes it. The handle closes last, taking the temporary's own name with it. On a file system that the program does not know
 to keep hard links (a ramfs, mounted as root) the temporary is an ordinary file marked for
 deletion just after its creation, then renamed through its handle and the mark cleared.
 """
@@ -29,7 +29,7 @@ PROGRAM = configured_program()
 DELETE = 0x10000
 FILE_SHARE_DELETE, FILE_FLAG_DELETE_ON_CLOSE = 0x4, 0x04000000
 FILE_RENAME_INFO, FILE_DISPOSITION_INFO = 3, 4
-MOVEFILE_REPLACE_EXISTING, MOVEFILE_WRITE_THROUGH = 0x1, 0x8
+FILE_LINK_INFORMATION = 11
 
 
 @pytest.fixture
@@ -153,20 +153,17 @@ def test_the_file_is_flushed_before_it_is_linked_and_goes_with_its_handle(inputs
     assert share & FILE_SHARE_DELETE, "its second name can be moved over the old file"
     assert handle_changes(lines, handle, FILE_DISPOSITION_INFO) == [], "never marked"
     assert handle_changes(lines, handle, FILE_RENAME_INFO) == [], "never renamed by its handle"
-    linked = index_of(lines, rf'Call KERNEL32\.CreateHardLinkA\([0-9a-f]+ ("[^"]*"),'
-                             rf'[0-9a-f]+ {re.escape(name)},')
-    link = re.search(r'CreateHardLinkA\([0-9a-f]+ ("[^"]*"),', lines[linked]).group(1)
-    assert writes_flushed(lines, handle, linked)[1] < linked, "flushed before it is named"
     if replacing:
-        assert re.fullmatch(TEMPORARY, link) and link != name, link
-        moved = index_of(lines, rf'Call KERNEL32\.MoveFileExA\([0-9a-f]+ {re.escape(link)},'
-                                rf'[0-9a-f]+ "out\.wav",0*'
-                                rf'{MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH:x}\)',
-                         linked)
+        # One request that links the open file over the old one: no second name of its own.
+        linked = index_of(lines, rf"Call ntdll\.NtSetInformationFile\({handle},[0-9a-f]+,"
+                                 rf"[0-9a-f]+,[0-9a-f]+,0*{FILE_LINK_INFORMATION:x}\)")
+        assert not [line for line in lines if re.search(r"CreateHardLinkA|MoveFileExA", line)]
     else:
-        assert link == '"out.wav"'
-        moved = index_of(lines, rf"Call KERNEL32\.FlushFileBuffers\({handle}\)", linked)
-    index_of(lines, rf"Call KERNEL32\.CloseHandle\({handle}\)", moved)
+        linked = index_of(lines, rf'Call KERNEL32\.CreateHardLinkA\([0-9a-f]+ "out\.wav",'
+                                 rf'[0-9a-f]+ {re.escape(name)},')
+    assert writes_flushed(lines, handle, linked)[1] < linked, "flushed before it is named"
+    named = index_of(lines, rf"Call KERNEL32\.FlushFileBuffers\({handle}\)", linked)
+    index_of(lines, rf"Call KERNEL32\.CloseHandle\({handle}\)", named)
 
 
 @pytest.fixture
