@@ -51,6 +51,10 @@ struct Avx2 {
   }
   static Vec AddSaturated(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
   static Vec SubSaturated(Vec a, Vec b) { return _mm256_subs_epu8(a, b); }
+  static Vec SubSaturated16(Vec a, Vec b) { return _mm256_subs_epu16(a, b); }
+  static Vec MinBytes(Vec a, Vec b) { return _mm256_min_epu8(a, b); }
+  static Vec MinSigned16(Vec a, Vec b) { return _mm256_min_epi16(a, b); }
+  static Vec MinUnsigned16(Vec a, Vec b) { return _mm256_min_epu16(a, b); }
   static Vec SubBytes(Vec a, Vec b) { return _mm256_sub_epi8(a, b); }
   static Vec WidenLow(Vec v) { return _mm256_unpacklo_epi8(v, Zero()); }
   static Vec WidenHigh(Vec v) { return _mm256_unpackhi_epi8(v, Zero()); }

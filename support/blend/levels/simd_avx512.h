@@ -56,6 +56,10 @@ struct Avx512 {
   }
   static Vec AddSaturated(Vec a, Vec b) { return _mm512_adds_epu8(a, b); }
   static Vec SubSaturated(Vec a, Vec b) { return _mm512_subs_epu8(a, b); }
+  static Vec SubSaturated16(Vec a, Vec b) { return _mm512_subs_epu16(a, b); }
+  static Vec MinBytes(Vec a, Vec b) { return _mm512_min_epu8(a, b); }
+  static Vec MinSigned16(Vec a, Vec b) { return _mm512_min_epi16(a, b); }
+  static Vec MinUnsigned16(Vec a, Vec b) { return _mm512_min_epu16(a, b); }
   static Vec SubBytes(Vec a, Vec b) { return _mm512_sub_epi8(a, b); }
   static Vec WidenLow(Vec v) { return _mm512_unpacklo_epi8(v, Zero()); }
   static Vec WidenHigh(Vec v) { return _mm512_unpackhi_epi8(v, Zero()); }
