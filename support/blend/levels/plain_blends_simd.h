@@ -168,8 +168,7 @@ struct PlainBlends {
                       V::MulHigh16(V::And(s, fields), srcScaled));
     }
     Vec operator()(Vec d, Vec s) const {
-      return V::Or(V::And(RedAndBlue(d, s), V::Splat16(0x7c1f)),
-                   V::And(GreenAndTop(d, s), V::Splat16(0x83e0)));
+      return V::BitSelect(V::Splat16(0x7c1f), RedAndBlue(d, s), GreenAndTop(d, s));
     }
   };
   struct SourceLanes {

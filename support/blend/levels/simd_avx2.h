@@ -36,6 +36,7 @@ struct Avx2 {
   static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
   static Vec Xor(Vec a, Vec b) { return _mm256_xor_si256(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }  // ~a & b
+  static Vec BitSelect(Vec mask, Vec a, Vec b) { return Or(And(a, mask), AndNot(mask, b)); }
   static Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
   template <int kBits>
   static Vec ShiftUp16(Vec v) {

@@ -39,6 +39,8 @@ struct Sse2 {
   static Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
   static Vec Xor(Vec a, Vec b) { return _mm_xor_si128(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm_andnot_si128(a, b); }  // ~a & b
+  // The bits of a where mask is set, those of b elsewhere.
+  static Vec BitSelect(Vec mask, Vec a, Vec b) { return Or(And(a, mask), AndNot(mask, b)); }
   static Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
   template <int kBits>
   static Vec ShiftUp16(Vec v) {
