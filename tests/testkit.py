@@ -79,6 +79,9 @@ What a join leaves in a folder::
     digest(path)                      the SHA-256 of a file's bytes, as hex
     temporaries(folder)               the sorted names of the program's temporary files
                                       ("~vorlandix-...") in a folder
+    settle(folder)                    waits until the folder's listing stays the same a while
+    temporaries_left(folder, kept)    temporaries(folder) but those in kept, once an ended
+                                      program's are gone: waits up to 10 s while any is left
 
 The program's texts::
 
@@ -338,6 +341,19 @@ def settle(folder, quiet=0.3, limit=10.0):
         if now == listing:
             return
         listing = now
+
+
+def temporaries_left(folder, kept=(), limit=10.0):
+    """The temporaries in a folder but those in `kept`, once an ended program's are gone: under
+    Wine the wineserver deletes the files that go with a killed program's handles on its own
+    time, which on a busy machine may come after a quiet spell that settle() takes for the end.
+    One still there after `limit` seconds stays."""
+    deadline = time.monotonic() + limit
+    while True:
+        left = [n for n in temporaries(folder) if n not in kept]
+        if not left or time.monotonic() >= deadline:
+            return left
+        time.sleep(0.01)
 
 
 # --- the program's texts ---------------------------------------------------------------------

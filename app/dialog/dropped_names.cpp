@@ -5,7 +5,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "support/files/ansi_names.h"
+#include "support/files/windows/ansi_names.h"
 
 namespace vorlandix {
 namespace {

@@ -6,12 +6,13 @@
 
 #include "cli/commands/commands.h"
 #include "cli/reports/file_report.h"
-#include "cli/reports/json.h"
+#include "cli/reports/text/json.h"
 #include "cli/terminal/system_names.h"
 #include "support/files/file_io.h"
 #include "support/files/file_names.h"
 #include "support/files/file_probe.h"
 #include "support/io/byte_source.h"
+#include "support/io/write_error.h"
 #include "wav/chunks/take_facts.h"
 
 namespace vorlandix::cli {
@@ -19,24 +20,31 @@ namespace {
 
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
-bool ReadAll(std::FILE* stream, std::string* bytes) {
+// False after a read that failed, whose error is then *error.
+bool ReadAll(std::FILE* stream, std::string* bytes, WriteError* error) {
   char buffer[65536];
   size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
     bytes->append(buffer, got);
   }
-  return std::ferror(stream) == 0;
+  if (std::ferror(stream) != 0) {
+    *error = LastWriteError();
+    return false;
+  }
+  return true;
 }
 
-bool ReadList(const std::string& list, std::string* bytes) {
+// A list that a folder's name leads to opens natively and fails its first read (EISDIR).
+bool ReadList(const std::string& list, std::string* bytes, WriteError* error) {
   if (list == "-") {
-    return ReadAll(stdin, bytes);
+    return ReadAll(stdin, bytes, error);
   }
   std::FILE* stream = std::fopen(list.c_str(), "rb");
   if (stream == nullptr) {
+    *error = LastWriteError();
     return false;
   }
-  bool read = ReadAll(stream, bytes);
+  bool read = ReadAll(stream, bytes, error);
   std::fclose(stream);
   return read;
 }
@@ -157,8 +165,10 @@ int GatherInputs(const Options& options, Reporter& reporter, std::vector<std::st
   for (const InputName& input : options.inputs) {
     if (input.list) {
       std::string bytes;
-      if (!ReadList(input.name, &bytes)) {
-        reporter.Error(Msg::kListUnreadable, input.name.c_str());
+      WriteError error;
+      if (!ReadList(input.name, &bytes, &error)) {
+        reporter.Error(Msg::kListUnreadable, input.name.c_str(),
+                       reporter.Cause(error, Msg::kCreateNoReason).c_str());
         return kExitFailure;
       }
       size_t nulLine = 0;

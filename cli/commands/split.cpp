@@ -17,6 +17,7 @@
 #include "support/files/file_io.h"
 #include "support/files/file_names.h"
 #include "support/io/fast_copier.h"
+#include "support/io/write_error.h"
 #include "wav/chunks/metadata_chunks.h"
 #include "wav/engine/split.h"
 #include "wav/plan/split/split_values.h"
@@ -246,7 +247,8 @@ bool CheckNames(const SplitPlan& plan, bool force, Reporter& reporter) {
     NameFacts facts = LookUpName(part.path);
     FileIdentity identity{};
     if (facts.kind == NameKind::kOther) {
-      reporter.Error(Msg::kOutputOpenFailed, name);
+      reporter.Error(Msg::kOutputOpenFailed, name,
+                     reporter.Cause(NotAFileError(name), Msg::kCreateNoReason).c_str());
       usable = false;
     } else if (facts.kind == NameKind::kFile && inputKnown && GetFileIdentity(name, &identity) &&
                identity == input) {

@@ -6,21 +6,16 @@ namespace vorlandix::cli {
 
 namespace {
 
-std::string CauseText(const WriteError& error, const Reporter& reporter) {
-  switch (error.fault) {
-    case WriteFault::kDiskFull:
-      return reporter.Format(Msg::kWriteDiskFull);
-    case WriteFault::kReaderClosed:
-      return reporter.Format(Msg::kWriteReaderClosed);
-    case WriteFault::kOther:
-      break;
-  }
-  std::string words = SystemErrorText(error);
-  return words.empty() ? reporter.Format(Msg::kWriteNoReason) : words;
+// The messages that end in their cause, and what they say where the system gave none.
+bool TakesCause(JoinMessage message) {
+  return message == JoinMessage::kHeaderWriteFailed || message == JoinMessage::kDataWriteFailed ||
+         message == JoinMessage::kOutputOpenFailed || message == JoinMessage::kNoOutputPath;
 }
 
-bool IsWriteFailure(JoinMessage message) {
-  return message == JoinMessage::kHeaderWriteFailed || message == JoinMessage::kDataWriteFailed;
+Msg NoCauseText(JoinMessage message) {
+  return message == JoinMessage::kHeaderWriteFailed || message == JoinMessage::kDataWriteFailed
+             ? Msg::kWriteNoReason
+             : Msg::kCreateNoReason;
 }
 
 }  // namespace
@@ -33,20 +28,20 @@ void TerminalServices::ShowMessage(JoinMessage message, const std::string& subje
     completed_();
     return;
   }
-  if (IsWriteFailure(message)) {
-    ShowWriteFailure(message, subject, WriteError{});
+  if (TakesCause(message)) {
+    ShowFailure(message, subject, WriteError{});
     return;
   }
   reporter_.Error(JoinEndingMessage(message), About(subject).c_str());
 }
 
-void TerminalServices::ShowWriteFailure(JoinMessage message, const std::string& subject,
-                                        const WriteError& error) {
+void TerminalServices::ShowFailure(JoinMessage message, const std::string& subject,
+                                   const WriteError& cause) {
   if (Interrupted()) {
     return;
   }
   reporter_.Error(JoinEndingMessage(message), About(subject).c_str(),
-                  CauseText(error, reporter_).c_str());
+                  reporter_.Cause(cause, NoCauseText(message)).c_str());
 }
 
 // A stream's name is the user's "-", which the engine never asks for.

@@ -23,10 +23,10 @@ class TerminalServices final : public JoinServices {
     return true;
   }
   void ShowMessage(JoinMessage message, const std::string& subject) override;
-  // The message names the cause: a full disk, a reader that closed the output, or the
-  // system's own words.
-  void ShowWriteFailure(JoinMessage message, const std::string& subject,
-                        const WriteError& error) override;
+  // The message names the cause: a full disk, a reader that closed the output, a name that
+  // leads to no file, or the system's own words.
+  void ShowFailure(JoinMessage message, const std::string& subject,
+                   const WriteError& cause) override;
   // Without --force the answer is No, and the user hears how to say yes.
   bool ConfirmOverwrite() override;
   void SetProgress(int) override {}

@@ -43,7 +43,7 @@ enum class Msg {
   kNamesLeftOut,      // %s: the folder, %zu: how many of its names code page 932 cannot hold
   kPathTooLong,       // %s: name, %u: the limit
   kFormatMismatch,    // %s: name, %s: its format, %s: first name, %s: its format
-  kListUnreadable,    // %s: the list's name
+  kListUnreadable,    // %s: the list's name, %s: the system's account of why
   kListNulByte,       // %s: the list's name, %zu: the line
   kFolderUnreadable,  // %s: the folder, %s: the system's account of why
   kFolderMissing,     // %s: the folder
@@ -63,7 +63,7 @@ enum class Msg {
   kNotContinuous,
   // the join's endings
   kFewerThanTwo,
-  kOutputOpenFailed,     // %s: output
+  kOutputOpenFailed,     // %s: output, %s: why
   kOutputExists,         // %s: output
   kOutputIsAnInput,      // %s: output
   kOutputFolderRefuses,  // %s: output
@@ -74,10 +74,11 @@ enum class Msg {
   kTooManyOpenFiles,   // %s: the input
   kInputDataBroken,    // %s: the input
   kDataWriteFailed,    // %s: output, %s: why
-  // why a write failed, where the system's own words do not say it better
+  // why a write, create or rename failed, where the system's own words do not say it better
   kWriteDiskFull,
   kWriteReaderClosed,
   kWriteNoReason,
+  kCreateNoReason,
   kCompleted,  // %zu: inputs, %s: output, %s: container
   kCopied,     // %s: the one input, %s: output, %s: container
   // merge

@@ -3,8 +3,8 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "cli/reports/human_numbers.h"
-#include "cli/reports/json.h"
+#include "cli/reports/text/human_numbers.h"
+#include "cli/reports/text/json.h"
 #include "cli/reports/take_report.h"
 #include "cli/terminal/terminal_text.h"
 #include "wav/format/format_text.h"
@@ -128,7 +128,7 @@ std::string JsonRecord(const std::string& utf8Path, const WavDescription& d, con
 
 std::string JsonLine(const std::string& path, const WavDescription& d, const TakeFacts& facts) {
   Reporter english(Language::kEnglish, false);
-  std::string reason = english.Reason(d);
+  std::string reason = english.Reason(d, Reporter::Words::kOwn);
   return JsonRecord(PathToUtf8(path.c_str()), d, facts,
                     d.problem == WavProblem::kNone ? nullptr : reason.c_str(), KnowsContainer(d));
 }

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "cli/reports/file_report.h"
-#include "cli/reports/human_numbers.h"
-#include "cli/reports/json.h"
+#include "cli/reports/text/human_numbers.h"
+#include "cli/reports/text/json.h"
 #include "cli/terminal/terminal_text.h"
 #include "wav/chunks/take_facts.h"
 

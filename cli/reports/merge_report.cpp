@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cli/reports/file_report.h"
-#include "cli/reports/human_numbers.h"
-#include "cli/reports/json.h"
+#include "cli/reports/text/human_numbers.h"
+#include "cli/reports/text/json.h"
 #include "cli/reports/take_report.h"
 #include "cli/terminal/terminal_text.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "cli/reports/human_numbers.h"
+#include "cli/reports/text/human_numbers.h"
 #include "cli/terminal/progress_bar.h"
 
 namespace vorlandix::cli {
@@ -63,7 +63,13 @@ std::string Reporter::Format(Msg message, ...) const {
   return text;
 }
 
-std::string Reporter::Reason(const WavDescription& d) const {
+std::string Reporter::Reason(const WavDescription& d, Words words) const {
+  if (words == Words::kSystems && d.openError != 0) {
+    std::string system = SystemErrorText({WriteFault::kOther, d.openError});
+    if (!system.empty()) {
+      return system;
+    }
+  }
   Msg reason = ReasonMessage(d.problem, d);
   switch (reason) {
     case Msg::kReasonUnsupportedTag:
@@ -79,6 +85,21 @@ std::string Reporter::Reason(const WavDescription& d) const {
     default:
       return Format(reason);
   }
+}
+
+std::string Reporter::Cause(const WriteError& error, Msg otherwise) const {
+  switch (error.fault) {
+    case WriteFault::kDiskFull:
+      return Format(Msg::kWriteDiskFull);
+    case WriteFault::kReaderClosed:
+      return Format(Msg::kWriteReaderClosed);
+    case WriteFault::kNotAFile:
+      return Format(Msg::kReasonNotRegular);
+    case WriteFault::kOther:
+      break;
+  }
+  std::string words = SystemErrorText(error);
+  return words.empty() ? Format(otherwise) : words;
 }
 
 void Reporter::Say(Msg message, va_list args) {

@@ -6,6 +6,7 @@
 
 #include "cli/messages/messages.h"
 #include "support/cpu/cpu_levels.h"
+#include "support/io/write_error.h"
 
 namespace vorlandix::cli {
 
@@ -21,8 +22,15 @@ class Reporter {
   void Warn(Msg message, ...);
   // The message's text with its arguments, for use inside another message or a record.
   std::string Format(Msg message, ...) const;
-  // The reason a description gives for not using its file.
-  std::string Reason(const WavDescription& description) const;
+  // The reason a description gives for not using its file: for a file that could not be
+  // opened, the system's own words where it gave an error (Words::kSystems), or the program's
+  // fixed text, which JSON records keep whatever the system (Words::kOwn).
+  enum class Words { kSystems, kOwn };
+  std::string Reason(const WavDescription& description, Words words = Words::kSystems) const;
+  // Why a write, create or rename failed: a full disk, a reader that closed the output, a name
+  // that leads to a FIFO or device, or the system's own words; `otherwise` where the system
+  // gave no error.
+  std::string Cause(const WriteError& error, Msg otherwise) const;
 
   // A bar on the terminal is taken off its line before a message is printed.
   void SetProgressBar(ProgressBar* bar) { bar_ = bar; }

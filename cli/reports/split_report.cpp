@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/reports/file_report.h"
-#include "cli/reports/json.h"
+#include "cli/reports/text/json.h"
 #include "cli/terminal/terminal_text.h"
 
 namespace vorlandix::cli {

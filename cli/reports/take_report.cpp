@@ -2,7 +2,7 @@
 
 #include <cinttypes>
 
-#include "cli/reports/json.h"
+#include "cli/reports/text/json.h"
 
 namespace vorlandix::cli {
 namespace {

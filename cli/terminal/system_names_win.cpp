@@ -1,6 +1,6 @@
 // The command line arrives as UTF-16, split into arguments by the C runtime
 // (__wgetmainargs); each argument is converted to the ANSI code page exactly
-// (support/ansi_names.h), and a name it could not hold is refused. The runtime's split needs
+// (support/files/windows/ansi_names.h), and a name it could not hold is refused. The runtime's split needs
 // no library beyond it: the shell's CommandLineToArgvW would load the shell and the window
 // system with it, which costs every start under Wine more than the copy of a thousand small
 // files.
@@ -17,7 +17,7 @@ extern "C" int __cdecl __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** env
                                       void* startup);
 
 #include "cli/terminal/system_names.h"
-#include "support/files/ansi_names.h"
+#include "support/files/windows/ansi_names.h"
 #include "support/folders/natural_order.h"
 
 namespace vorlandix::cli {

@@ -37,11 +37,20 @@ int FileCreate(const char* path, Exclusive exclusive, Truncate truncate);
 // system or the folder's file system has no such files, otherwise with errno as FileCreate sets
 // it (EACCES or EPERM where the folder admits no new file).
 int FileCreateUnnamed(const char* folder);
-// A new file under `path`, created exclusively as FileCreate(path, Exclusive::kYes, ...) does.
-// On Windows it is marked for deletion at once, so the system deletes it when its handle closes
-// until FileNameOpen (file_names.h) gives it its final name; natively no open file carries such
-// a mark, and the name is the caller's to delete (see pending_file.h).
-int FileCreateTemporary(const char* path);
+// How a file of FileCreateTemporary takes its final name.
+enum class TemporaryNaming : int {
+  kRename,  // renamed (FileNameOpen, file_names.h)
+  kLink,    // given the final name as a further hard link (FileLinkTemporary, file_names.h);
+            // its own name goes with its handle, however the process ends
+};
+
+// A new file under `path`, created exclusively as FileCreate(path, Exclusive::kYes, ...) does;
+// *naming tells how it takes its final name. On Windows, where the folder's volume keeps hard
+// links, the system deletes the file when its handle closes whatever names it has been given
+// since (kLink); elsewhere on Windows it is marked for deletion just after it is created, which
+// FileNameOpen clears (kRename). Natively no open file carries such a mark, and the name is the
+// caller's to delete (kRename, see pending_file.h).
+int FileCreateTemporary(const char* path, TemporaryNaming* naming);
 int32_t FileRead(int fd, void* buffer, int32_t count);
 int32_t FileWrite(int fd, const void* buffer, int32_t count);
 int32_t FileSeek(int fd, int32_t offset, int origin);

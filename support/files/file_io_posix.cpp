@@ -87,7 +87,8 @@ int FileCreateUnnamed(const char* folder) {
   return 0;
 }
 
-int FileCreateTemporary(const char* path) {
+int FileCreateTemporary(const char* path, TemporaryNaming* naming) {
+  *naming = TemporaryNaming::kRename;
   return FileCreate(path, Exclusive::kYes, Truncate::kNo);
 }
 

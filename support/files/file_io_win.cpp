@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "support/files/file_io.h"
+#include "support/files/windows/wine_unix.h"
 
 namespace vorlandix {
 namespace {
@@ -56,6 +57,27 @@ int ErrnoOf(DWORD error) {
   }
 }
 
+// Whether the volume that `path` lies on keeps hard links. Wine sets FILE_SUPPORTS_HARD_LINKS
+// for no volume (measured under Wine 8.0: the flags of a folder on ext4 are 0xa) although
+// Linux's own file systems link, so under Wine the Unix file system is asked (wine_unix.h).
+bool VolumeKeepsHardLinks(const char* path) {
+  if (RunningUnderWineOnLinux()) {
+    return UnixFolderKeepsHardLinks(path);
+  }
+  char root[MAX_PATH];
+  DWORD flags = 0;
+  return GetVolumePathNameA(path, root, sizeof root) &&
+         GetVolumeInformationA(root, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+         (flags & FILE_SUPPORTS_HARD_LINKS) != 0;
+}
+
+bool MarkForDeletion(HANDLE file) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = TRUE;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) !=
+         0;
+}
+
 }  // namespace
 
 int FileOpen(const char* path, ReadOnly readOnly) {
@@ -78,31 +100,40 @@ int FileCreateUnnamed(const char*) {
   return 0;
 }
 
-// The runtime's own open asks for no right to delete, which the mark and a rename through the
-// handle need, so the file is created here, shared as the runtime shares it (never for
-// deletion: no other program can rename or remove it while it is open), with the right to
-// change its security as well (TakeOnAttributes), and handed to the runtime. The mark
-// (FileDispositionInfo), unlike FILE_FLAG_DELETE_ON_CLOSE, can be cleared again.
+// The file is created here and handed to the runtime, since the runtime's own open asks for
+// no right to delete, with the right to change its security as well (TakeOnAttributes).
 //
-// Measured under Wine 8.0: the mark is set and cleared as on Windows; a marked file is deleted
-// when its handle closes, at ExitProcess, and when the process dies of kill -9, SIGTERM, SIGHUP
-// or SIGINT sent to it (SIGTERM and SIGHUP run no console handler: the wineserver closes the
-// dead process's handles and deletes the file itself, in every round tried before a wait for
-// the process returned), and when `wineserver -k` ends everything. Unlike Windows, Wine still
-// opens a marked file by name. Where a file system refuses the mark, the file stays an ordinary
-// one, which the interruption handler deletes by name.
-int FileCreateTemporary(const char* path) {
-  HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+// Where the volume keeps hard links the file is created with FILE_FLAG_DELETE_ON_CLOSE: no
+// moment of its life leaves it behind, since the flag is part of the creation itself. The flag
+// cannot be cleared (FileDispositionInfo FALSE leaves it, as documented; under Wine 8.0
+// FileDispositionInfoEx with FILE_DISPOSITION_FLAG_ON_CLOSE fails with
+// ERROR_INVALID_PARAMETER), so the file takes its final name as a further hard link while it
+// is open (FileLinkTemporary), and the close removes only the name it was created under: the
+// other name keeps the file, under Windows as under Wine 8.0 (measured: a file created so,
+// linked by CreateHardLinkA and closed, is found under the second name alone, with its data,
+// and under Wine the system deletes the first name when the process dies of kill -9, SIGTERM
+// or SIGHUP, which run no handler of the program). It is shared for deletion, since the rename
+// of its second name over an existing file (FileReplace) opens the file for deletion.
+//
+// Elsewhere (FAT and exFAT, which keep no hard links) the file is marked for deletion once it
+// exists (FileDispositionInfo), a mark that FileNameOpen clears again; a death between the two
+// calls leaves it behind, and where the file system refuses the mark the file stays an ordinary
+// one, which the interruption handler deletes by name. It is not shared for deletion then: no
+// other program can rename or remove it while it is open. Measured under Wine 8.0: a marked
+// file is deleted when its handle closes, at ExitProcess, and when the process dies of a
+// signal (the wineserver closes the dead process's handles), and Wine, unlike Windows, still
+// opens a marked file by name.
+int FileCreateTemporary(const char* path, TemporaryNaming* naming) {
+  bool links = VolumeKeepsHardLinks(path);
+  DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | (links ? FILE_SHARE_DELETE : 0);
+  DWORD flags = FILE_ATTRIBUTE_NORMAL | (links ? FILE_FLAG_DELETE_ON_CLOSE : 0);
+  HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC, share, nullptr,
+                            CREATE_NEW, flags, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     errno = ErrnoOf(GetLastError());
     return 0;
   }
-  FILE_DISPOSITION_INFO disposition{};
-  disposition.DeleteFile = TRUE;
-  bool doomed =
-      SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+  bool doomed = links || MarkForDeletion(file);
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), kReadWrite);
   if (fd == -1) {
     CloseHandle(file);
@@ -112,6 +143,7 @@ int FileCreateTemporary(const char* path) {
     errno = EMFILE;
     return 0;
   }
+  *naming = links ? TemporaryNaming::kLink : TemporaryNaming::kRename;
   return fd;
 }
 

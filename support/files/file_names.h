@@ -67,15 +67,25 @@ enum class Replace : int { kNo = 0, kYes = 1 };
 // Whether `path` still leads to the open file fd that was created under it: natively any
 // program may rename or remove an open file; on Windows no program can while the file layer's
 // handle is open (it never shares deletion), so the name holds (under Wine a Linux program
-// still could, as it could change any file of the user's).
+// still could, as it could change any file of the user's). A temporary that takes its name as
+// a link is shared for deletion, and FileLinkTemporary looks at its name itself.
 bool FileStillNamed(int fd, const char* path);
 
-// Gives the open, flushed file fd, created as `from` (FileCreateTemporary, file_io.h), the name
-// `to` in the same folder: in the place of the file there with Replace::kYes, as FileReplace
-// does, otherwise only while nothing has that name (a file that appeared under it meanwhile
-// stays as it is). Once it has the name the file stays (on Windows its mark for deletion is
-// cleared) and the name reaches the disk. Returns 1, or 0 when nothing was changed.
+// Gives the open, flushed file fd, created as `from` by FileCreateTemporary with
+// TemporaryNaming::kRename (file_io.h), the name `to` in the same folder: in the place of the file
+// there with Replace::kYes, as FileReplace does, otherwise only while nothing has that name (a file
+// that appeared under it meanwhile stays as it is). Once it has the name the file stays (on Windows
+// its mark for deletion is cleared) and the name reaches the disk. Returns 1, or 0 when nothing was
+// changed.
 int FileNameOpen(int fd, const char* from, const char* to, Replace replace);
+
+// Gives the open, flushed file fd, created as `from` by FileCreateTemporary with
+// TemporaryNaming::kLink (file_io.h), the further name `to` in the same folder, only while
+// nothing has that name (errno EEXIST otherwise); `from` goes when fd closes. No flush: a new
+// name is then flushed with FileFlush (file_sync.h), one beside an existing file moved over it
+// by FileReplace. Returns 1, or 0 when nothing was changed (errno EOPNOTSUPP natively, where no
+// temporary is made so).
+int FileLinkTemporary(int fd, const char* from, const char* to);
 
 // Gives the flushed file without a name that fd holds (FileCreateUnnamed, file_io.h) the name
 // `to` in its own folder, only while nothing has that name (errno EEXIST otherwise), and flushes

@@ -192,6 +192,12 @@ int FileNameOpen(int, const char* from, const char* to, Replace replace) {
   return replace == Replace::kYes ? FileReplace(from, to) : RenameNew(from, to);
 }
 
+// Every temporary is renamed here (FileCreateTemporary).
+int FileLinkTemporary(int, const char*, const char*) {
+  errno = EOPNOTSUPP;
+  return 0;
+}
+
 // Like link, linkat never replaces a name.
 int FileLinkUnnamed(int fd, const char* to) {
   return linkat(AT_FDCWD, DescriptorPath(fd).c_str(), AT_FDCWD, to, AT_SYMLINK_FOLLOW) == 0 ? 1 : 0;

@@ -1,7 +1,8 @@
 // File identity is the volume serial number and the file index that the file system keeps for
-// every open handle. The join's open file is renamed through its handle (FileNameOpen), and a
-// closed one with MoveFileExA, written through to the disk before it returns; a replacement
-// then carries the old file's attributes and security.
+// every open handle. The join's open file takes its name as a further hard link
+// (FileLinkTemporary) or, on a volume without hard links, is renamed through its handle
+// (FileNameOpen); a closed one is renamed with MoveFileExA, written through to the disk before
+// it returns; a replacement then carries the old file's attributes and security.
 #include <windows.h>
 // after windows.h
 #include <io.h>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "support/files/file_names.h"
-#include "support/files/wine_unix.h"
+#include "support/files/windows/wine_unix.h"
 
 namespace vorlandix {
 namespace {
@@ -176,9 +177,10 @@ bool FolderLetsReplace(const std::string&) {
 // What a rename would not carry over: the attributes a user sets (hidden, system, archive,
 // not indexed) and the access control list. The file's security is read and written whole, so
 // inherited entries stay marked as inherited; it is written through the new file's handle,
-// since a file marked for deletion (FileCreateTemporary) opens by name no more. Under Wine the list
+// since a file marked for deletion (FileCreateTemporary) opens by name no more, and one that
+// goes with its handle only for openers that share its deletion. Under Wine the list
 // is only a picture of the Unix mode, and a poor one to write back: the mode itself is carried (see
-// support/wine_unix.h).
+// support/files/windows/wine_unix.h).
 bool TakeOnAttributes(int fd, const std::string& written, const std::string& like) {
   DWORD attributes = GetFileAttributesA(like.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -224,7 +226,8 @@ bool FileStillNamed(int, const char*) {
   return true;
 }
 
-// The file is renamed through its handle, which needs no open by name (a marked file opens by
+// A file marked for deletion after its creation (FileCreateTemporary, on a volume without hard
+// links) is renamed through its handle, which needs no open by name (a marked file opens by
 // name no more on Windows) and names the very file the join wrote. A new name is given while
 // the mark still holds: a death before the mark is cleared deletes the file under that name,
 // which is then free again, so that no moment leaves a file behind (Wine renames a marked file
@@ -252,6 +255,25 @@ int FileNameOpen(int fd, const char*, const char* to, Replace replace) {
     FlushFileBuffers(file);  // the name is given; a disk that cannot take it reports no more
   }
   return named ? 1 : 0;
+}
+
+// The name is looked at first: the file is shared for deletion (FileCreateTemporary), so another
+// program may have renamed it, and only the file the join wrote is linked (a rename in the
+// moment between the look and the link remains possible, as natively). CreateHardLinkA never
+// replaces a name.
+int FileLinkTemporary(int fd, const char* from, const char* to) {
+  FileIdentity named;
+  FileIdentity open;
+  if (!GetFileIdentity(from, &named) || !GetOpenFileIdentity(fd, &open) || !(named == open)) {
+    errno = ENOENT;
+    return 0;
+  }
+  if (CreateHardLinkA(to, from, nullptr)) {
+    return 1;
+  }
+  DWORD error = GetLastError();
+  errno = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? EEXIST : EACCES;
+  return 0;
 }
 
 // Every file has a name here (FileCreateUnnamed creates none).

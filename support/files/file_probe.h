@@ -16,8 +16,10 @@ enum class OpenFault {
   kTooManyOpen,  // the process or the system holds as many open files as it may
 };
 
-// Opens an existing regular file read-only and tells its length; 0 and the fault otherwise.
-// The open never blocks, and nothing but a regular file is ever read.
+// Opens an existing regular file read-only and tells its length; 0 and the fault otherwise,
+// after which the system's error of the open that failed (kMissing, kDenied) is where
+// LastWriteError (support/io/write_error.h) finds it. The open never blocks, and nothing but a
+// regular file is ever read.
 int FileOpenRegular(const char* path, OpenFault* fault, int64_t* length);
 // The file's length from its directory entry, without moving its position; -1 on failure.
 int64_t FileLength64(int fd);

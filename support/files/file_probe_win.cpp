@@ -35,8 +35,9 @@ int FileOpenRegular(const char* path, OpenFault* fault, int64_t* length) {
   HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    *fault =
-        GetLastError() == ERROR_TOO_MANY_OPEN_FILES ? OpenFault::kTooManyOpen : WhyNotOpened(path);
+    DWORD error = GetLastError();
+    *fault = error == ERROR_TOO_MANY_OPEN_FILES ? OpenFault::kTooManyOpen : WhyNotOpened(path);
+    SetLastError(error);  // the open's own, which the look at the attributes may have replaced
     return 0;
   }
   LARGE_INTEGER size;

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "support/files/ansi_names.h"
+#include "support/files/windows/ansi_names.h"
 #include "support/folders/folder_scan.h"
 
 namespace vorlandix {

@@ -1,5 +1,7 @@
 // The error is errno. A pipe's reader that has gone gives EPIPE only where SIGPIPE is ignored;
 // otherwise the signal ends the process first.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -30,6 +32,17 @@ WriteError LastWriteError() {
                      : code == EPIPE ? WriteFault::kReaderClosed
                                      : WriteFault::kOther;
   return {fault, static_cast<uint32_t>(code)};
+}
+
+WriteError NotAFileError(const char* path) {
+  struct stat status;
+  if (stat(path, &status) != 0) {
+    return LastWriteError();
+  }
+  if (S_ISDIR(status.st_mode)) {
+    return {WriteFault::kOther, EISDIR};
+  }
+  return {WriteFault::kNotAFile, 0};
 }
 
 std::string SystemErrorText(const WriteError& error) {

@@ -66,6 +66,24 @@ WriteError LastWriteError() {
   }
 }
 
+// A folder opens only with backup semantics: the open for writing that the user's name asks for
+// meets the system's refusal, whose words are the cause.
+WriteError NotAFileError(const char* path) {
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return LastWriteError();
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    HANDLE folder = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) {
+      return LastWriteError();
+    }
+    CloseHandle(folder);
+  }
+  return {WriteFault::kNotAFile, 0};
+}
+
 std::string SystemErrorText(const WriteError& error) {
   if (error.code == 0) {
     return {};

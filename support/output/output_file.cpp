@@ -117,11 +117,13 @@ CreateResult OutputFile::Create() {
     return CreateResult::kCreated;
   }
   if (facts_.kind != NameKind::kFile) {
+    createError_ = NotAFileError(facts_.file.c_str());
     return CreateResult::kFailed;
   }
   // The user may replace only a file they could write: a read-only one stays as it is.
   int writable = FileOpen(facts_.file.c_str(), ReadOnly::kNo);
   if (writable == 0) {
+    createError_ = LastWriteError();
     return CreateResult::kFailed;
   }
   FileClose(writable);
@@ -134,6 +136,7 @@ CreateResult OutputFile::Create() {
   }
   way_ = Way::kRenameOver;
   if (!TakeOnAttributes(fd_, written_, facts_.file)) {
+    createError_ = LastWriteError();
     Abandon();
     return CreateResult::kFailed;
   }
@@ -147,6 +150,7 @@ bool OutputFile::CreateBeside() {
   std::string folder = SiblingPath(facts_.file, "");
   int fd = FileCreateUnnamed(folder.empty() ? "." : folder.c_str());
   if (fd == 0) {
+    createError_ = LastWriteError();
     return errno == EOPNOTSUPP && CreateNamed();
   }
   fd_ = fd;
@@ -158,10 +162,13 @@ bool OutputFile::CreateNamed() {
   for (int n = 0; n < kCreateTries; ++n) {
     std::string name = FreshTemporaryPathFor(facts_.file);
     pendingSlot_ = RememberPendingFile(name.c_str());
-    int fd = FileCreateTemporary(name.c_str());
+    TemporaryNaming naming = TemporaryNaming::kRename;
+    int fd = FileCreateTemporary(name.c_str(), &naming);
     int error = errno;
+    createError_ = LastWriteError();
     if (fd != 0) {
       fd_ = fd;
+      linked_ = naming == TemporaryNaming::kLink;
       SetPendingDescriptor(pendingSlot_, fd_);
       written_ = name;
       identityKnown_ = GetOpenFileIdentity(fd_, &writtenIdentity_);
@@ -213,9 +220,13 @@ CommitResult OutputFile::Name() {
     ForgetPendingFile(pendingSlot_);
     pendingSlot_ = -1;
     way_ = Way::kNone;
+    createError_ = {};
     return CommitResult::kNameFailed;
   }
   bool named = GiveName();
+  if (!named) {
+    createError_ = LastWriteError();
+  }
   CloseOutput();
   if (!named) {
     DeleteWritten();
@@ -227,30 +238,51 @@ CommitResult OutputFile::Name() {
   return CommitResult::kDone;
 }
 
+// A file without a name, and a temporary whose own name goes with its handle, take the final
+// name as a further link; any other temporary is renamed.
 bool OutputFile::GiveName() {
-  if (!written_.empty()) {
+  if (!written_.empty() && !linked_) {
     Replace replace = way_ == Way::kRenameOver ? Replace::kYes : Replace::kNo;
     return FileNameOpen(fd_, written_.c_str(), facts_.file.c_str(), replace) != 0;
   }
-  return way_ == Way::kRenameNew ? FileNameUnnamed(fd_, facts_.file.c_str()) != 0
-                                 : LinkAndReplace();
+  if (way_ == Way::kRenameOver) {
+    return LinkAndReplace();
+  }
+  if (written_.empty()) {
+    return FileNameUnnamed(fd_, facts_.file.c_str()) != 0;
+  }
+  if (FileLinkTemporary(fd_, written_.c_str(), facts_.file.c_str()) == 0) {
+    return false;
+  }
+  FileFlush(fd_);  // the name is given; a disk that cannot take it reports no more
+  return true;
+}
+
+// A further link of the open file: through its descriptor for a file without a name, by its
+// temporary name otherwise.
+bool OutputFile::Link(const std::string& name) {
+  return written_.empty() ? FileLinkUnnamed(fd_, name.c_str()) != 0
+                          : FileLinkTemporary(fd_, written_.c_str(), name.c_str()) != 0;
 }
 
 // A new name is given only while it is free; a replacement is the rename over the old file,
-// which only a named file can take part in: the file is first linked under a name of its own
-// beside the target, remembered for an interruption, then renamed. A name that appears meanwhile
-// stays, and another is tried.
+// which only a named file can take part in, and whose name must not go with the handle: the file
+// is first linked under a name of its own beside the target, remembered for an interruption,
+// then renamed. A name that appears meanwhile stays, and another is tried. Once linked, the
+// file's temporary name (if it has one) is left to the close, which removes it however the
+// process ends; only the moment between the link and the rename leaves a file behind.
 bool OutputFile::LinkAndReplace() {
   for (int n = 0; n < kCreateTries; ++n) {
     std::string name = FreshTemporaryPathFor(facts_.file);
-    pendingSlot_ = RememberPendingFile(name.c_str());
-    if (FileLinkUnnamed(fd_, name.c_str()) != 0) {
+    int slot = RememberPendingFile(name.c_str());
+    if (Link(name)) {
+      ForgetPendingFile(pendingSlot_);
+      pendingSlot_ = slot;
       written_ = name;
       return FileReplace(written_.c_str(), facts_.file.c_str()) != 0;
     }
     int error = errno;
-    ForgetPendingFile(pendingSlot_);
-    pendingSlot_ = -1;
+    ForgetPendingFile(slot);
     if (error != EEXIST) {
       return false;
     }

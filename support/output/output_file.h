@@ -6,8 +6,9 @@
 // permits, attributes and security, a symbolic link that leads to it); its other hard links
 // keep the old contents. Every failure deletes that new file and nothing else, and so does the
 // end of the process, however it comes: natively the new file has no name until it is complete
-// (where the file system has such files), on Windows it is marked for deletion until then, and
-// elsewhere an interruption deletes it (see support/pending_file.h). The dialog and the command
+// (where the file system has such files), on Windows the system deletes it when its handle
+// closes until then (see FileCreateTemporary in support/files/file_io.h), and elsewhere an
+// interruption deletes it (see support/pending_file.h). The dialog and the command
 // line both write through this one piece.
 #include <cstdint>
 #include <string>
@@ -73,6 +74,11 @@ class OutputFile {
   CommitResult Name();
   // Why the file could not be completed, after Complete (or Commit) failed.
   const WriteError& completeError() const { return completeError_; }
+  // Why nothing could be created, after Create returned kFailed, or why the name could not be
+  // given, after Name (or Commit) returned kNameFailed: the error of the system's call that
+  // failed; no error number where none did (the name leads to a FIFO, the new file's name was
+  // taken from it).
+  const WriteError& createError() const { return createError_; }
   // Closes the new file and deletes it.
   void Abandon();
 
@@ -91,6 +97,7 @@ class OutputFile {
   bool CreateBeside();
   bool CreateNamed();
   bool GiveName();
+  bool Link(const std::string& name);
   bool LinkAndReplace();
   bool CloseOutput();
   bool StillOurs() const;
@@ -100,10 +107,12 @@ class OutputFile {
   std::string written_;  // the new file's name; empty while it has none
   FileIdentity writtenIdentity_{};
   bool identityKnown_ = false;
+  bool linked_ = false;  // written_ goes with the handle; the file takes its name as a link
   int fd_ = 0;
   int pendingSlot_ = -1;        // where an interruption finds the file to delete
   uint64_t writeBackFrom_ = 0;  // where the write-back not yet started begins
   WriteError completeError_{};
+  WriteError createError_{};
   Way way_ = Way::kNone;
 };
 

@@ -34,8 +34,9 @@ OutputSet::~OutputSet() {
 SetCommit OutputSet::Commit() {
   for (size_t i = 0; i < parts_.size(); ++i) {
     if (!parts_[i]->Complete()) {
+      WriteError cause = parts_[i]->completeError();
       Abandon();
-      return {CommitResult::kWriteFailed, i};
+      return {CommitResult::kWriteFailed, i, cause};
     }
   }
   return NameAll();
@@ -50,9 +51,10 @@ SetCommit OutputSet::NameAll() {
     namings_.push_back(naming);
   }
   for (size_t i = 0; i < namings_.size(); ++i) {
-    if (!Name(namings_[i], *parts_[i])) {
+    WriteError cause;
+    if (!Name(namings_[i], *parts_[i], &cause)) {
       Abandon();
-      return {CommitResult::kNameFailed, i};
+      return {CommitResult::kNameFailed, i, cause};
     }
   }
   Settle();
@@ -62,8 +64,8 @@ SetCommit OutputSet::NameAll() {
 // A replacement first keeps the old file under a name of its own, then the part takes the name
 // (over the old one); a new name is given only while nothing has it. Each name is one step with
 // the record an interruption reads.
-bool OutputSet::Name(Naming& naming, OutputFile& part) {
-  if (naming.replaces && !Hold(naming)) {
+bool OutputSet::Name(Naming& naming, OutputFile& part, WriteError* cause) {
+  if (naming.replaces && !Hold(naming, cause)) {
     return false;
   }
   PendingStep step;
@@ -71,11 +73,13 @@ bool OutputSet::Name(Naming& naming, OutputFile& part) {
   if (naming.named) {
     GetFileIdentity(naming.target.c_str(), &naming.identity);
     RepointPendingFile(naming.slot, naming.target.c_str());
+  } else {
+    *cause = part.createError();
   }
   return naming.named;
 }
 
-bool OutputSet::Hold(Naming& naming) {
+bool OutputSet::Hold(Naming& naming, WriteError* cause) {
   for (int n = 0; n < kHoldTries; ++n) {
     std::string held = FreshTemporaryPathFor(naming.target);
     PendingStep step;
@@ -85,6 +89,7 @@ bool OutputSet::Hold(Naming& naming) {
       return true;
     }
     int error = errno;
+    *cause = LastWriteError();
     ForgetPendingFile(naming.heldSlot);
     naming.heldSlot = -1;
     if (error != EEXIST) {

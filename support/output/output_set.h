@@ -22,6 +22,8 @@ namespace vorlandix {
 struct SetCommit {
   CommitResult result;
   size_t part;  // the part that failed: its file could not be completed, or its name given
+  // Why, in the system's error (see OutputFile::completeError and createError).
+  WriteError cause{};
 };
 
 class OutputSet {
@@ -60,8 +62,8 @@ class OutputSet {
     bool named = false;
   };
 
-  bool Name(Naming& naming, OutputFile& part);
-  bool Hold(Naming& naming);
+  bool Name(Naming& naming, OutputFile& part, WriteError* cause);
+  bool Hold(Naming& naming, WriteError* cause);
   void TakeBack(Naming& naming);
   void Settle();
 

@@ -1,9 +1,10 @@
-// The file layer opens files without sharing their deletion, so the file's handle is closed
-// first; that alone deletes a file still marked for deletion (FileCreateTemporary), and the
-// deletion by name takes one whose mark was cleared or never set. The handle is taken from the
-// slot in one exchange: only one closer ever sees it. The handler runs on a thread of its own:
-// it says that the process is ending, then waits for a step in progress; a step that begins
-// after that waits to be ended with the process.
+// The file's handle is closed first: that alone deletes a file created to go with its handle or
+// still marked for deletion (FileCreateTemporary), and a file open without sharing its deletion
+// can be deleted by name only once it is closed. The deletion by name takes a file whose mark
+// was cleared or never set, and a further name given to an open file beside the one it
+// replaces. The handle is taken from the slot in one exchange: only one closer ever sees it.
+// The handler runs on a thread of its own: it says that the process is ending, then waits for a
+// step in progress; a step that begins after that waits to be ended with the process.
 #include <windows.h>
 
 #include <io.h>

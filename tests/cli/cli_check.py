@@ -127,7 +127,7 @@ def test_files_are_checked_before_anything_is_written(cli, folder, out):
     missing = os.path.join(folder, "missing.wav")
     for files, message in [([good, mono], MISMATCH.format(mono, good)),
                            ([good, text, good], NOT_USABLE.format(text, "not a RIFF/WAVE file")),
-                           ([good, good, missing], NOT_USABLE.format(missing, "no such file"))]:
+                           ([good, good, missing], NOT_USABLE.format(missing, os.strerror(errno.ENOENT)))]:
         assert cli("join", "-o", out, *files)[:2] == (1, message)
         assert not os.path.exists(out)
     assert cli("join", "--force", "-o", good, good, good)[:2] == (1, OUTPUT_IS_INPUT.format(good))

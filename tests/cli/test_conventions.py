@@ -5,14 +5,16 @@ names that code page 932 cannot hold (Windows build)."""
 import errno
 import json
 import os
+import pathlib
 import pty
 import re
+import shutil
 import subprocess
 import struct
 
 import pytest
 
-from testkit import PCM, chunk, configured_program, fmt, pattern, riff, wav, write
+from testkit import PCM, Result, chunk, configured_program, fmt, pattern, riff, wav, write
 
 PROGRAM = configured_program()
 WINE, run = PROGRAM.wine, PROGRAM.run_in
@@ -143,8 +145,9 @@ def test_messages_follow_the_locale(tmp_path, env, japanese):
     clean = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES", "LANG")}
     clean.update(env)
     result = run(tmp_path, "info", "--list", "absent.txt", env=clean, language=clean.get("LC_ALL"))
-    expected = "absent.txt: リストを読み込めません" if japanese else \
-        "absent.txt: the list cannot be read"
+    expected = "absent.txt: リストを読み込めません: " if japanese else \
+        "absent.txt: the list cannot be read: "
+    expected += os.strerror(errno.ENOENT)
     assert (result.code, result.err) == (1, PREFIX + expected + "\n")
 
 
@@ -198,7 +201,9 @@ def test_every_unusable_file_has_its_reason(tmp_path):
     for (name, reason), line, shown in zip(cases, lines, text):
         assert line.startswith(f"{PREFIX}{name}: ") and shown.startswith(f"{name}: ")
         if not WINE:
-            assert (line, shown) == (f"{PREFIX}{name}: {reason}", f"{name}: {reason}")
+            # A JSON record keeps the program's fixed reason; a person reads the system's words.
+            said = os.strerror(errno.ENOENT) if name == "absent.wav" else reason
+            assert (line, shown) == (f"{PREFIX}{name}: {said}", f"{name}: {said}")
 
 
 # (name, the data chunk's size field, data bytes there); 4-byte frames
@@ -357,6 +362,132 @@ def test_a_fifo_never_blocks(tmp_path):
     assert scan.code == 0 and "./pipe.wav: not a regular file" in scan.out
     join = run(tmp_path, "join", "-o", "out.wav", "a.wav", "pipe.wav", timeout=20)
     assert join.code == 1 and "pipe.wav: not a regular file" in join.err
+    # The system has no error for a FIFO as the output: the program's own words say why.
+    output = run(tmp_path, "join", "-o", "pipe.wav", "a.wav", "a.wav", timeout=20)
+    assert (output.code, output.err) == (1, PREFIX + "cannot create pipe.wav: not a regular file\n")
+
+
+# A file that cannot be made or opened is said with the system's own words for why, as coreutils
+# say it: natively strerror's (in the C locale), under Wine FormatMessage's for the Windows error,
+# in the prefix's Japanese locale.
+PATH_NOT_FOUND = "パスが見つかりません。"  # ERROR_PATH_NOT_FOUND
+FILE_NOT_FOUND = "ファイルが見つかりません。"  # ERROR_FILE_NOT_FOUND
+ACCESS_DENIED = "アクセスが拒否されました。"  # ERROR_ACCESS_DENIED
+
+
+def system_words(code, windows_words):
+    return windows_words if WINE else os.strerror(code)
+
+
+def locked_folder(path):
+    """A folder that admits no new file, and the undo: natively one without write permission,
+    which the user nobody (root ignores modes) or an ordinary user meets; under Wine, which runs
+    in root's prefix, an immutable one."""
+    path.mkdir()
+    if not WINE:
+        path.chmod(0o555)
+        return lambda: path.chmod(0o755)
+    if os.geteuid() != 0 or subprocess.run(["chattr", "+i", str(path)],
+                                           capture_output=True).returncode != 0:
+        pytest.skip("an immutable folder needs root and a file system that has them")
+    return lambda: subprocess.run(["chattr", "-i", str(path)], check=True)
+
+
+def run_as_nobody(folder, *args):
+    """The native program run by the user nobody from a copy in folder, which nobody can reach
+    (the checkout need not be)."""
+    os.chmod(folder, 0o755)
+    program = shutil.copy(PROGRAM.exe, folder / "vorlandix-cli")
+    done = subprocess.run([program, *args], cwd=folder, env=dict(os.environ, LC_ALL="C"),
+                          capture_output=True, stdin=subprocess.DEVNULL, timeout=120,
+                          preexec_fn=as_nobody)
+    os.unlink(program)
+    return Result(done, PROGRAM)
+
+
+def as_nobody():
+    os.setgid(65534)
+    os.setuid(65534)
+
+
+def run_in_rights(folder, *args):
+    """As an ordinary user: natively nobody where the tests run as root."""
+    if not WINE and os.geteuid() == 0:
+        return run_as_nobody(folder, *args)
+    return run(folder, *args)
+
+
+# (case, the output's name, the system's error natively, the Windows error's words under Wine)
+OUTPUT_FAILURES = [
+    ("missing-folder", "nowhere/out.wav", errno.ENOENT, PATH_NOT_FOUND),
+    ("read-only-folder", "locked/out.wav", errno.EACCES, ACCESS_DENIED),
+    ("a-folder", "takes", errno.EISDIR, ACCESS_DENIED),
+]
+# Each command that writes, with the output's name where {} stands.
+WRITERS = [["join", "-o", "{}", "a.wav", "b.wav"], ["merge", "-o", "{}", "a.wav", "b.wav"],
+           ["split", "--tracks", "1-2", "-o", "{}", "a.wav"]]
+
+
+@pytest.mark.parametrize("writer", WRITERS, ids=[w[0] for w in WRITERS])
+@pytest.mark.parametrize("case, output, code, words", OUTPUT_FAILURES,
+                         ids=[c[0] for c in OUTPUT_FAILURES])
+def test_an_output_that_cannot_be_created_says_the_systems_cause(folder, writer, case, output,
+                                                                code, words):
+    top = pathlib.Path(folder)
+    pcm(top / "a.wav", pattern(400, 1))
+    pcm(top / "b.wav", pattern(400, 2))
+    (top / "takes").mkdir()
+    undo = locked_folder(top / "locked")
+    try:
+        result = run_in_rights(top, *[arg.format(output) for arg in writer])
+    finally:
+        undo()
+    said = (f"{output}: 出力ファイルを作成できません: " if WINE else f"cannot create {output}: ")
+    assert (result.code, result.err) == (1, PREFIX + said + system_words(code, words) + "\n")
+    assert sorted(os.listdir(top)) == ["a.wav", "b.wav", "locked", "takes"]
+    assert os.listdir(top / "locked") == [] and os.listdir(top / "takes") == []
+
+
+LIST_UNREADABLE = "リストを読み込めません" if WINE else "the list cannot be read"
+# (case, the command, the name it cannot open, the words shown after the name, the system's
+#  error natively, the Windows error's words under Wine); an info line goes to stdout.
+INPUT_FAILURES = [
+    ("missing-input", ["join", "-o", "out.wav", "a.wav", "gone.wav"], "gone.wav", "",
+     errno.ENOENT, FILE_NOT_FOUND),
+    ("missing-track", ["merge", "-o", "out.wav", "a.wav", "gone.wav"], "gone.wav", "",
+     errno.ENOENT, FILE_NOT_FOUND),
+    ("missing-info", ["info", "gone.wav"], "gone.wav", "", errno.ENOENT, FILE_NOT_FOUND),
+    ("missing-list", ["join", "-o", "out.wav", "--list", "gone.txt"], "gone.txt",
+     LIST_UNREADABLE + ": ", errno.ENOENT, FILE_NOT_FOUND),
+    ("a-folder-as-list", ["join", "-o", "out.wav", "--list", "takes"], "takes",
+     LIST_UNREADABLE + ": ", errno.EISDIR, ACCESS_DENIED),
+    # Natively only: Wine's root reads any file.
+    ("unreadable-input", ["join", "-o", "out.wav", "a.wav", "secret.wav"], "secret.wav", "",
+     errno.EACCES, None),
+    ("unreadable-list", ["join", "-o", "out.wav", "--list", "secret.txt"], "secret.txt",
+     LIST_UNREADABLE + ": ", errno.EACCES, None),
+]
+RUN_INPUT_FAILURES = [f for f in INPUT_FAILURES if not (WINE and f[5] is None)]
+
+
+@pytest.mark.parametrize("case, args, name, shown, code, words", RUN_INPUT_FAILURES,
+                         ids=[f[0] for f in RUN_INPUT_FAILURES])
+def test_an_input_or_list_that_cannot_be_opened_says_the_systems_cause(folder, case, args, name,
+                                                                      shown, code, words):
+    top = pathlib.Path(folder)
+    pcm(top / "a.wav", pattern(400, 1))
+    (top / "takes").mkdir()
+    pcm(top / "secret.wav", pattern(400, 2))
+    write(top / "secret.txt", b"a.wav\n")
+    os.chmod(top / "secret.wav", 0)
+    os.chmod(top / "secret.txt", 0)
+    result = run_in_rights(top, *args)
+    line = f"{name}: {shown}{system_words(code, words)}\n"
+    if args[0] == "info":
+        assert (result.code, result.out, result.err) == (1, line, "")
+    else:
+        assert (result.code, result.err) == (1, PREFIX + line)
+    assert not (top / "out.wav").exists()
 
 
 # Natively a path may be as long as the system takes (PATH_MAX with its terminator); the Windows

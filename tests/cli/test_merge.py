@@ -3,6 +3,7 @@ iXML FILE_SET before fmt), in one file of all their channels. Every output is co
 whole file it must be, byte for byte (so the Windows build under Wine gives the same bytes as
 the native one); libsndfile reads channel k of it as input k, and ffprobe sees every channel."""
 import array
+import errno
 import hashlib
 import json
 import os
@@ -393,7 +394,8 @@ def test_unusable_inputs_and_a_lone_track_are_refused(tmp_path):
     assert result.code == 1, result
     assert say("text.wav: not a RIFF/WAVE file", "text.wav: RIFF/WAVE ファイルではありません") \
         in result.err
-    assert say("gone.wav: no such file", "gone.wav: ファイルがありません") in result.err
+    assert say("gone.wav: " + os.strerror(errno.ENOENT), "gone.wav: ファイルが見つかりません。") \
+        in result.err
     result = run(tmp_path, "merge", "-o", "take.wav", names[0])
     assert result.code == 1 and say("merge needs at least two input files",
                                     "まとめるには入力ファイルが２つ以上必要です") in result.err, result
@@ -508,11 +510,7 @@ def test_a_killed_merge_leaves_the_old_output_or_the_complete_one(tmp_path):
             kit.settle(tmp_path)  # the wineserver closes the killed program's files
         held = (tmp_path / "take.wav").read_bytes()
         assert held == old or hashlib.sha256(held).hexdigest() == whole, round_
-        if WINE and kit.temporaries(tmp_path):
-            # A kill between the new file's creation and its mark for deletion (two wineserver
-            # requests) leaves it: a known gap of the Windows build, not yet closed.
-            pytest.xfail(f"round {round_}: Wine left {kit.temporaries(tmp_path)}")
-        assert kit.temporaries(tmp_path) == [], round_
+        assert kit.temporaries_left(tmp_path) == [], round_
 
 
 @pytest.mark.skipif(WINE, reason="POSIX signals; the console's interruptions under Wine are the "

@@ -3,6 +3,7 @@ and timecode rate, cue points with labels) split into its tracks and into segmen
 natively and under Wine. Every part is compared with the bytes it must hold; sox and libsndfile
 read each part as the input's samples; merge and join --continuous of the parts give the input's
 data back byte for byte; a split that fails or is killed leaves every new part or none."""
+import errno
 import hashlib
 import json
 import os
@@ -345,7 +346,8 @@ def test_a_split_that_fails_leaves_no_new_part(take):
     kit.write(take / "A101_1_1.WAV", b"user's file")
     result = run(take, "split", "-f", "--every", "0.4", "A101_1.WAV",
                  file_size_limit=200 * 1024)
-    refused(result, "A101_1_", "the data could not be written")
+    # The system's words for the limit, which it gives as the cause.
+    refused(result, "A101_1_", "the data could not be written: " + os.strerror(errno.EFBIG))
     assert sorted(os.listdir(take)) == ["A101_1.WAV", "A101_1_1.WAV"]
     assert (take / "A101_1_1.WAV").read_bytes() == b"user's file"
 
@@ -431,7 +433,7 @@ def test_a_killed_split_leaves_every_part_or_none(tmp_path, kill):
             kit.settle(tmp_path)  # the wineserver closes the killed program's files
         if kill == "interrupt":
             outcome = assert_all_or_none(tmp_path, whole, old, round_)
-            assert kit.temporaries(tmp_path) == [], round_
+            assert kit.temporaries_left(tmp_path) == [], round_
             # Under Wine a Ctrl-C that comes before the program runs (while Wine starts it)
             # ends Wine with 0, and nothing was written.
             assert code != 0 or outcome == "all" or (WINE and outcome == "none"), round_

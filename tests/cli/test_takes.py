@@ -3,6 +3,7 @@ recorder's clock (gaps, overlaps and the tracks of one take, warned about or ref
 time, the plan of --dry-run and --json beside what the join then writes, and the conventions of
 other command-line tools: -f, -q, -o -, and on Windows wildcards, /? and --list files in the
 ANSI code page."""
+import errno
 import io
 import json
 import os
@@ -295,8 +296,9 @@ def test_windows_expands_wildcards_in_natural_order(tmp_path):
         "<U+00FC>_take.wav: この名前はコードページ 932 で正確に表せません\n", reported
     refused = run(tmp_path, "join", "-o", "out.wav", "*_take.wav", "take_1.wav")
     assert refused.code == 1 and "<U+00FC>_take.wav" in refused.err, refused
+    # A pattern that matches nothing is opened as the name it is, which Windows calls invalid.
     missing = run(tmp_path, "info", "nothing*.wav")
-    assert missing.code == 1 and missing.out == "nothing*.wav: ファイルがありません\n", missing
+    assert missing.code == 1 and missing.out == "nothing*.wav: 名前は正しくありません。\n", missing
 
 
 @pytest.mark.skipif(not WINE, reason="/? is the Windows convention; elsewhere it is a name")
@@ -310,7 +312,7 @@ def test_windows_slash_question_mark_prints_the_help(tmp_path):
 @pytest.mark.skipif(WINE, reason="on Windows /? asks for the help")
 def test_slash_question_mark_is_a_name_elsewhere(tmp_path):
     result = run(tmp_path, "info", "/?")
-    assert result.code == 1 and result.out == "/?: no such file\n", result
+    assert result.code == 1 and result.out == f"/?: {os.strerror(errno.ENOENT)}\n", result
 
 
 @pytest.mark.skipif(not WINE, reason="the ANSI code page is the Windows build's")

@@ -3,14 +3,16 @@ natively and, through a runner, as the Windows build under Wine: the output's na
 complete output or what it held before, nothing else is left in the folder after any death,
 and later joins are unaffected.
 
-A kill comes at a random moment or at a late one: once the new file holds every byte of the
-output, while it is flushed and before it has its name. Natively the new file has no name
-(O_TMPFILE), so the test finds it through the program's descriptors in /proc; under Wine it is
-marked for deletion, and found by its name. Kills are kill -9 natively, and kill -9, SIGTERM and
-SIGHUP under Wine, which ends the process on those without any console event, so that no
-handler of the program runs. An interruption is SIGINT, SIGTERM or SIGHUP natively. Under Wine
-it is SIGINT sent to the program's process, which Wine turns into the console's Ctrl-C event (a
-thread that runs the program's console control handlers), as Ctrl-C typed at its console would.
+A kill comes at a random moment, at an early one or at a late one. Early is within the first
+milliseconds after the new file appears, while it is being created and made one that the system
+deletes; late is once the new file holds every byte of the output, while it is flushed and
+before it has its name. Natively the new file has no name (O_TMPFILE), so the test finds it
+through the program's descriptors in /proc; under Wine it is deleted by the system when its
+handle closes, and found by its name. Kills are kill -9 natively, and kill -9, SIGTERM and
+SIGHUP under Wine, which ends the process on those without any console event, so that no handler
+of the program runs. An interruption is SIGINT, SIGTERM or SIGHUP natively. Under Wine it is
+SIGINT sent to the program's process, which Wine turns into the console's Ctrl-C event (a thread
+that runs the program's console control handlers), as Ctrl-C typed at its console would.
 
 The suite runs a few rounds on small files. The rounds a release asks for are run by hand:
     VORLANDIX_KILL_ROUNDS=20 VORLANDIX_KILL_MIB=256 ctest --preset native -R interrupted -V
@@ -31,13 +33,14 @@ import wave
 import pytest
 
 from testkit import (MIB, configured_program, digest, pcm, pcm_header, settle, sound, sparse_wav,
-                     temporaries, write)
+                     temporaries, temporaries_left, write)
 
 PROGRAM = configured_program()
 # The Japanese message, as the Japanese locale gives it (natively through LC_ALL, under Wine
-# through the prefix's Japanese locale).
-OPEN_FAILED = "vorlandix-cli: out.wav: 出力ファイルを作成できません"
-KILLS = int(os.environ.get("VORLANDIX_KILL_ROUNDS", "8"))  # per kind of run and of kill
+# through the prefix's Japanese locale), followed by the system's cause.
+OPEN_FAILED = "vorlandix-cli: out.wav: 出力ファイルを作成できません: "
+NO_CAUSE = "システムは理由を示しませんでした"
+KILLS = int(os.environ.get("VORLANDIX_KILL_ROUNDS", "12"))  # per kind of run and of kill
 KILL_MIB = int(os.environ.get("VORLANDIX_KILL_MIB", "8"))  # the output's data
 
 
@@ -127,6 +130,7 @@ def runs(tmp_path_factory):
                   (2, hashlib.sha256(interleave16(left, right)).hexdigest()))}
 
 
+MOMENTS = ["random", "early", "late"]
 KILL_SIGNALS = [signal.SIGKILL, signal.SIGTERM, signal.SIGHUP] if PROGRAM.wine else \
     [signal.SIGKILL]
 
@@ -150,44 +154,46 @@ def test_a_killed_run_leaves_nothing_but_the_complete_output(runs, kind, sig):
     rng = random.Random(f"{kind} {sig.name}")
     outcomes = []
     for round_ in range(KILLS):
-        replacing, late = round_ % 2 == 1, round_ % 4 >= 2
+        # Each moment once for a new name and once for a replacement, in turn.
+        replacing, moment = round_ % 2 == 1, MOMENTS[round_ // 2 % len(MOMENTS)]
         if replacing:
             write(out, old)
         elif out.exists():
             out.unlink()
         before = sorted(os.listdir(folder))
         run = PROGRAM.start(command, "-q", "--force", "-o", "out.wav", *inputs, cwd=folder)
-        if late:
-            # Once the new file holds every byte, and a little later: while it is flushed.
+        if moment == "random":
+            time.sleep(rng.uniform(0, took * 1.2))
+        else:
+            # Early: as soon as the new file is seen. Late: once it holds every byte, and a
+            # little later, while it is flushed.
             deadline = time.monotonic() + 120
             while run.poll() is None and time.monotonic() < deadline:
                 written = file_being_written(run, folder, before)
-                if written is not None and size_of(written) == full:
+                if written is not None and (moment == "early" or size_of(written) == full):
                     break
-                time.sleep(0.0005)
-            time.sleep(rng.uniform(0, 0.005))
-        else:
-            time.sleep(rng.uniform(0, took * 1.2))
+                time.sleep(0 if moment == "early" else 0.0005)
+            time.sleep(rng.uniform(0, 0.002 if moment == "early" else 0.005))
         ended_by_itself = run.poll() is not None
         run.send_signal(sig)
         run.wait(timeout=60)
         run.stderr.close()
         if PROGRAM.wine:
             settle(folder)  # the wineserver closes the ended program's files
+        left = temporaries_left(folder, before)
+        # What was left, for telling the moment that left it: its size against the output's, and
+        # whether the name still holds the old file.
+        assert left == [], (round_, moment, full, [size_of(folder / n) for n in left],
+                            size_of(out))
         after = sorted(os.listdir(folder))
         if out.exists() and (not replacing or out.read_bytes() != old):
             assert read_independently(out) == complete, round_
             outcome = "complete"
         else:
             outcome = "old" if replacing else "absent"
-        expected = sorted(set(before) | ({"out.wav"} if outcome == "complete" else set()))
-        left = sorted(set(after) - set(expected))
-        if PROGRAM.wine and left and all(n.startswith("~vorlandix-") for n in left):
-            # A kill between the new file's creation and its mark for deletion (two wineserver
-            # requests) leaves it: a known gap of the Windows build, not yet closed.
-            pytest.xfail(f"round {round_}: Wine left {left} (the window before the mark)")
-        assert after == expected, (round_, before, after)
-        outcomes.append(("late " if late else "") + outcome +
+        assert after == sorted(set(before) | ({"out.wav"} if outcome == "complete" else set())), \
+            (round_, before, after)
+        outcomes.append(("" if moment == "random" else moment + " ") + outcome +
                         (" (had ended)" if ended_by_itself else ""))
     print(f"{kind}, {sig.name}, {full} bytes, a run to the end {took:.2f} s:")
     print("  what each kill left:", ", ".join(outcomes))
@@ -214,7 +220,10 @@ def test_two_joins_racing_for_one_name_end_with_one_complete_output(folder, repl
         for k, (code, text) in results.items():
             # A join that finds the free name taken at its end leaves the other's file alone;
             # one that cannot put its file in place in time says so.
-            assert code == 0 or text == OPEN_FAILED + "\n", (round_, k, text)
+            cause = text[len(OPEN_FAILED):-1]
+            assert code == 0 or (text.startswith(OPEN_FAILED) and text.endswith("\n") and
+                                 cause not in ("", NO_CAUSE) and "\n" not in cause), \
+                (round_, k, text)
         assert temporaries(folder) == []
         assert sorted(os.listdir(folder)) == ["a.wav", "b.wav", "out.wav"]
 
@@ -261,7 +270,7 @@ def test_an_interrupted_join_deletes_its_temporary_and_leaves_the_name(tmp_path,
     assert code == (130 if PROGRAM.wine else -sig)
     if PROGRAM.wine:
         settle(tmp_path)  # the wineserver closes the ended program's files
-    assert temporaries(tmp_path) == []
+    assert temporaries_left(tmp_path) == []
     if replacing:
         assert out.read_bytes() == old
     else:

@@ -7,7 +7,7 @@
 #include "support/files/file_probe.h"
 #include "wav/format/byte_order.h"
 #include "wav/format/chunk_writer.h"
-#include "wav/format/ds64_layout.h"
+#include "wav/format/layouts/ds64_layout.h"
 
 namespace vorlandix {
 namespace {

@@ -149,7 +149,7 @@ class JoinBody final : public OutputBody {
       CopyStep step = copier_.CopyBlock(fd, run_->fd(), limit);
       copied_ += step.copied;
       if (step.fault == CopyFault::kWrite) {
-        return run_->StopWriting(JoinMessage::kDataWriteFailed, step.error);
+        return run_->StopFor(JoinMessage::kDataWriteFailed, step.error);
       }
       if (step.fault == CopyFault::kRead || step.copied == 0) {
         return StopAt(JoinMessage::kInputDataBroken, input);

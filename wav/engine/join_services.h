@@ -36,10 +36,11 @@ class JoinServices {
   // entry's path for kInputChanged, kTooManyOpenFiles and kInputDataBroken, the output's name
   // for every other message once it was asked for, empty before.
   virtual void ShowMessage(JoinMessage message, const std::string& subject) = 0;
-  // The same for a write into the output that failed (kHeaderWriteFailed, kDataWriteFailed),
-  // with the system's error; the dialog's texts leave the cause out.
-  virtual void ShowWriteFailure(JoinMessage message, const std::string& subject,
-                                const WriteError& /*error*/) {
+  // The same for a failure the system gave a cause for, with the system's error: a write into
+  // the output (kHeaderWriteFailed, kDataWriteFailed), or the output that could not be created
+  // or named (kOutputOpenFailed). The dialog's texts leave the cause out.
+  virtual void ShowFailure(JoinMessage message, const std::string& subject,
+                           const WriteError& /*cause*/) {
     ShowMessage(message, subject);
   }
   // The output's name already exists: true to replace that file, false to stop.

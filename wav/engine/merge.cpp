@@ -97,7 +97,7 @@ class MergeBody final : public OutputBody {
       }
       Interleave(sources.data(), sources.size(), frames, block_.data());
       if (!run.Write(block_.data(), frames * plan_.format.fmt.blockAlign)) {
-        return run.StopWriting(JoinMessage::kDataWriteFailed, run.writeError());
+        return run.StopFor(JoinMessage::kDataWriteFailed, run.writeError());
       }
       done += frames;
       written_ = done * plan_.format.fmt.blockAlign;

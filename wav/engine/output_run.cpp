@@ -39,7 +39,7 @@ bool OutputRun::Open(const std::vector<HeldInput>& inputs) {
     begun_ = true;
   }
   if (!Write(header_.bytes.data(), header_.bytes.size())) {
-    StopWriting(JoinMessage::kHeaderWriteFailed, writeError_);
+    StopFor(JoinMessage::kHeaderWriteFailed, writeError_);
     return Fail();
   }
   return true;
@@ -70,7 +70,7 @@ bool OutputRun::Complete(uint64_t dataBytes, const std::vector<uint8_t>& trailin
     std::vector<uint8_t> bytes(DataPadding(header_, dataBytes), 0);
     bytes.insert(bytes.end(), trailing.begin(), trailing.end());
     if (!Write(bytes.data(), bytes.size())) {
-      return StopWriting(JoinMessage::kDataWriteFailed, writeError_);
+      return StopFor(JoinMessage::kDataWriteFailed, writeError_);
     }
   }
   if (toStream()) {
@@ -79,10 +79,10 @@ bool OutputRun::Complete(uint64_t dataBytes, const std::vector<uint8_t>& trailin
   // The header was written for the planned size; inputs that changed since they were planned
   // were copied at their present size, and the header must state what the file holds.
   if (dataBytes != plannedData_ && !RewriteSizes(out_, header_, dataBytes, &writeError_)) {
-    return StopWriting(JoinMessage::kDataWriteFailed, writeError_);
+    return StopFor(JoinMessage::kDataWriteFailed, writeError_);
   }
   if (!output_->Complete()) {
-    return StopWriting(JoinMessage::kDataWriteFailed, output_->completeError());
+    return StopFor(JoinMessage::kDataWriteFailed, output_->completeError());
   }
   return true;
 }
@@ -91,7 +91,7 @@ bool OutputRun::Name() {
   if (toStream() || output_->Name() == CommitResult::kDone) {
     return true;
   }
-  return Stop(JoinMessage::kOutputOpenFailed);
+  return StopFor(JoinMessage::kOutputOpenFailed, output_->createError());
 }
 
 bool OutputRun::Finish() {
@@ -118,8 +118,8 @@ bool OutputRun::Stop(JoinMessage message) {
   return false;
 }
 
-bool OutputRun::StopWriting(JoinMessage message, const WriteError& error) {
-  services_.ShowWriteFailure(message, target_, error);
+bool OutputRun::StopFor(JoinMessage message, const WriteError& cause) {
+  services_.ShowFailure(message, target_, cause);
   return false;
 }
 

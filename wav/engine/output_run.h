@@ -73,8 +73,9 @@ class OutputRun {
   bool Fail();
   // Shows message about the output and fails.
   bool Stop(JoinMessage message);
-  // The same for a write that failed (kHeaderWriteFailed, kDataWriteFailed), with its cause.
-  bool StopWriting(JoinMessage message, const WriteError& error);
+  // The same for a failure with the system's cause: a write (kHeaderWriteFailed,
+  // kDataWriteFailed), or a file that could not be created or named (kOutputOpenFailed).
+  bool StopFor(JoinMessage message, const WriteError& cause);
 
  private:
   const OutputHeader& header_;

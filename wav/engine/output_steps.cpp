@@ -1,6 +1,7 @@
 #include "wav/engine/output_steps.h"
 
 #include "support/files/file_names.h"
+#include "support/io/write_error.h"
 
 namespace vorlandix {
 namespace {
@@ -47,7 +48,7 @@ std::unique_ptr<OutputFile> CreateOutputFor(const std::string& target,
   auto output = std::make_unique<OutputFile>(target);
   switch (output->nameKind()) {
     case OutputName::kNotAFile:
-      services.ShowMessage(JoinMessage::kOutputOpenFailed, target);
+      services.ShowFailure(JoinMessage::kOutputOpenFailed, target, NotAFileError(target.c_str()));
       return nullptr;
     case OutputName::kFile:
       if (IsAnInput(target, inputs)) {
@@ -73,7 +74,7 @@ std::unique_ptr<OutputFile> CreateOutputFor(const std::string& target,
     case CreateResult::kFailed:
       break;
   }
-  services.ShowMessage(JoinMessage::kOutputOpenFailed, target);
+  services.ShowFailure(JoinMessage::kOutputOpenFailed, target, output->createError());
   return nullptr;
 }
 

@@ -43,6 +43,10 @@ class PartServices final : public JoinServices {
   void ShowMessage(JoinMessage message, const std::string& subject) override {
     services_.ShowMessage(message, subject);
   }
+  void ShowFailure(JoinMessage message, const std::string& subject,
+                   const WriteError& cause) override {
+    services_.ShowFailure(message, subject, cause);
+  }
   bool ConfirmOverwrite() override {
     if (!*asked_) {
       *replace_ = services_.ConfirmOverwrite();
@@ -169,7 +173,7 @@ class Split {
       CopyStep step = copier_.CopyBlock(input_, run.fd(), limit);
       copied += step.copied;
       if (step.fault == CopyFault::kWrite) {
-        return Stop(JoinMessage::kDataWriteFailed, part.path);
+        return run.StopFor(JoinMessage::kDataWriteFailed, step.error);
       }
       if (step.fault == CopyFault::kRead || step.copied == 0) {
         return Stop(JoinMessage::kInputDataBroken, plan_.source.path);
@@ -206,7 +210,7 @@ class Split {
       for (size_t i = 0; i < plan_.parts.size(); ++i) {
         const uint32_t align = plan_.parts[i].format.fmt.blockAlign;
         if (!runs_[i]->Write(outs[i].data(), n * align)) {
-          return Stop(JoinMessage::kDataWriteFailed, plan_.parts[i].path);
+          return runs_[i]->StopFor(JoinMessage::kDataWriteFailed, runs_[i]->writeError());
         }
         runs_[i]->AfterData(done * align);
       }
@@ -242,7 +246,9 @@ class Split {
       services_.ShowMessage(JoinMessage::kCompleted, plan_.source.path);
       return true;
     }
-    return Stop(JoinMessage::kOutputOpenFailed, plan_.parts[commit.part].path);
+    services_.ShowFailure(JoinMessage::kOutputOpenFailed, plan_.parts[commit.part].path,
+                          commit.cause);
+    return false;
   }
 
   // Every run made so far ends: its file deleted.

@@ -7,8 +7,9 @@
 #include "support/files/file_io.h"
 #include "support/files/file_probe.h"
 #include "support/io/block_reader.h"
+#include "support/io/write_error.h"
 #include "wav/format/byte_order.h"
-#include "wav/format/ds64_layout.h"
+#include "wav/format/layouts/ds64_layout.h"
 #include "wav/format/sample_format.h"
 #include "wav/format/wav_description.h"
 #include "wav/format/wav_info.h"
@@ -275,11 +276,14 @@ int DescribeWavOpen(const char* path, WavDescription* description) {
   int64_t length = 0;
   int fd = FileOpenRegular(path, &fault, &length);
   if (fd == 0) {
+    WriteError cause = LastWriteError();
     std::memset(description, 0, sizeof *description);
     description->problem = fault == OpenFault::kMissing       ? WavProblem::kMissing
                            : fault == OpenFault::kNotRegular  ? WavProblem::kNotRegular
                            : fault == OpenFault::kTooManyOpen ? WavProblem::kTooManyOpen
                                                               : WavProblem::kUnreadable;
+    bool systems = fault == OpenFault::kMissing || fault == OpenFault::kDenied;
+    description->openError = systems ? cause.code : 0;
     return 0;
   }
   FileSource source(fd, 0, length);

@@ -2,7 +2,7 @@
 // The format of a WAV file as the user sees it: "44100Hz 16Bit Stereo".
 #include <string>
 
-#include "wav/format/fmt_chunk.h"
+#include "wav/format/layouts/fmt_chunk.h"
 
 namespace vorlandix {
 

@@ -7,7 +7,7 @@
 
 #include "support/io/byte_source.h"
 #include "wav/format/byte_order.h"
-#include "wav/format/fmt_chunk.h"
+#include "wav/format/layouts/fmt_chunk.h"
 
 namespace vorlandix {
 
@@ -78,6 +78,10 @@ struct WavDescription {
   // The first bext, iXML and LIST/INFO chunk the walk passed on its way to the data chunk; their
   // bodies are not read. TrailingMetadata adds those behind the data.
   MetadataSpans metadata;
+  // Where the file could not be opened (kMissing, kUnreadable): the system's error number of
+  // the failed open (errno; on Windows its error code, see support/io/write_error.h), 0 where
+  // it gave none.
+  uint32_t openError;
 };
 
 // Walks the file's chunks and fills *description; every field is set, also when the problem

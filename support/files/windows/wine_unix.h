@@ -17,4 +17,9 @@ bool RunningUnderWineOnLinux();
 // reached or the mode cannot be set; only for RunningUnderWineOnLinux().
 bool TakeOnUnixMode(const char* from, const char* to);
 
+// Whether the Unix file system that holds the folder of `path` (a Windows path) keeps hard
+// links: one of Linux's own that do. False where it cannot be asked; only for
+// RunningUnderWineOnLinux().
+bool UnixFolderKeepsHardLinks(const char* path);
+
 }  // namespace vorlandix

@@ -3,7 +3,7 @@
 // 32-bit program is a Linux process of its own, whose system calls (int 0x80, the i386 calls
 // of the kernel) work on that Unix file directly: stat64, chown32 and chmod, whose numbers and
 // stat64's layout are the kernel's fixed i386 interface.
-#include "support/files/wine_unix.h"
+#include "support/files/windows/wine_unix.h"
 
 #include <windows.h>
 
@@ -20,12 +20,19 @@ using UnixFileName = char*(__cdecl*)(const wchar_t* path);
 constexpr long kStat64 = 195;
 constexpr long kChown32 = 212;
 constexpr long kChmod = 15;
+constexpr long kStatfs64 = 268;
 // struct stat64 of i386 Linux: st_mode at 16, st_uid at 24, st_gid at 28, 96 bytes in all.
 constexpr size_t kModeAt = 16;
 constexpr size_t kUidAt = 24;
 constexpr size_t kGidAt = 28;
 constexpr size_t kStatBytes = 96;
 constexpr uint32_t kSetIds = 06000;
+// struct statfs64 of i386 Linux: f_type at 0, 84 bytes in all.
+constexpr long kStatfsBytes = 84;
+// The file systems whose hard links Linux keeps, as statfs names them (linux/magic.h): ext2 to
+// ext4, XFS, Btrfs, tmpfs, overlayfs, ZFS, F2FS, NFS. Any other one is taken to keep none.
+constexpr uint32_t kLinkingFileSystems[] = {0xEF53,     0x58465342, 0x9123683E, 0x01021994,
+                                            0x794C7630, 0x2FC12FC1, 0xF2F52010, 0x6969};
 
 long LinuxCall(long number, long a, long b, long c) {
 #if defined(__i386__)
@@ -78,6 +85,14 @@ bool StatusOf(const std::string& path, UnixStatus* status) {
   return true;
 }
 
+// The folder part of a Unix path: "." for a bare name.
+std::string UnixFolderOf(const std::string& path) {
+  size_t end = path.find_last_of('/');
+  return end == std::string::npos ? std::string(".")
+         : end == 0               ? std::string("/")
+                                  : path.substr(0, end);
+}
+
 }  // namespace
 
 bool RunningUnderWineOnLinux() {
@@ -110,6 +125,29 @@ bool TakeOnUnixMode(const char* from, const char* to) {
     mode &= ~kSetIds;
   }
   return LinuxCall(kChmod, reinterpret_cast<long>(fresh.c_str()), static_cast<long>(mode), 0) == 0;
+}
+
+// Wine names a file that does not exist yet as well, so the folder of the file to come is the
+// one asked about.
+bool UnixFolderKeepsHardLinks(const char* path) {
+  std::string name = UnixName(path);
+  if (name.empty()) {
+    return false;
+  }
+  alignas(8) unsigned char buffer[kStatfsBytes * 2] = {};
+  std::string folder = UnixFolderOf(name);
+  if (LinuxCall(kStatfs64, reinterpret_cast<long>(folder.c_str()), kStatfsBytes,
+                reinterpret_cast<long>(buffer)) != 0) {
+    return false;
+  }
+  uint32_t type = 0;
+  std::memcpy(&type, buffer, sizeof type);
+  for (uint32_t linking : kLinkingFileSystems) {
+    if (type == linking) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace vorlandix

@@ -5,7 +5,7 @@
 // dialog's view read and write the same fields through this one codec.
 #include <cstdint>
 
-#include "wav/format/fmt_layout.h"
+#include "wav/format/layouts/fmt_layout.h"
 
 namespace vorlandix {
 

@@ -1,10 +1,10 @@
-#include "cli/reports/json.h"
+#include "cli/reports/text/json.h"
 
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 
-#include "cli/reports/utf8.h"
+#include "cli/reports/text/utf8.h"
 
 namespace vorlandix::cli {
 namespace {

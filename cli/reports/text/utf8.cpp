@@ -1,4 +1,4 @@
-#include "cli/reports/utf8.h"
+#include "cli/reports/text/utf8.h"
 
 #include <cstdint>
 

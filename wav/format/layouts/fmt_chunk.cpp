@@ -1,4 +1,4 @@
-#include "wav/format/fmt_chunk.h"
+#include "wav/format/layouts/fmt_chunk.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // default flag reports every character that was replaced by the default character instead.
 #include <windows.h>
 
-#include "support/files/ansi_names.h"
+#include "support/files/windows/ansi_names.h"
 
 namespace vorlandix {
 

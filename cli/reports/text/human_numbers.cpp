@@ -1,4 +1,4 @@
-#include "cli/reports/human_numbers.h"
+#include "cli/reports/text/human_numbers.h"
 
 namespace vorlandix::cli {
 
