@@ -115,8 +115,8 @@ struct PlainBlends {
       const Vec redBlue = V::Splat16(0x7c1f);
       const Vec redBlueSum = V::Add16(V::And(d, redBlue), V::And(s, redBlue));
       const Vec greenTopSum = V::Sub16(V::Add16(d, s), redBlueSum);
-      const Vec greenTop = V::MinUnsigned16(V::MinSigned16(greenTopSum, V::Splat16(0x03e0)),
-                                            V::Splat16(0x83e0));
+      const Vec greenTop =
+          V::MinUnsigned16(V::MinSigned16(greenTopSum, V::Splat16(0x03e0)), V::Splat16(0x83e0));
       return V::Or(V::MinBytes(redBlueSum, redBlue), greenTop);
     }
   };
@@ -127,8 +127,8 @@ struct PlainBlends {
     Vec operator()(Vec d, Vec s) const {
       const Vec redBlue = V::Splat16(0x7c1f);
       const Vec green = V::Splat16(0x03e0);
-      const Vec rb = V::SubSaturated(V::And(d, redBlue),
-                                     V::Add16(V::And(s, redBlue), V::Splat16(0x0401)));
+      const Vec rb =
+          V::SubSaturated(V::And(d, redBlue), V::Add16(V::And(s, redBlue), V::Splat16(0x0401)));
       const Vec g =
           V::SubSaturated16(V::And(d, green), V::Add16(V::And(s, green), V::Splat16(0x0020)));
       return V::Or(rb, g);

@@ -41,7 +41,9 @@ struct Avx512 {
   // ~a & b; written out for the same warning (the compiler still emits one instruction).
   static Vec AndNot(Vec a, Vec b) { return And(Xor(a, _mm512_set1_epi32(-1)), b); }
   // One ternary-logic instruction: 0xca is "first ? second : third", bit by bit.
-  static Vec BitSelect(Vec mask, Vec a, Vec b) { return _mm512_ternarylogic_epi32(mask, a, b, 0xca); }
+  static Vec BitSelect(Vec mask, Vec a, Vec b) {
+    return _mm512_ternarylogic_epi32(mask, a, b, 0xca);
+  }
   static Vec Sub16(Vec a, Vec b) { return _mm512_sub_epi16(a, b); }
   template <int kBits>
   static Vec ShiftUp16(Vec v) {
