@@ -6,10 +6,9 @@
 //     elsewhere, is the saturating byte subtraction followed by a saturating subtraction of 1;
 //     32-bit alpha works in 16-bit lanes, whose products and sums stay below 65536, and clears
 //     the top byte.
-//   - 16-bit add and subtract are the field sums of pixel_ops16.h in 16-bit lanes, the top bit
-//     summed as a field of its own (every intermediate value fits 16 bits); 16-bit alpha weighs
-//     red with blue in 32-bit lanes and green with the top bit in the high halves of 16-bit
-//     products.
+//   - 16-bit add and subtract clamp red with blue in bytes and green (with the top bit) in
+//     16-bit lanes by saturating and minimum operations (see Add16Lanes); 16-bit alpha weighs
+//     red with blue and green with the top bit in the high halves of 16-bit products.
 // A row whose source overlaps its destination in part, and the pixels after a row's last whole
 // vector, go pixel by pixel with the plain operations, first to last. Each file that includes
 // this compiles it for its own target (internal linkage, see pixel_rows.h).
@@ -100,37 +99,39 @@ struct PlainBlends {
     }
   };
 
-  // The field sums of AddFields (pixel_ops16.h) on whole pixels, of c and e, or of c and ~e
-  // where kNotE: `low` holds each field's sum of its four low bits (at most 30, so that none
-  // reaches the next field), and a field carries out where two of its top bit in c, in e and
-  // the carry into it are set; in `carried`, all five bits of every such field. The pixel's top
-  // bit is a field of one bit of its own: its sum is the exclusive or and it never carries.
-  template <bool kNotE>
-  static Vec FieldSum(Vec c, Vec e, Vec* carried) {
-    const Vec lows = V::Splat16(0x3def);
-    const Vec tops = V::Splat16(0xc210);
-    const Vec low = V::Add16(V::And(c, lows), kNotE ? V::AndNot(e, lows) : V::And(e, lows));
-    const Vec x = V::Xor(c, e);  // where c and e differ; where kNotE, where c and ~e agree
-    const auto differ = [x](Vec mask) { return kNotE ? V::AndNot(x, mask) : V::And(x, mask); };
-    const Vec both = kNotE ? V::AndNot(e, c) : V::And(c, e);
-    const Vec carries = V::And(V::Or(both, differ(low)), V::Splat16(0x4210));
-    *carried = V::Sub16(V::template ShiftUp16<1>(carries), V::template ShiftDown16<4>(carries));
-    return V::Xor(low, differ(tops));
-  }
-  // The top bit comes out of the sum as the exclusive or of the pixels' top bits.
+  // The 16-bit pixel as two halves whose fields lie apart: red with blue (0x7c1f: blue is the
+  // low byte's bits 0-4, red the high byte's bits 2-6, so that a sum or difference of either
+  // stays within its byte) and green with the top bit (0x83e0). Each half is worked on with
+  // saturating or minimum operations that clamp its fields where the plain routine does.
+  //
+  // Add: the sum of the red-blue halves is at most 62 in each byte and the byte minimum with
+  // 31 (blue) and 31 << 2 (red) clamps it. The sum of the green-top halves is the whole sum
+  // less that one, 16 bits wide: green's sum in bits 5-10, the top bits' exclusive or in bit 15
+  // (their carry falls off). Green is clamped to 31 << 5 by a signed minimum where the top bit
+  // is 0 (the lane is then positive) and by an unsigned minimum with the top bit and 31 << 5
+  // where it is 1 (the signed minimum left that lane alone, being negative).
   struct Add16Lanes {
     Vec operator()(Vec d, Vec s) const {
-      Vec carried;
-      const Vec sum = FieldSum<false>(d, s, &carried);
-      return V::Or(sum, carried);
+      const Vec redBlue = V::Splat16(0x7c1f);
+      const Vec redBlueSum = V::Add16(V::And(d, redBlue), V::And(s, redBlue));
+      const Vec greenTopSum = V::Sub16(V::Add16(d, s), redBlueSum);
+      const Vec greenTop =
+          V::MinUnsigned16(V::MinSigned16(greenTopSum, V::Splat16(0x03e0)), V::Splat16(0x83e0));
+      return V::Or(V::MinBytes(redBlueSum, redBlue), greenTop);
     }
   };
-  // `carried` keeps the fields where d > s and clears the top bit.
+  // Subtract: d - s - 1 where d > s, else 0, is the saturating difference of d and s + 1. For
+  // red and blue in bytes (s + 1 adds 1 << 2 to red's byte and 1 to blue's, neither carrying
+  // out of its byte), for green in 16-bit lanes without the top bit, which comes out 0.
   struct Sub16Lanes {
     Vec operator()(Vec d, Vec s) const {
-      Vec carried;
-      const Vec sum = FieldSum<true>(d, s, &carried);
-      return V::And(sum, carried);
+      const Vec redBlue = V::Splat16(0x7c1f);
+      const Vec green = V::Splat16(0x03e0);
+      const Vec rb =
+          V::SubSaturated(V::And(d, redBlue), V::Add16(V::And(s, redBlue), V::Splat16(0x0401)));
+      const Vec g =
+          V::SubSaturated16(V::And(d, green), V::Add16(V::And(s, green), V::Splat16(0x0020)));
+      return V::Or(rb, g);
     }
   };
   // For alpha from 8 to 255 (a from 1 to 31), kHigh from 128 (a from 16) on; below 8 nothing
@@ -167,8 +168,7 @@ struct PlainBlends {
                       V::MulHigh16(V::And(s, fields), srcScaled));
     }
     Vec operator()(Vec d, Vec s) const {
-      return V::Or(V::And(RedAndBlue(d, s), V::Splat16(0x7c1f)),
-                   V::And(GreenAndTop(d, s), V::Splat16(0x83e0)));
+      return V::BitSelect(V::Splat16(0x7c1f), RedAndBlue(d, s), GreenAndTop(d, s));
     }
   };
   struct SourceLanes {

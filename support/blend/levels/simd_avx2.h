@@ -36,6 +36,7 @@ struct Avx2 {
   static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
   static Vec Xor(Vec a, Vec b) { return _mm256_xor_si256(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }  // ~a & b
+  static Vec BitSelect(Vec mask, Vec a, Vec b) { return Or(And(a, mask), AndNot(mask, b)); }
   static Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
   template <int kBits>
   static Vec ShiftUp16(Vec v) {
@@ -51,6 +52,10 @@ struct Avx2 {
   }
   static Vec AddSaturated(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
   static Vec SubSaturated(Vec a, Vec b) { return _mm256_subs_epu8(a, b); }
+  static Vec SubSaturated16(Vec a, Vec b) { return _mm256_subs_epu16(a, b); }
+  static Vec MinBytes(Vec a, Vec b) { return _mm256_min_epu8(a, b); }
+  static Vec MinSigned16(Vec a, Vec b) { return _mm256_min_epi16(a, b); }
+  static Vec MinUnsigned16(Vec a, Vec b) { return _mm256_min_epu16(a, b); }
   static Vec SubBytes(Vec a, Vec b) { return _mm256_sub_epi8(a, b); }
   static Vec WidenLow(Vec v) { return _mm256_unpacklo_epi8(v, Zero()); }
   static Vec WidenHigh(Vec v) { return _mm256_unpackhi_epi8(v, Zero()); }

@@ -40,6 +40,10 @@ struct Avx512 {
   static Vec Xor(Vec a, Vec b) { return _mm512_xor_si512(a, b); }
   // ~a & b; written out for the same warning (the compiler still emits one instruction).
   static Vec AndNot(Vec a, Vec b) { return And(Xor(a, _mm512_set1_epi32(-1)), b); }
+  // One ternary-logic instruction: 0xca is "first ? second : third", bit by bit.
+  static Vec BitSelect(Vec mask, Vec a, Vec b) {
+    return _mm512_ternarylogic_epi32(mask, a, b, 0xca);
+  }
   static Vec Sub16(Vec a, Vec b) { return _mm512_sub_epi16(a, b); }
   template <int kBits>
   static Vec ShiftUp16(Vec v) {
@@ -56,6 +60,10 @@ struct Avx512 {
   }
   static Vec AddSaturated(Vec a, Vec b) { return _mm512_adds_epu8(a, b); }
   static Vec SubSaturated(Vec a, Vec b) { return _mm512_subs_epu8(a, b); }
+  static Vec SubSaturated16(Vec a, Vec b) { return _mm512_subs_epu16(a, b); }
+  static Vec MinBytes(Vec a, Vec b) { return _mm512_min_epu8(a, b); }
+  static Vec MinSigned16(Vec a, Vec b) { return _mm512_min_epi16(a, b); }
+  static Vec MinUnsigned16(Vec a, Vec b) { return _mm512_min_epu16(a, b); }
   static Vec SubBytes(Vec a, Vec b) { return _mm512_sub_epi8(a, b); }
   static Vec WidenLow(Vec v) { return _mm512_unpacklo_epi8(v, Zero()); }
   static Vec WidenHigh(Vec v) { return _mm512_unpackhi_epi8(v, Zero()); }

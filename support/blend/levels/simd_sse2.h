@@ -39,6 +39,8 @@ struct Sse2 {
   static Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
   static Vec Xor(Vec a, Vec b) { return _mm_xor_si128(a, b); }
   static Vec AndNot(Vec a, Vec b) { return _mm_andnot_si128(a, b); }  // ~a & b
+  // The bits of a where mask is set, those of b elsewhere.
+  static Vec BitSelect(Vec mask, Vec a, Vec b) { return Or(And(a, mask), AndNot(mask, b)); }
   static Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
   template <int kBits>
   static Vec ShiftUp16(Vec v) {
@@ -54,6 +56,12 @@ struct Sse2 {
   }
   static Vec AddSaturated(Vec a, Vec b) { return _mm_adds_epu8(a, b); }
   static Vec SubSaturated(Vec a, Vec b) { return _mm_subs_epu8(a, b); }
+  // Unsigned saturating subtraction of 16-bit lanes; unsigned byte and signed 16-bit minimums.
+  static Vec SubSaturated16(Vec a, Vec b) { return _mm_subs_epu16(a, b); }
+  static Vec MinBytes(Vec a, Vec b) { return _mm_min_epu8(a, b); }
+  static Vec MinSigned16(Vec a, Vec b) { return _mm_min_epi16(a, b); }
+  // SSE2 has no unsigned 16-bit minimum: a less what a exceeds b by.
+  static Vec MinUnsigned16(Vec a, Vec b) { return _mm_sub_epi16(a, _mm_subs_epu16(a, b)); }
   static Vec SubBytes(Vec a, Vec b) { return _mm_sub_epi8(a, b); }
   static Vec WidenLow(Vec v) { return _mm_unpacklo_epi8(v, Zero()); }
   static Vec WidenHigh(Vec v) { return _mm_unpackhi_epi8(v, Zero()); }
