@@ -3,9 +3,9 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "cli/reports/take_report.h"
 #include "cli/reports/text/human_numbers.h"
 #include "cli/reports/text/json.h"
-#include "cli/reports/take_report.h"
 #include "cli/terminal/terminal_text.h"
 #include "wav/format/format_text.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "cli/reports/file_report.h"
+#include "cli/reports/take_report.h"
 #include "cli/reports/text/human_numbers.h"
 #include "cli/reports/text/json.h"
-#include "cli/reports/take_report.h"
 #include "cli/terminal/terminal_text.h"
 
 namespace vorlandix::cli {

@@ -1,9 +1,8 @@
-// The command line arrives as UTF-16, split into arguments by the C runtime
-// (__wgetmainargs); each argument is converted to the ANSI code page exactly
-// (support/files/windows/ansi_names.h), and a name it could not hold is refused. The runtime's split needs
-// no library beyond it: the shell's CommandLineToArgvW would load the shell and the window
-// system with it, which costs every start under Wine more than the copy of a thousand small
-// files.
+// The command line arrives as UTF-16, split into arguments by the C runtime (__wgetmainargs);
+// each argument is converted to the ANSI code page exactly (support/files/windows/ansi_names.h),
+// and a name it could not hold is refused. The runtime's split needs no library beyond it: the
+// shell's CommandLineToArgvW would load the shell and the window system with it, which costs
+// every start under Wine more than the copy of a thousand small files.
 #include <windows.h>
 
 #include <fcntl.h>
