@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/files/file_names.h"
+#include "support/files/windows/ansi_names.h"
 #include "support/files/windows/wine_unix.h"
 
 namespace vorlandix {
@@ -82,19 +83,17 @@ bool Keep(HANDLE file) {
 
 // A rename of the open file itself, to a full path (the system turns it into its own form).
 bool RenameByHandle(HANDLE file, const char* to, Replace replace) {
-  std::string full = FullPath(to);
-  int chars = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, full.data(),
-                                  static_cast<int>(full.size()), nullptr, 0);
-  if (chars <= 0) {
+  std::wstring full;
+  if (!WideName(FullPath(to), &full) || full.empty()) {
     return false;
   }
-  std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + static_cast<size_t>(chars) * sizeof(WCHAR));
+  size_t bytes = full.size() * sizeof(WCHAR);
+  std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + bytes);
   auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
   info->ReplaceIfExists = replace == Replace::kYes ? TRUE : FALSE;
   info->RootDirectory = nullptr;
-  info->FileNameLength = static_cast<DWORD>(chars) * sizeof(WCHAR);
-  MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, full.data(), static_cast<int>(full.size()),
-                      info->FileName, chars);
+  info->FileNameLength = static_cast<DWORD>(bytes);
+  std::memcpy(info->FileName, full.data(), bytes);
   return SetFileInformationByHandle(file, FileRenameInfo, info,
                                     static_cast<DWORD>(buffer.size())) != 0;
 }
@@ -128,15 +127,10 @@ void SetLastErrorOf(NTSTATUS status) {
 
 // The system's own form of a full path: \??\C:\... and \??\UNC\server\share\...
 std::wstring NtPathOf(const char* path) {
-  std::string full = FullPath(path);
-  int chars = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, full.data(),
-                                  static_cast<int>(full.size()), nullptr, 0);
-  if (chars <= 0) {
+  std::wstring wide;
+  if (!WideName(FullPath(path), &wide) || wide.empty()) {
     return std::wstring();
   }
-  std::wstring wide(static_cast<size_t>(chars), L'\0');
-  MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, full.data(), static_cast<int>(full.size()),
-                      wide.data(), chars);
   if (wide.compare(0, 2, L"\\\\") == 0) {
     return L"\\??\\UNC\\" + wide.substr(2);
   }
